@@ -1,0 +1,69 @@
+// Graphics: the drawing surface, the screen scale, the textures and the sprite
+// and text primitives. Every screen lays itself out in the 800 x 600 layout and
+// converts with game.scale; the primitives work in back-buffer pixels.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// The textures, in the order the game loads them.
+enum TextureId : int {
+  TexLogos,        // textures/logos.txe, with the surface
+  TexLoading,      // textures/loading.txe, with the surface; dropped after the title
+  TexBack,         // first of the game textures
+  TexPilules,
+  TexMenuBack,
+  TexNgBack,
+  TexSel,
+  TexSel1,
+  TexSel2,
+  TexCursor,
+  TexLevComplete,
+  TexGameOver,
+  TexGermY,
+  TexGermB,
+  TexGermR,
+  TexGermY2,
+  TexGermB2,
+  TexGermR2,       // last of the game textures
+  TextureCount
+};
+
+// The file of each texture, relative to the game folder ("textures/back.txe").
+const char* TexturePath(TextureId id);
+
+// Fills game.scale from the full-screen switch and the desktop size.
+void ComputeScreenScale(bool fullScreen);
+
+// Makes the drawing surface, the three fonts and the two start-up pictures.
+// Asks for Shutdown when a start-up picture cannot be loaded. False on failure.
+bool CreateDisplayDevice();
+// Rebuilds a lost surface and everything made from it, when it can be rebuilt.
+void RestoreDevice();
+// Releases the surface and everything made from it.
+void ReleaseDisplayDevice();
+bool LoadStartupPictures();
+void LoadGameTextures();
+void DropLoadingPicture();
+
+// The frame pattern of every screen: BeginFrame returns false when nothing may
+// be drawn this frame (surface lost and not rebuilt, or no surface); otherwise it
+// has cleared the back buffer to opaque black, and EndFrame presents it.
+bool BeginFrame();
+void EndFrame();
+
+// One sprite. scale, centre and translation may be null (1 x 1, origin, no move).
+// The source rectangle is truncated toward zero; an absent texture draws nothing.
+void SpriteDraw(TextureId texture, float left, float top, float right, float bottom,
+                const platform::Vec2* scale, const platform::Vec2* centre, float rotation,
+                const platform::Vec2* translation, uint32_t argb);
+
+// Text in a pixel rectangle, word-wrapped, top-left aligned, one per font.
+void DrawTextMedium(const char* text, int left, int top, int right, int bottom, uint32_t argb);
+void DrawTextLarge(const char* text, int left, int top, int right, int bottom, uint32_t argb);
+void DrawTextSmall(const char* text, int left, int top, int right, int bottom, uint32_t argb);
+
+// Layout helpers: a rectangle of the 800 x 600 layout in whole pixels (truncated).
+int ScaleX(float x);
+int ScaleY(float y);

@@ -1,0 +1,217 @@
+#include "platform/fake/fake_platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace fake {
+
+namespace {
+FakeState state;
+int32_t nextHandle = 1;
+}  // namespace
+
+FakeState& Get() { return state; }
+
+void Reset() {
+  state.~FakeState();
+  new (&state) FakeState();
+  nextHandle = 1;
+}
+
+void PressKeys(std::initializer_list<int> codes) {
+  std::memset(state.keys, 0, sizeof state.keys);
+  for (int code : codes) state.keys[code & 0xFF] = 0x80;
+}
+
+void ReleaseAllKeys() { std::memset(state.keys, 0, sizeof state.keys); }
+
+void ClearRecords() {
+  state.sprites.clear();
+  state.texts.clear();
+  state.effectRequests.clear();
+}
+
+std::vector<std::string> EffectsStarted() {
+  std::vector<std::string> names;
+  for (const EffectRequest& request : state.effectRequests) {
+    if (request.started) names.push_back(request.path);
+  }
+  return names;
+}
+
+}  // namespace fake
+
+namespace platform {
+
+using fake::state;
+
+bool CreateGameWindow(const WindowSpec& spec) {
+  if (state.failWindow) return false;
+  state.windowExists = true;
+  state.windowShown = false;
+  state.window = spec;
+  state.windowTitle = spec.title ? spec.title : "";
+  state.windowClass = spec.className ? spec.className : "";
+  return true;
+}
+
+void ShowGameWindow() { state.windowShown = state.windowExists; }
+
+void DestroyGameWindow() {
+  state.windowExists = false;
+  state.windowShown = false;
+}
+
+Event PumpOneEvent() {
+  if (state.events.empty()) return Event::None;
+  Event event = state.events.front();
+  state.events.pop_front();
+  return event;
+}
+
+void DesktopSize(int* width, int* height) {
+  *width = state.desktopWidth;
+  *height = state.desktopHeight;
+}
+
+uint32_t Ticks() { return state.ticks; }
+int64_t StartupSeconds() { return state.startupSeconds; }
+uint32_t StartupTicks() { return state.startupTicks; }
+
+bool CreateRenderer(int width, int height) {
+  if (state.failRenderer) return false;
+  state.rendererExists = true;
+  state.rendererWidth = width;
+  state.rendererHeight = height;
+  state.renderersCreated++;
+  return true;
+}
+
+void DestroyRenderer() {
+  state.rendererExists = false;
+  state.liveTextures.clear();
+  state.liveFonts.clear();
+}
+
+bool RendererExists() { return state.rendererExists; }
+
+void Clear(uint32_t argb) {
+  state.clears++;
+  state.lastClear = argb;
+}
+
+bool Present() {
+  state.presents++;
+  if (state.loseOnNextPresent) {
+    state.loseOnNextPresent = false;
+    return false;
+  }
+  return true;
+}
+
+bool SurfaceCanBeRebuilt() { return state.canRebuild; }
+
+Texture LoadTexture(const char* path) {
+  if (!state.rendererExists || state.missingFiles.count(path)) return 0;
+  Texture handle = fake::nextHandle++;
+  state.liveTextures[handle] = path;
+  state.texturesLoaded.push_back(path);
+  return handle;
+}
+
+void ReleaseTexture(Texture texture) { state.liveTextures.erase(texture); }
+
+void TextureSize(Texture texture, int* width, int* height) {
+  *width = *height = 0;
+  auto live = state.liveTextures.find(texture);
+  if (live == state.liveTextures.end()) return;
+  auto size = state.textureSizes.find(live->second);
+  *width = size == state.textureSizes.end() ? 256 : size->second.first;
+  *height = size == state.textureSizes.end() ? 256 : size->second.second;
+}
+
+void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 scale,
+                Vec2 centre, float rotation, Vec2 translation, uint32_t argb) {
+  auto live = state.liveTextures.find(texture);
+  std::string path = live == state.liveTextures.end() ? std::string() : live->second;
+  state.sprites.push_back(
+      {texture, path, left, top, right, bottom, scale, centre, rotation, translation, argb});
+}
+
+Font CreateFont(int height, int width) {
+  state.fontsCreated.emplace_back(height, width);
+  if (!state.rendererExists) return 0;
+  Font handle = fake::nextHandle++;
+  state.liveFonts[handle] = {height, width};
+  return handle;
+}
+
+void ReleaseFont(Font font) { state.liveFonts.erase(font); }
+
+void DrawText(Font font, const char* text, int left, int top, int right, int bottom,
+              uint32_t argb) {
+  auto live = state.liveFonts.find(font);
+  int height = live == state.liveFonts.end() ? 0 : live->second.first;
+  int width = live == state.liveFonts.end() ? 0 : live->second.second;
+  state.texts.push_back({font, height, width, text ? text : "", left, top, right, bottom, argb});
+}
+
+bool OpenKeyboard() {
+  if (state.failKeyboard) return false;
+  state.keyboardOpen = true;
+  state.acquired = false;
+  return true;
+}
+
+void CloseKeyboard() {
+  state.keyboardOpen = false;
+  state.acquired = false;
+}
+
+uint32_t ReadKeyboard(uint8_t keyState[256]) {
+  if (!state.focused) state.acquired = false;
+  if (!state.keyboardOpen || !state.acquired) return KeyboardNotAcquired;
+  std::memcpy(keyState, state.keys, 256);
+  return KeyboardOk;
+}
+
+uint32_t AcquireKeyboard() {
+  if (!state.focused) return KeyboardOtherAppHasPriority;
+  state.acquired = state.keyboardOpen;
+  return KeyboardOk;
+}
+
+bool OpenAudio() {
+  if (state.failAudio) return false;
+  state.audioOpen = true;
+  return true;
+}
+
+void CloseAudio() {
+  state.audioOpen = false;
+  state.effects.clear();
+  state.voiceBusyUntil.clear();
+}
+
+Effect LoadEffect(const char* path, int voices) {
+  if (!state.audioOpen || state.missingFiles.count(path) || voices <= 0) return 0;
+  Effect handle = fake::nextHandle++;
+  state.effects[handle] = path;
+  state.voiceBusyUntil[handle].assign(voices, 0);
+  return handle;
+}
+
+void StartEffect(Effect effect) {
+  auto known = state.effects.find(effect);
+  if (known == state.effects.end()) return;
+  std::vector<uint32_t>& voices = state.voiceBusyUntil[effect];
+  // A voice is idle once its sound has run its length on the fake clock.
+  auto idle = std::find_if(voices.begin(), voices.end(), [](uint32_t busyUntil) {
+    return static_cast<int32_t>(state.ticks - busyUntil) >= 0;
+  });
+  bool started = idle != voices.end();
+  if (started) *idle = state.ticks + state.effectLengthMs;
+  state.effectRequests.push_back({effect, known->second, started});
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+// The test double of the platform layer.
+//
+// It implements every function of platform/platform.h without a display, a
+// keyboard or a sound card: it records each sprite, text, clear and present,
+// each effect request, and plays back scripted clocks, key snapshots, events and
+// failures. Tests reach its state through fake::Get() and start clean with
+// fake::Reset().
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace fake {
+
+struct SpriteCall {
+  platform::Texture texture;
+  std::string path;  // file the texture came from
+  int left, top, right, bottom;
+  platform::Vec2 scale, centre;
+  float rotation;
+  platform::Vec2 translation;
+  uint32_t argb;
+};
+
+struct TextCall {
+  platform::Font font;
+  int fontHeight, fontWidth;  // the size the font was made with
+  std::string text;
+  int left, top, right, bottom;
+  uint32_t argb;
+};
+
+struct EffectRequest {
+  platform::Effect effect;
+  std::string path;  // file the effect came from
+  bool started;      // a voice was free
+};
+
+struct FakeState {
+  // Clocks.
+  uint32_t ticks = 0;
+  int64_t startupSeconds = 1765800000;
+  uint32_t startupTicks = 0;
+
+  // Window.
+  bool failWindow = false;
+  bool windowExists = false;
+  bool windowShown = false;
+  platform::WindowSpec window{};
+  std::string windowTitle, windowClass;
+  std::deque<platform::Event> events;  // handed out by PumpOneEvent, then None
+  int desktopWidth = 1920, desktopHeight = 1080;
+
+  // Drawing surface.
+  bool failRenderer = false;
+  bool rendererExists = false;
+  int rendererWidth = 0, rendererHeight = 0;
+  int renderersCreated = 0;
+  bool loseOnNextPresent = false;  // the next Present reports the surface lost
+  bool canRebuild = true;          // answer of SurfaceCanBeRebuilt
+  int clears = 0, presents = 0;
+  uint32_t lastClear = 0;
+  std::set<std::string> missingFiles;             // pictures and sounds that fail to load
+  std::map<std::string, std::pair<int, int>> textureSizes;  // texel sizes; default 256 x 256
+  std::map<platform::Texture, std::string> liveTextures;    // loaded and not released
+  std::vector<std::string> texturesLoaded;                  // every load, in order
+  std::map<platform::Font, std::pair<int, int>> liveFonts;  // height, width
+  std::vector<std::pair<int, int>> fontsCreated;            // every creation, in order
+  std::vector<SpriteCall> sprites;
+  std::vector<TextCall> texts;
+
+  // Keyboard.
+  bool failKeyboard = false;
+  bool keyboardOpen = false;
+  bool acquired = false;
+  bool focused = true;
+  uint8_t keys[256] = {};  // keys held down, by keyboard code
+
+  // Sound.
+  bool failAudio = false;
+  bool audioOpen = false;
+  uint32_t effectLengthMs = 100;  // how long a started voice stays busy
+  std::map<platform::Effect, std::string> effects;
+  std::map<platform::Effect, std::vector<uint32_t>> voiceBusyUntil;
+  std::vector<EffectRequest> effectRequests;
+};
+
+FakeState& Get();
+void Reset();
+
+// Conveniences for tests.
+void PressKeys(std::initializer_list<int> codes);  // these keys down, all others up
+void ReleaseAllKeys();
+void ClearRecords();  // forget recorded sprites, texts and effect requests
+std::vector<std::string> EffectsStarted();  // file names of effects that got a voice
+
+}  // namespace fake

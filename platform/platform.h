@@ -1,0 +1,120 @@
+// The seam between the game and the machine.
+//
+// Everything Tarvanel needs from the outside world is one of these free
+// functions: the window and its events, the millisecond tick and the
+// wall-clock seconds, the drawing surface with its pictures and fonts, the
+// keyboard snapshot and the sound voices. platform/sdl implements them over
+// SDL2; platform/fake is the test double that records what the game asks for.
+// No other code includes SDL or knows whether it runs under test.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// ---- Window and events ----
+
+struct WindowSpec {
+  const char* title;      // window title
+  const char* className;  // X11 WM_CLASS / Wayland app id
+  int width;              // client area, pixels
+  int height;
+  bool fullScreen;        // desktop-sized full screen, pointer hidden
+  const char* iconPath;   // picture used as the window icon; may be null
+};
+
+// Creates the window hidden. False when no window can be made.
+bool CreateGameWindow(const WindowSpec& spec);
+void ShowGameWindow();
+void DestroyGameWindow();
+
+enum class Event {
+  None,   // nothing was waiting
+  Quit,   // the player closed the window
+  Other,  // some other event was handled
+};
+// Removes and handles one waiting event, if any.
+Event PumpOneEvent();
+
+// The desktop's size in pixels.
+void DesktopSize(int* width, int* height);
+
+// ---- Clocks ----
+
+// Milliseconds since some fixed start; wraps after 49 days (take differences as int32).
+uint32_t Ticks();
+// Wall-clock seconds since 1970 at the moment the program started, with the tick
+// read at that moment. The game derives the current second from the two and Ticks().
+int64_t StartupSeconds();
+uint32_t StartupTicks();
+
+// ---- Drawing surface ----
+
+// Makes the renderer for a back buffer of width x height pixels. False on failure.
+bool CreateRenderer(int width, int height);
+void DestroyRenderer();
+bool RendererExists();
+void Clear(uint32_t argb);
+// Shows the back buffer, paced to the display. False when the surface was lost
+// and everything made from it must be built again.
+bool Present();
+// Whether a lost surface can now be rebuilt.
+bool SurfaceCanBeRebuilt();
+
+// Pictures. Handles are positive; 0 means absent.
+using Texture = int32_t;
+// Loads a picture file (format recognised by content). Its texel size is the
+// picture's size rounded up to powers of two. 0 when it cannot be loaded.
+Texture LoadTexture(const char* path);
+void ReleaseTexture(Texture texture);
+// Texel size of a texture (powers of two); 0 x 0 for an absent one.
+void TextureSize(Texture texture, int* width, int* height);
+
+struct Vec2 {
+  float x;
+  float y;
+};
+// One textured quad: source rectangle in texels, scaled about the origin, turned by
+// rotation radians (positive = counter-clockwise on screen) about centre (scaled
+// units, relative to the quad's top-left), then moved by translation (pixels).
+// Texels are modulated by argb and alpha-blended over the back buffer.
+void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 scale,
+                Vec2 centre, float rotation, Vec2 translation, uint32_t argb);
+
+// Fonts: bold "Arial" with a cell height and an average character width in pixels.
+using Font = int32_t;
+Font CreateFont(int height, int width);  // 0 when it cannot be made
+void ReleaseFont(Font font);
+// Text laid out top-left in the rectangle, broken at line feeds and at word
+// boundaries where a line would pass the right edge; nothing below the bottom.
+void DrawText(Font font, const char* text, int left, int top, int right, int bottom,
+              uint32_t argb);
+
+// ---- Keyboard ----
+
+// Results of keyboard reads, in the codes the game has always used.
+constexpr uint32_t KeyboardOk = 0;
+constexpr uint32_t KeyboardOtherAppHasPriority = 0x80070005;  // window has no focus
+constexpr uint32_t KeyboardNotAcquired = 0x8007000C;
+constexpr uint32_t KeyboardInputLost = 0x8007001E;
+
+bool OpenKeyboard();
+void CloseKeyboard();
+// Fills state[256] (indexed by keyboard code, non-zero = down). Fails with
+// KeyboardNotAcquired until the keyboard is acquired, and after focus is lost.
+uint32_t ReadKeyboard(uint8_t state[256]);
+// Regains the keyboard; KeyboardOtherAppHasPriority while the window has no focus.
+uint32_t AcquireKeyboard();
+
+// ---- Sound ----
+
+// Opens the mixer: 22050 Hz, 16-bit, stereo. False when there is no sound device.
+bool OpenAudio();
+void CloseAudio();
+using Effect = int32_t;  // positive; 0 means absent
+// Loads a RIFF WAVE file into `voices` voices. 0 when it cannot be read or is empty.
+Effect LoadEffect(const char* path, int voices);
+// Starts the effect on its first idle voice; does nothing when all are busy.
+void StartEffect(Effect effect);
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// Game rules: cell codes, the capsule, the check pass, the falling phase,
+// levels, modes and scoring. Free functions over the global `game`.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/game_state.h"
+
+// ---- Cell codes: each colour owns six codes, kinds 1..6 ----
+enum CellKind : int32_t {
+  KindLeftHalf = 1,   // horizontal capsule, partner to the right
+  KindRightHalf = 2,  // horizontal capsule, partner to the left
+  KindLowerHalf = 3,  // vertical capsule, partner above
+  KindUpperHalf = 4,  // vertical capsule, partner below
+  KindSingle = 5,     // a half whose partner is gone
+  KindGerm = 6,
+};
+int32_t CodeColour(CellCode code);  // 1..3 for codes 1..18
+int32_t CodeKind(CellCode code);    // 1..6 for codes 1..18
+bool IsGerm(CellCode code);         // a non-zero multiple of 6
+bool IsCapsulePiece(CellCode code); // non-zero and not a multiple of 6
+CellCode CodeFor(int32_t colour, int32_t kind);
+
+// ---- Chance: the classic 15-bit C library generator ----
+void SeedRandom(uint32_t seed);
+int32_t Random();             // 0..32767
+int64_t CurrentSeconds();     // wall-clock seconds, derived from the platform's clocks
+void ReseedFromClock();       // SeedRandom(CurrentSeconds())
+
+// ---- Capsule control ----
+void SpawnCapsule();
+bool LeftBlocked();
+bool RightBlocked();
+void TurnClockwise();
+void TurnAnticlockwise();
+void FindLandingRow();
+void LockCapsule();
+void GameInput();  // the key handler of the running game
+
+// ---- Check pass and falling phase ----
+bool ClearRowRun();
+bool ClearColumnRun();
+void ResolveRuns();  // ClearRowRun until false, then ClearColumnRun until false
+void MarkSingles();
+void LiftPieces();
+void FallStep();     // one frame of the falling phase; draws the falling layer
+
+// ---- Levels, modes and scoring ----
+void NewGame();
+int32_t SeedGerms(int32_t n);
+void AddEndlessGerms();
+void GameUpdate();

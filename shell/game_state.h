@@ -1,0 +1,144 @@
+// The one record of everything that changes while Tarvanel runs.
+//
+// All game code reads and writes the single global `game`; operations are free
+// functions without objects. Every field carries its unit or range. Fields are
+// grouped by the subsystem that owns them; the start values are the values the
+// program begins with.
+#pragma once
+
+#include <cstdint>
+
+using CellCode = int32_t;  // 0 empty, 1..18 pieces (see rules/cells.h)
+
+// Scenes of the main loop.
+enum Scene : int32_t {
+  SceneTitle = 0,    // title sequence; game textures and sounds not loaded yet
+  SceneMenu = 1,     // main menu and its pages
+  SceneGame = 2,     // a game in progress: running, paused, or at a level's end
+  SceneClosing = 3,  // closing screen after the player chose to leave
+};
+
+// Colours of germs and capsule halves; colour-indexed arrays use index colour - 1.
+enum Colour : int32_t { Blue = 1, Red = 2, Yellow = 3 };
+
+constexpr int BoardRows = 13;     // visible rows 0 (top) .. 12 (bottom)
+constexpr int BoardColumns = 8;   // columns 0 (left wall) .. 7 (right wall)
+constexpr int HiddenRows = 1;     // row -1 above the jar, stored as board[0]
+
+// The back buffer's size and how the 800 x 600 layout maps onto it; fixed at start-up.
+struct ScreenScale {
+  float screenWidth = 800.0f;   // back-buffer pixels
+  float screenHeight = 600.0f;  // back-buffer pixels
+  float sx = 1.0f;              // pixels per layout unit, x
+  float sy = 1.0f;              // pixels per layout unit, y
+  float cellWidth = 40.32f;     // pixels, one board cell
+  float cellHeight = 40.32f;    // pixels, one board cell
+  float boardLeft = 238.0f;     // pixels, x of the jar's left edge
+  float boardTop = 63.16f;      // pixels, y of the jar's top edge
+};
+
+// The piece under the player's control until it locks.
+struct Capsule {
+  bool horizontal = true;   // halves side by side, else one above the other
+  int32_t column = 3;       // horizontal: left half's column 0..6; vertical: 0..7
+  int32_t row = 0;          // row of the lower (or both) cells, from y each update
+  int32_t y = 0;            // back-buffer pixels: top edge of the lower cells
+  int32_t leftColour = 0;   // 1..3 while horizontal
+  int32_t rightColour = 0;  // 1..3 while horizontal
+  int32_t upperColour = 0;  // 1..3 while vertical, else 0
+  int32_t lowerColour = 0;  // 1..3 while vertical, else 0
+};
+
+// Every word the game shows, by its key number in local.ini (string1 .. string28).
+constexpr int TextEntries = 29;
+constexpr int TextEntryBytes = 512;  // room for a joined entry: 254 + LF + 254 + NUL
+struct TextTable {
+  char entry[TextEntries][TextEntryBytes] = {};  // single-byte text, NUL-terminated
+};
+
+// The switches of settings.cfg.
+struct Settings {
+  bool fullScreen = false;  // full screen at the desktop's size, else an 800 x 600 window
+  bool soundOn = true;      // effects are set up and may play; cleared if set-up fails
+};
+
+struct GameState {
+  // --- Application shell: frame loop and scene switch ---
+  int32_t scene = SceneTitle;
+  bool active = false;           // frames run only while set
+  bool quitRequested = false;    // Shutdown asked the loop to end
+  int32_t windowStart = 0;       // ms tick at which the frame-rate window began
+  int32_t windowFrames = 0;      // frames counted in the open window
+  int32_t fpsCount = 0;          // frames counted in the last closed window
+  float framesPerSecond = 0.0f;  // fpsCount as a float
+  float SpeedClass = 0.0f;       // factor on every per-frame motion: 1, 2 or 3
+  uint32_t gateFrames = 0;       // frames since the key gate last ticked
+  int64_t startSeconds = 0;      // wall-clock seconds at start-up
+  uint32_t startTick = 0;        // ms tick at start-up
+  int64_t frame = 0;             // frames run since start-up
+
+  TextTable text;
+  Settings settings;
+
+  // --- Graphics ---
+  ScreenScale scale;
+  bool deviceLost = false;  // the last present reported the drawing surface lost
+
+  // --- Input ---
+  uint8_t KeyState[256] = {};  // by keyboard code; non-zero = key down
+  bool keyGate = false;        // while set, gated keys do not act
+
+  // --- Game rules: the jar ---
+  CellCode board[BoardRows + HiddenRows][BoardColumns] = {};  // rows -1..12; use Cell()
+  CellCode fallingLayer[BoardRows][BoardColumns] = {};        // pieces falling after a lock
+  Capsule capsule;
+  int32_t nextLeftColour = 1;   // 1..3, preview of the next capsule's left half
+  int32_t nextRightColour = 1;  // 1..3, its right half
+  bool capsuleActive = false;   // a capsule is in play (false in the falling phase)
+  int32_t landingRow = 13;      // first occupied row at or below the capsule; 13 = floor
+  bool settling = false;        // the capsule rests above landingRow, waiting to lock
+  int32_t settleCounter = 0;    // updates counted while settling
+  float settleY = 0.0f;         // back-buffer pixels at which a settling capsule is held
+  int32_t fastDrop = 0;         // 1 in a frame in which Down is held
+  int32_t fastDropFactor = 5;   // multiplier of the fast-drop step
+  int32_t level = 1;            // 1..15 level mode, 0 endless mode
+  int32_t speed = 1;            // 1..3
+  int32_t score = 0;            // points of the running game
+  int32_t bestScore = 0;        // best score of the current mode
+  int32_t germsLeft = 0;        // level mode: germs left; endless: germs destroyed
+  bool germColourPresent[3] = {true, true, true};  // by colour: germs seen by the last pass
+  int32_t colourGoneStage[3] = {-1, -1, -1};       // -1 present; 0, 1, 2 big germ vanishing
+  float germPhase = 1.0f;                          // 1.0 .. 4.0, germ picture cycle
+  float germAngle[3] = {5.2359877f, 7.3303833f, 3.1415927f};  // radians, big germ swing
+  int16_t germAngleDir[3] = {1, 1, 1};                        // +1 or -1
+  float fallY = 0.0f;           // back-buffer pixels of the falling layer's row 0
+  int32_t fallShift = 0;        // whole rows the falling layer has descended
+  float fallVelocity = 3.0f;    // pixels the falling layer descends next frame
+  bool runCleared = false;      // a run was cleared since the falling phase reset it
+  int32_t capsulesSinceClear = 0;
+  bool levelEnded = false;      // the level ended, won or lost
+  bool levelCleared = false;    // it ended because its germs were all destroyed
+  bool gameOver = false;        // the game is lost
+  bool victoryPending = true;   // the level-cleared effect has not played yet
+  bool paused = false;          // the pause menu is up
+  bool frameRateShown = false;  // F toggles the frame counter
+  uint32_t randomState = 0;     // state of the game's one random generator
+
+  // --- Menus and screens ---
+  int32_t titleStep = 0;     // 0 logo in, 1 logo held/out, 2 loading in, 3 held, 4 done
+  float titleFade = 0.0f;    // alpha of the title picture, 0..255 scale
+  float titleHold = 0.0f;    // frames a title picture has been fully shown
+  int32_t menuPage = 0;      // 0 main, 1 new-game options, 2 information
+  int32_t menuItem = 0;      // highlighted row (also the pause menu's)
+  int32_t soundOption = 1;   // 0/1: effects play during a game
+};
+
+extern GameState game;
+
+// A cell of the jar, rows -1..12. Rows outside that range and columns outside
+// 0..7 read as empty; writes there are dropped.
+CellCode Cell(int row, int column);
+void SetCell(int row, int column, CellCode code);
+// A cell of the falling layer, rows 0..12; outside reads empty, writes are dropped.
+CellCode FallingCell(int row, int column);
+void SetFallingCell(int row, int column, CellCode code);

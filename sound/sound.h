@@ -1,0 +1,28 @@
+// Sound: the nine effects and when they may play.
+#pragma once
+
+enum EffectId : int {
+  EffectMenu,
+  EffectMove,
+  EffectDie,
+  EffectFail,
+  EffectSave,
+  EffectVictory,
+  EffectGameOver,
+  EffectSovp,
+  EffectGermDie,
+  EffectCount
+};
+
+const char* EffectPath(EffectId id);  // "sounds/menu.wav"
+
+// Opens the mixer and loads the effects when sound is switched on; clears
+// game.settings.soundOn when the mixer cannot open.
+void SetUpSound();
+// Forgets every effect and closes the mixer.
+void ForgetSound();
+// Plays an effect on a free voice; an absent effect does nothing.
+void PlayEffect(EffectId id);
+// The two enable rules: menu pages need soundOn; the game scene needs soundOption too.
+void PlayMenuEffect(EffectId id);
+void PlayGameEffect(EffectId id);

@@ -1,0 +1,61 @@
+#include <cstring>
+
+#include "input/input.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+namespace {
+bool keyboardReady = false;
+}  // namespace
+
+bool SetUpKeyboard() {
+  keyboardReady = platform::OpenKeyboard();
+  return keyboardReady;
+}
+
+void ReleaseKeyboard() {
+  if (!keyboardReady) return;
+  platform::CloseKeyboard();
+  keyboardReady = false;
+}
+
+uint32_t PollKeyboard() {
+  std::memset(game.KeyState, 0, sizeof game.KeyState);
+  if (!keyboardReady) return platform::KeyboardOk;
+  uint32_t result = platform::ReadKeyboard(game.KeyState);
+  if (result != platform::KeyboardOk) {
+    // A failed read sees no key down this frame; the keyboard is acquired again
+    // now and the next frame's poll reads the keys.
+    std::memset(game.KeyState, 0, sizeof game.KeyState);
+    do {
+      result = platform::AcquireKeyboard();
+    } while (result == platform::KeyboardInputLost);
+  }
+  return result;
+}
+
+bool KeyboardReady() { return keyboardReady; }
+
+bool IsKeyDown(int code) { return game.KeyState[code & 0xFF] != 0; }
+
+bool GateClear() { return !game.keyGate; }
+
+void ActOnGatedKey() {
+  game.gateFrames = 0;
+  game.keyGate = true;
+}
+
+void ReleaseGateUnlessDown(std::initializer_list<int> releaseKeys) {
+  for (int code : releaseKeys) {
+    if (IsKeyDown(code)) return;
+  }
+  game.keyGate = false;
+}
+
+void ClosingScenePoll() {
+  PollKeyboard();
+  // Escape ends the program whatever the gate holds.
+  if (IsKeyDown(KeyEscape)) Shutdown();
+  ReleaseGateUnlessDown({KeyDown, KeyEscape, KeyRight, KeyReturn, KeyUp});
+}

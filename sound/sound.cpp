@@ -1,0 +1,59 @@
+#include "sound/sound.h"
+
+#include "platform/platform.h"
+#include "shell/game_state.h"
+
+namespace {
+
+// Every effect can sound up to five times at once.
+constexpr int VoicesPerEffect = 5;
+
+struct SoundBank {
+  bool open = false;
+  platform::Effect effects[EffectCount] = {};
+};
+SoundBank bank;
+
+// The order in which the effects are loaded.
+constexpr const char* EffectFiles[EffectCount] = {
+    "sounds/menu.wav", "sounds/move.wav",     "sounds/die.wav",
+    "sounds/fail.wav", "sounds/save.wav",     "sounds/victory.wav",
+    "sounds/gameover.wav", "sounds/sovp.wav", "sounds/germdie.wav",
+};
+
+}  // namespace
+
+const char* EffectPath(EffectId id) {
+  return id >= 0 && id < EffectCount ? EffectFiles[id] : "";
+}
+
+void SetUpSound() {
+  if (!game.settings.soundOn) return;
+  if (!platform::OpenAudio()) {
+    // No sound device: the game runs silent, the menus included.
+    game.settings.soundOn = false;
+    return;
+  }
+  bank.open = true;
+  for (int id = 0; id < EffectCount; ++id) {
+    bank.effects[id] = platform::LoadEffect(EffectFiles[id], VoicesPerEffect);
+  }
+}
+
+void ForgetSound() {
+  if (bank.open) platform::CloseAudio();
+  bank = SoundBank{};
+}
+
+void PlayEffect(EffectId id) {
+  if (id < 0 || id >= EffectCount || bank.effects[id] == 0) return;
+  platform::StartEffect(bank.effects[id]);
+}
+
+void PlayMenuEffect(EffectId id) {
+  if (game.settings.soundOn) PlayEffect(id);
+}
+
+void PlayGameEffect(EffectId id) {
+  if (game.soundOption && game.settings.soundOn) PlayEffect(id);
+}

@@ -1,0 +1,52 @@
+// Demo files: a recorded run of the game as plain text.
+//
+//   tarvanel-demo 1
+//   screen 800 600 0 1          back buffer W H, full-screen and sound switches
+//   clock 1765800000 5000       wall-clock seconds and millisecond tick at start-up
+//   300 16 -                    N frames, tick +16 ms before each, no key held
+//   40 17 Down Left             keys held through those frames
+//   12 16 away                  the window has no keyboard focus
+//
+// Blank lines and lines starting with '#' are ignored. See docs/demo-format.md.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+// The keys a demo can hold, with their keyboard codes.
+struct KeyName {
+  const char* name;
+  int code;
+};
+extern const KeyName Keys[9];
+
+struct Run {
+  uint32_t frames = 0;    // how many frames this line covers
+  uint32_t stepMs = 0;    // the tick advances by this much before each frame
+  uint16_t keys = 0;      // bit i set: Keys[i] is held
+  bool away = false;      // the window has no keyboard focus
+  bool operator==(const Run&) const = default;
+};
+
+struct Demo {
+  int width = 800;
+  int height = 600;
+  bool fullScreen = false;
+  bool soundOn = true;
+  int64_t seconds = 0;    // wall-clock seconds at start-up
+  uint32_t tick = 0;      // millisecond tick at start-up
+  std::vector<Run> runs;
+};
+
+// Reads a demo. On a broken file returns false and sets `error` to one line
+// naming the line number and what is wrong.
+bool ParseDemo(const std::string& text, Demo* demo, std::string* error);
+
+// The text of the header lines and of one run line, each ending in a line feed.
+std::string FormatHeader(const Demo& demo);
+std::string FormatRun(const Run& run);
+
+}  // namespace demo

@@ -1,0 +1,69 @@
+#include "platform/demo/demo_file.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DemoFile, ReadsHeaderRunsKeysAndAway) {
+  demo::Demo d;
+  std::string error;
+  ASSERT_TRUE(demo::ParseDemo(
+      "tarvanel-demo 1\nscreen 1024 768 1 0\nclock 1765800000 5000\n# a comment\n\n"
+      "300 16 -\n1 16 Return\n40 17 Down Left\n12 16 away\n",
+      &d, &error))
+      << error;
+  EXPECT_EQ(d.width, 1024);
+  EXPECT_EQ(d.height, 768);
+  EXPECT_TRUE(d.fullScreen);
+  EXPECT_FALSE(d.soundOn);
+  EXPECT_EQ(d.seconds, 1765800000);
+  EXPECT_EQ(d.tick, 5000u);
+  ASSERT_EQ(d.runs.size(), 4u);
+  EXPECT_EQ(d.runs[0], (demo::Run{300, 16, 0, false}));
+  EXPECT_EQ(d.runs[1], (demo::Run{1, 16, 1u << 1, false}));
+  EXPECT_EQ(d.runs[2], (demo::Run{40, 17, (1u << 6) | (1u << 7), false}));
+  EXPECT_EQ(d.runs[3], (demo::Run{12, 16, 0, true}));
+}
+
+TEST(DemoFile, FormattedDemoReadsBackTheSame) {
+  demo::Demo d;
+  d.width = 1920;
+  d.height = 1080;
+  d.seconds = 42;
+  d.tick = 7;
+  d.runs = {{3, 16, 0, false}, {2, 17, 0x1FF, false}, {1, 0, 1u << 8, true}};
+  std::string text = demo::FormatHeader(d);
+  for (const demo::Run& run : d.runs) text += demo::FormatRun(run);
+  demo::Demo back;
+  std::string error;
+  ASSERT_TRUE(demo::ParseDemo(text, &back, &error)) << error;
+  EXPECT_EQ(back.width, 1920);
+  EXPECT_EQ(back.seconds, 42);
+  EXPECT_EQ(back.runs, d.runs);
+}
+
+TEST(DemoFile, BrokenFilesAreRefusedNamingTheLine) {
+  const std::string header = "tarvanel-demo 1\nscreen 800 600 0 1\nclock 1 0\n";
+  const struct {
+    std::string text;
+    std::string where;
+  } cases[] = {
+      {"tarvanel-demo 2\n", "demo line 1:"},
+      {"", "demo line 0:"},
+      {"tarvanel-demo 1\nscreen 800 600 0\n", "demo line 2:"},
+      {"tarvanel-demo 1\nscreen 800 600 0 1\n\n", "demo line 3: missing \"clock\""},
+      {"tarvanel-demo 1\nscreen 800 600 0 1\n5 16 -\n", "demo line 3:"},
+      {header + "1 16 -\n2 16 Tab\n", "demo line 5: unknown key \"Tab\""},
+      {header + "-3 16 -\n", "demo line 4:"},
+      {header + "3 16\n", "demo line 4:"},
+      {header + "3 16 - Up\n", "demo line 4:"},
+  };
+  for (const auto& c : cases) {
+    demo::Demo d;
+    std::string error;
+    EXPECT_FALSE(demo::ParseDemo(c.text, &d, &error)) << c.text;
+    EXPECT_EQ(error.rfind(c.where, 0), 0u) << "got: " << error;
+  }
+}
+
+}  // namespace

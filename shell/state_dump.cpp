@@ -1,0 +1,181 @@
+#include "shell/state_dump.h"
+
+#include <cstdio>
+
+#include "shell/game_state.h"
+
+namespace {
+
+class JsonWriter {
+ public:
+  std::string text = "{";
+
+  void Key(const char* name) {
+    if (text.back() != '{') text += ',';
+    text += "\n  \"";
+    text += name;
+    text += "\": ";
+  }
+  void Int(const char* name, long long value) {
+    Key(name);
+    text += std::to_string(value);
+  }
+  void Flag(const char* name, bool value) { Int(name, value ? 1 : 0); }
+  void Float(const char* name, float value) {
+    Key(name);
+    text += FloatText(value);
+  }
+  template <typename T, size_t N>
+  void Ints(const char* name, const T (&values)[N]) {
+    Key(name);
+    text += '[';
+    for (size_t i = 0; i < N; ++i) {
+      if (i) text += ", ";
+      text += std::to_string(static_cast<long long>(values[i]));
+    }
+    text += ']';
+  }
+  template <size_t N>
+  void Floats(const char* name, const float (&values)[N]) {
+    Key(name);
+    text += '[';
+    for (size_t i = 0; i < N; ++i) {
+      if (i) text += ", ";
+      text += FloatText(values[i]);
+    }
+    text += ']';
+  }
+  template <size_t Rows>
+  void Grid(const char* name, const CellCode (&grid)[Rows][BoardColumns]) {
+    Key(name);
+    text += '[';
+    for (size_t r = 0; r < Rows; ++r) {
+      text += r ? ",\n    " : "\n    ";
+      text += '[';
+      for (int c = 0; c < BoardColumns; ++c) {
+        if (c) text += ", ";
+        text += std::to_string(grid[r][c]);
+      }
+      text += ']';
+    }
+    text += ']';
+  }
+  void String(const char* name, const char* value) {
+    Key(name);
+    text += Quoted(value);
+  }
+
+  static std::string FloatText(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+    return buffer;
+  }
+  // Text bytes as JSON: bytes outside printable ASCII are written as \u00XX.
+  static std::string Quoted(const char* value) {
+    std::string out = "\"";
+    for (const char* p = value; *p; ++p) {
+      unsigned char byte = static_cast<unsigned char>(*p);
+      if (byte == '"' || byte == '\\') {
+        out += '\\';
+        out += static_cast<char>(byte);
+      } else if (byte < 0x20 || byte >= 0x7F) {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+        out += escape;
+      } else {
+        out += static_cast<char>(byte);
+      }
+    }
+    return out + "\"";
+  }
+};
+
+}  // namespace
+
+std::string GameStateJson() {
+  const GameState& g = game;
+  JsonWriter json;
+  json.Int("frame", g.frame);
+  json.Int("scene", g.scene);
+  json.Flag("active", g.active);
+  json.Int("windowStart", g.windowStart);
+  json.Int("windowFrames", g.windowFrames);
+  json.Int("fpsCount", g.fpsCount);
+  json.Float("framesPerSecond", g.framesPerSecond);
+  json.Float("SpeedClass", g.SpeedClass);
+  json.Int("gateFrames", g.gateFrames);
+  json.Flag("keyGate", g.keyGate);
+  json.Flag("fullScreen", g.settings.fullScreen);
+  json.Flag("soundOn", g.settings.soundOn);
+  json.Float("screenWidth", g.scale.screenWidth);
+  json.Float("screenHeight", g.scale.screenHeight);
+  json.Float("sx", g.scale.sx);
+  json.Float("sy", g.scale.sy);
+  json.Float("cellWidth", g.scale.cellWidth);
+  json.Float("cellHeight", g.scale.cellHeight);
+  json.Float("boardLeft", g.scale.boardLeft);
+  json.Float("boardTop", g.scale.boardTop);
+  json.Flag("deviceLost", g.deviceLost);
+  json.Grid("board", g.board);
+  json.Grid("fallingLayer", g.fallingLayer);
+  json.Key("capsule");
+  JsonWriter capsule;
+  capsule.Flag("horizontal", g.capsule.horizontal);
+  capsule.Int("column", g.capsule.column);
+  capsule.Int("row", g.capsule.row);
+  capsule.Int("y", g.capsule.y);
+  capsule.Int("leftColour", g.capsule.leftColour);
+  capsule.Int("rightColour", g.capsule.rightColour);
+  capsule.Int("upperColour", g.capsule.upperColour);
+  capsule.Int("lowerColour", g.capsule.lowerColour);
+  json.text += capsule.text + "}";
+  json.Int("nextLeftColour", g.nextLeftColour);
+  json.Int("nextRightColour", g.nextRightColour);
+  json.Flag("capsuleActive", g.capsuleActive);
+  json.Int("landingRow", g.landingRow);
+  json.Flag("settling", g.settling);
+  json.Int("settleCounter", g.settleCounter);
+  json.Float("settleY", g.settleY);
+  json.Int("fastDrop", g.fastDrop);
+  json.Int("fastDropFactor", g.fastDropFactor);
+  json.Int("level", g.level);
+  json.Int("speed", g.speed);
+  json.Int("score", g.score);
+  json.Int("bestScore", g.bestScore);
+  json.Int("germsLeft", g.germsLeft);
+  bool present[3] = {g.germColourPresent[0], g.germColourPresent[1], g.germColourPresent[2]};
+  json.Ints("germColourPresent", present);
+  json.Ints("colourGoneStage", g.colourGoneStage);
+  json.Float("germPhase", g.germPhase);
+  json.Floats("germAngle", g.germAngle);
+  json.Ints("germAngleDir", g.germAngleDir);
+  json.Float("fallY", g.fallY);
+  json.Int("fallShift", g.fallShift);
+  json.Float("fallVelocity", g.fallVelocity);
+  json.Flag("runCleared", g.runCleared);
+  json.Int("capsulesSinceClear", g.capsulesSinceClear);
+  json.Flag("levelEnded", g.levelEnded);
+  json.Flag("levelCleared", g.levelCleared);
+  json.Flag("gameOver", g.gameOver);
+  json.Flag("victoryPending", g.victoryPending);
+  json.Flag("paused", g.paused);
+  json.Flag("frameRateShown", g.frameRateShown);
+  json.Int("randomState", g.randomState);
+  json.Int("titleStep", g.titleStep);
+  json.Float("titleFade", g.titleFade);
+  json.Float("titleHold", g.titleHold);
+  json.Int("menuPage", g.menuPage);
+  json.Int("menuItem", g.menuItem);
+  json.Int("soundOption", g.soundOption);
+  json.Key("text");
+  json.text += '{';
+  bool first = true;
+  for (int n = 1; n < TextEntries; ++n) {
+    if (!g.text.entry[n][0]) continue;
+    json.text += first ? "\n    \"string" : ",\n    \"string";
+    json.text += std::to_string(n) + "\": " + JsonWriter::Quoted(g.text.entry[n]);
+    first = false;
+  }
+  json.text += '}';
+  return json.text + "\n}\n";
+}

@@ -1,0 +1,124 @@
+// One complete frame of the running game: the background, then the pause menu,
+// the results picture or the jar in play, then the status texts. The play layer
+// also drives the falling phase after a lock, one step per drawn frame.
+#include <cstdio>
+
+#include "gamescreen/gamescreen.h"
+#include "graphics/graphics.h"
+#include "rules/rules.h"
+
+namespace {
+
+constexpr uint32_t White = 0xFFFFFFFF;
+constexpr uint32_t TitleYellow = 0xFFFFFF37;
+constexpr uint32_t LabelColour = 0xFAFFFFFF;
+constexpr uint32_t ValueColour = 0xFAFFFF37;
+constexpr uint32_t FrameCounterColour = 0xFAFAFA32;
+
+// A number in decimal, with its minus sign when negative.
+struct Decimal {
+  explicit Decimal(int32_t value) { std::snprintf(text, sizeof text, "%d", value); }
+  char text[16];
+};
+
+const char* Text(int key) {
+  return game.text.entry[key];
+}
+
+// A text rectangle of the 800 x 600 layout, in whole pixels.
+void MediumText(const char* text, float left, float top, float right, float bottom, uint32_t argb) {
+  DrawTextMedium(text, ScaleX(left), ScaleY(top), ScaleX(right), ScaleY(bottom), argb);
+}
+void LargeText(const char* text, float left, float top, float right, float bottom, uint32_t argb) {
+  DrawTextLarge(text, ScaleX(left), ScaleY(top), ScaleX(right), ScaleY(bottom), argb);
+}
+
+void DrawBackground() {
+  const platform::Vec2 size{800.0f / 1024.0f * game.scale.sx, 600.0f / 1024.0f * game.scale.sy};
+  const platform::Vec2 at{0.0f, 0.0f};
+  SpriteDraw(TexBack, 0, 0, 1024, 1024, &size, nullptr, 0.0f, &at, White);
+}
+
+void DrawPauseLayer() {
+  LargeText(Text(18), 330, 260, 750, 500, TitleYellow);
+  // The bar lies under the row texts.
+  const platform::Vec2 size{5.0f * game.scale.sx, 0.8f * game.scale.sy};
+  const platform::Vec2 at{240.0f * game.scale.sx,
+                          (340.0f + 50.0f * static_cast<float>(game.menuItem)) * game.scale.sy};
+  SpriteDraw(TexSel, 0, 0, 64, 64, &size, nullptr, 0.0f, &at, White);
+  LargeText(Text(19), 270, 340, 750, 500, White);
+  LargeText(Text(20), 285, 390, 750, 500, White);
+  LargeText(Text(21), 330, 440, 750, 500, White);
+}
+
+// The game-over or level-complete picture, centred on the screen.
+void DrawResultPicture(TextureId texture) {
+  const ScreenScale& scale = game.scale;
+  const platform::Vec2 size{scale.sx, scale.sy};
+  const platform::Vec2 at{(scale.screenWidth - 256.0f * scale.sx) / 2,
+                          (scale.screenHeight - 256.0f * scale.sy) / 2};
+  SpriteDraw(texture, 0, 0, 256, 256, &size, nullptr, 0.0f, &at, White);
+}
+
+void DrawResultsLayer() {
+  if (game.gameOver)
+    DrawResultPicture(TexGameOver);
+  if (game.levelCleared)
+    DrawResultPicture(TexLevComplete);
+}
+
+void DrawPlayLayer() {
+  DrawNextCapsule();
+  if (game.capsuleActive) {
+    DrawCapsule();
+  } else {
+    // The falling phase advances only in frames that show it; a capsule it
+    // spawns here is first drawn in the next frame.
+    FallStep();
+  }
+  // Settled cells are drawn last so they cover the pieces passing over them.
+  for (int32_t row = 0; row < BoardRows; ++row) {
+    for (int32_t column = 0; column < BoardColumns; ++column) {
+      DrawBoardCell(Cell(row, column), column, row);
+    }
+  }
+  DrawBigGerms();
+  if (game.frameRateShown) {
+    // Fixed pixels in the corner, whatever the screen size.
+    const Decimal fps(static_cast<int32_t>(game.framesPerSecond));
+    DrawTextMedium(fps.text, 10, 10, 500, 700, FrameCounterColour);
+  }
+}
+
+void DrawStatusTexts() {
+  // Labels and values keep their own places, however long a label is.
+  MediumText(Text(22), 600, 320, 750, 500, LabelColour);
+  MediumText(Decimal(game.score).text, 670, 320, 750, 500, ValueColour);
+  MediumText(Text(23), 600, 360, 750, 500, LabelColour);
+  MediumText(Decimal(game.germsLeft).text, 725, 360, 750, 500, ValueColour);
+  MediumText(Text(24), 600, 400, 750, 500, LabelColour);
+  MediumText(Decimal(game.speed).text, 727, 400, 750, 500, ValueColour);
+  MediumText(Text(25), 600, 440, 850, 500, LabelColour);
+  MediumText(Decimal(game.bestScore).text, 695, 440, 850, 500, ValueColour);
+  MediumText(Text(26), 30, 60, 850, 500, LabelColour);
+  MediumText(Decimal(game.level).text, 155, 60, 750, 500, ValueColour);
+}
+
+}  // namespace
+
+void DrawGameScreen() {
+  // A lost surface that cannot be rebuilt skips the whole frame, the falling
+  // phase included, so the game waits for the screen.
+  if (!BeginFrame())
+    return;
+  DrawBackground();
+  if (game.paused) {
+    DrawPauseLayer();
+  } else if (game.levelEnded) {
+    DrawResultsLayer();
+  } else {
+    DrawPlayLayer();
+  }
+  DrawStatusTexts();
+  EndFrame();
+}

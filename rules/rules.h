@@ -15,17 +15,18 @@ enum CellKind : int32_t {
   KindSingle = 5,     // a half whose partner is gone
   KindGerm = 6,
 };
-int32_t CodeColour(CellCode code);  // 1..3 for codes 1..18
-int32_t CodeKind(CellCode code);    // 1..6 for codes 1..18
-bool IsGerm(CellCode code);         // a non-zero multiple of 6
-bool IsCapsulePiece(CellCode code); // non-zero and not a multiple of 6
+int32_t CodeColour(CellCode code);   // 1..3 for codes 1..18
+int32_t CodeKind(CellCode code);     // 1..6 for codes 1..18
+bool IsGerm(CellCode code);          // a non-zero multiple of 6
+bool IsCapsulePiece(CellCode code);  // non-zero and not a multiple of 6
 CellCode CodeFor(int32_t colour, int32_t kind);
+bool CodesMatch(CellCode a, CellCode b);  // both pieces, of one colour
 
 // ---- Chance: the classic 15-bit C library generator ----
 void SeedRandom(uint32_t seed);
-int32_t Random();             // 0..32767
-int64_t CurrentSeconds();     // wall-clock seconds, derived from the platform's clocks
-void ReseedFromClock();       // SeedRandom(CurrentSeconds())
+int32_t Random();          // 0..32767
+int64_t CurrentSeconds();  // wall-clock seconds, derived from the platform's clocks
+void ReseedFromClock();    // SeedRandom(CurrentSeconds())
 
 // ---- Capsule control ----
 void SpawnCapsule();
@@ -36,6 +37,13 @@ void TurnAnticlockwise();
 void FindLandingRow();
 void LockCapsule();
 void GameInput();  // the key handler of the running game
+// The capsule grows into the row below by more than 1.5 pixels plus one frame's fall.
+bool ReachesIntoRowBelow();
+// The capsule step of GameUpdate: FollowCapsuleRow is its landing search, new row and
+// settle count; MoveCapsule is its sinking, settling or lock.
+void FollowCapsuleRow();
+void MoveCapsule();
+void LockSequence();  // lock, check pass, orphan rule and lift: the falling phase begins
 
 // ---- Check pass and falling phase ----
 bool ClearRowRun();
@@ -43,10 +51,11 @@ bool ClearColumnRun();
 void ResolveRuns();  // ClearRowRun until false, then ClearColumnRun until false
 void MarkSingles();
 void LiftPieces();
-void FallStep();     // one frame of the falling phase; draws the falling layer
+void FallStep();  // one frame of the falling phase; draws the falling layer
 
 // ---- Levels, modes and scoring ----
 void NewGame();
 int32_t SeedGerms(int32_t n);
 void AddEndlessGerms();
+int32_t EndlessGermCount(int32_t capsules, int32_t destroyed);  // germs one spawn adds
 void GameUpdate();

@@ -1,0 +1,137 @@
+// The check pass: runs of four or more cells of one colour along a row or a
+// column are cleared, one at a time, with their points; then the orphan rule.
+#include "rules/rules.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr int32_t MinimumRun = 4;
+
+void NoteGerm(CellCode code) {
+  if (IsGerm(code))
+    game.germColourPresent[CodeColour(code) - 1] = true;
+}
+
+// Points, germ count, effects and the falling layer's slow start for one run.
+void AwardRun(int32_t cells, int32_t germs) {
+  PlayGameEffect(EffectSovp);
+  if (germs > 0) {
+    // The level mode counts the germs left down, the endless mode counts the
+    // destroyed ones up.
+    if (game.level > 0) {
+      game.germsLeft -= germs;
+    } else {
+      game.germsLeft += germs;
+    }
+    game.score += 20 * game.speed * germs;
+    PlayGameEffect(EffectDie);
+  }
+  if (cells >= 6)
+    game.score += 5;
+  if (cells >= 7)
+    game.score += 15;
+  game.fallVelocity = static_cast<float>(0.2 * game.SpeedClass);
+  game.runCleared = true;
+}
+
+void ClearGermFlags() {
+  for (bool& present : game.germColourPresent) present = false;
+}
+
+}  // namespace
+
+bool ClearRowRun() {
+  ClearGermFlags();
+  for (int row = 0; row < BoardRows; ++row) {
+    int32_t pairs = 0;
+    int32_t germs = 0;
+    // Position 8 lies past the row's end and reads empty, so a run ending at
+    // column 7 is closed there.
+    for (int j = 1; j <= BoardColumns; ++j) {
+      const CellCode prev = Cell(row, j - 1);
+      const CellCode cur = Cell(row, j);
+      NoteGerm(cur);
+      if (IsGerm(prev))
+        germs += 1;
+      if (CodesMatch(prev, cur)) {
+        pairs += 1;
+      } else if (pairs >= MinimumRun - 1) {
+        AwardRun(pairs + 1, germs);
+        for (int column = j - pairs - 1; column <= j - 1; ++column) SetCell(row, column, 0);
+        return true;
+      } else {
+        pairs = 0;
+        germs = 0;
+      }
+    }
+  }
+  return false;
+}
+
+bool ClearColumnRun() {
+  ClearGermFlags();
+  for (int column = 0; column < BoardColumns; ++column) {
+    int32_t pairs = 0;
+    int32_t germs = 0;
+    // The scan starts with the hidden row as the first `prev`, so a capsule locked
+    // upright at the top can complete a run that begins above the jar; row 13 lies
+    // below the floor and reads empty.
+    for (int i = 0; i <= BoardRows; ++i) {
+      const CellCode prev = Cell(i - 1, column);
+      const CellCode cur = Cell(i, column);
+      NoteGerm(cur);
+      if (IsGerm(prev))
+        germs += 1;
+      if (CodesMatch(prev, cur)) {
+        pairs += 1;
+      } else if (pairs >= MinimumRun - 1) {
+        AwardRun(pairs + 1, germs);
+        for (int row = i - pairs - 1; row <= i - 1; ++row) SetCell(row, column, 0);
+        return true;
+      } else {
+        pairs = 0;
+        germs = 0;
+      }
+    }
+  }
+  return false;
+}
+
+// Every row run first (top row first, left to right), then every column run. A cell
+// shared by a row run and a column run goes with the row run. The last column scan
+// finds nothing and so looks at every cell: afterwards germColourPresent is exact.
+void ResolveRuns() {
+  while (ClearRowRun()) {
+  }
+  while (ClearColumnRun()) {
+  }
+}
+
+void MarkSingles() {
+  for (int row = 0; row < BoardRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column) {
+      const CellCode code = Cell(row, column);
+      if (!IsCapsulePiece(code))
+        continue;
+      bool orphan = false;
+      switch (CodeKind(code)) {
+        case KindLeftHalf:
+          orphan = Cell(row, column + 1) == 0;
+          break;
+        case KindRightHalf:
+          orphan = Cell(row, column - 1) == 0;
+          break;
+        case KindLowerHalf:
+          orphan = row == 0 || Cell(row - 1, column) == 0;
+          break;
+        case KindUpperHalf:
+          orphan = row == BoardRows - 1 || Cell(row + 1, column) == 0;
+          break;
+        default:
+          break;
+      }
+      if (orphan)
+        SetCell(row, column, CodeFor(CodeColour(code), KindSingle));
+    }
+  }
+}

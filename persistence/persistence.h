@@ -18,3 +18,7 @@ void WriteBestScore(int32_t score);
 // Replaces a file's contents all at once: a temporary file in the same folder,
 // flushed and renamed over the old one. False on any failure; the old file stays.
 bool ReplaceFile(const char* path, const std::string& bytes);
+
+// The saved game's text of a float: 6 significant digits without trailing zeros,
+// plain between 1e-4 and 1e6, else a mantissa and a three-digit exponent (1e+006).
+std::string FormatSavedFloat(float value);

@@ -1,0 +1,297 @@
+// savegame.sav: one game in progress, 271 lines each ending in CR LF.
+//
+// Lines 1 to 19 hold the capsule, the falling layer's height, level, germs,
+// score, the colour flags, the next capsule and the options; then come the board
+// and the falling layer, 126 values each. Five flags are raw bytes 00 or 01, not
+// digits, and the float is written as the game has always written it.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "persistence/persistence.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr const char* SavedGameFile = "savegame.sav";
+
+// Each grid section is 14 groups of 9 values; value c of group g stands for the
+// linear position 8 g + c, so the last value of a group repeats the first of the
+// next, and positions 104..112 lie past the 104 cells of the grid.
+constexpr int SectionGroups = 14;
+constexpr int GroupValues = 9;
+constexpr int GridCells = BoardRows * BoardColumns;  // 104
+
+// ---- Writing ----
+
+void PutLine(std::string& out, const std::string& text) {
+  out += text;
+  out += "\r\n";
+}
+
+void PutFlag(std::string& out, bool flag) {
+  out += static_cast<char>(flag ? 1 : 0);
+  out += "\r\n";
+}
+
+void PutInt(std::string& out, int32_t value) {
+  PutLine(out, std::to_string(value));
+}
+
+// ---- Reading: the rules of stream extraction ----
+//
+// Every read skips white space first. Once a read has failed (end of file, or
+// text that is not a number), every later read fails too, so the fields after
+// it keep what NewGame gave them.
+struct SavedReader {
+  std::FILE* file;
+  bool failed = false;
+};
+
+bool IsSpace(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(int c) {
+  return c >= '0' && c <= '9';
+}
+
+// The next character after white space, or EOF; marks the reader failed at EOF.
+int NextNonSpace(SavedReader& in) {
+  int c = std::fgetc(in.file);
+  while (IsSpace(c)) c = std::fgetc(in.file);
+  if (c == EOF)
+    in.failed = true;
+  return c;
+}
+
+// A flag is the next single byte after white space; any byte but 00 sets it.
+void ReadFlag(SavedReader& in, bool& field) {
+  if (in.failed)
+    return;
+  const int c = NextNonSpace(in);
+  if (in.failed)
+    return;
+  field = c != 0;
+}
+
+// An optional sign and the longest run of digits; a value past 32 signed bits fails.
+bool ReadIntValue(SavedReader& in, int32_t* value) {
+  if (in.failed)
+    return false;
+  int c = NextNonSpace(in);
+  if (in.failed)
+    return false;
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = std::fgetc(in.file);
+  }
+  int64_t magnitude = 0;
+  bool anyDigit = false;
+  bool tooLarge = false;
+  for (; IsDigit(c); c = std::fgetc(in.file)) {
+    anyDigit = true;
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > int64_t{INT32_MAX} + 1) {
+      tooLarge = true;
+      magnitude = int64_t{INT32_MAX} + 1;
+    }
+  }
+  if (c != EOF)
+    std::ungetc(c, in.file);
+  const int64_t signedValue = negative ? -magnitude : magnitude;
+  if (!anyDigit || tooLarge || signedValue > INT32_MAX || signedValue < INT32_MIN) {
+    in.failed = true;
+    return false;
+  }
+  *value = static_cast<int32_t>(signedValue);
+  return true;
+}
+
+void ReadInt(SavedReader& in, int32_t& field) {
+  int32_t value = 0;
+  if (ReadIntValue(in, &value))
+    field = value;
+}
+
+// An optional sign, digits with an optional decimal point, and an optional
+// exponent. A text that starts like a number and is not one ("1e", ".") fails,
+// and so does a value beyond the range of a float.
+void ReadFloat(SavedReader& in, float& field) {
+  if (in.failed)
+    return;
+  int c = NextNonSpace(in);
+  if (in.failed)
+    return;
+  std::string text;
+  if (c == '+' || c == '-') {
+    text += static_cast<char>(c);
+    c = std::fgetc(in.file);
+  }
+  bool mantissaDigits = false;
+  for (; IsDigit(c); c = std::fgetc(in.file)) {
+    text += static_cast<char>(c);
+    mantissaDigits = true;
+  }
+  if (c == '.') {
+    text += '.';
+    for (c = std::fgetc(in.file); IsDigit(c); c = std::fgetc(in.file)) {
+      text += static_cast<char>(c);
+      mantissaDigits = true;
+    }
+  }
+  bool complete = mantissaDigits;
+  if (mantissaDigits && (c == 'e' || c == 'E')) {
+    text += 'e';
+    c = std::fgetc(in.file);
+    if (c == '+' || c == '-') {
+      text += static_cast<char>(c);
+      c = std::fgetc(in.file);
+    }
+    bool exponentDigits = false;
+    for (; IsDigit(c); c = std::fgetc(in.file)) {
+      text += static_cast<char>(c);
+      exponentDigits = true;
+    }
+    complete = exponentDigits;
+  }
+  if (c != EOF)
+    std::ungetc(c, in.file);
+  if (!complete) {
+    in.failed = true;
+    return;
+  }
+  const float value = std::strtof(text.c_str(), nullptr);
+  if (!std::isfinite(value)) {
+    in.failed = true;
+    return;
+  }
+  field = value;
+}
+
+}  // namespace
+
+std::string FormatSavedFloat(float value) {
+  // A value the reader could not read back would spoil every line after it;
+  // the validation pass never leaves fallY infinite, so this is only a guard.
+  if (!std::isfinite(value))
+    return "0";
+  const double number = value;
+  char text[64];
+  // Six significant digits decide the decimal exponent, rounding included
+  // (999999.5 becomes 1e+006).
+  std::snprintf(text, sizeof text, "%.5e", number);
+  const char* e = std::strchr(text, 'e');
+  const int exponent = std::atoi(e + 1);
+  std::string result;
+  std::string exponentText;
+  if (exponent >= -4 && exponent <= 5) {
+    std::snprintf(text, sizeof text, "%.*f", 5 - exponent, number);
+    result = text;
+  } else {
+    result.assign(text, static_cast<size_t>(e - text));
+    std::snprintf(text, sizeof text, "e%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    exponentText = text;
+  }
+  if (result.find('.') != std::string::npos) {
+    while (result.back() == '0') result.pop_back();
+    if (result.back() == '.')
+      result.pop_back();
+  }
+  return result + exponentText;
+}
+
+void WriteSavedGame() {
+  std::string out;
+  out.reserve(1400);
+  PutFlag(out, game.capsuleActive);
+  PutInt(out, game.capsule.y);
+  PutInt(out, game.capsule.column);
+  PutLine(out, FormatSavedFloat(game.fallY));
+  PutInt(out, game.level);
+  PutInt(out, game.germsLeft);
+  PutInt(out, game.score);
+  for (bool present : game.germColourPresent) PutFlag(out, present);
+  PutFlag(out, game.capsule.horizontal);
+  PutInt(out, game.capsule.leftColour);
+  PutInt(out, game.capsule.rightColour);
+  PutInt(out, game.capsule.upperColour);
+  PutInt(out, game.capsule.lowerColour);
+  PutInt(out, game.nextLeftColour);
+  PutInt(out, game.nextRightColour);
+  PutInt(out, game.speed);
+  PutInt(out, game.soundOption);
+
+  // The board's hidden row is not kept; the nine places past the grid are 0.
+  for (int g = 0; g < SectionGroups; ++g) {
+    for (int c = 0; c < GroupValues; ++c) {
+      const int position = 8 * g + c;
+      PutInt(out, position < GridCells ? Cell(position / 8, position % 8) : 0);
+    }
+  }
+  // The falling layer's nine places past the grid repeat the board's first nine.
+  for (int g = 0; g < SectionGroups; ++g) {
+    for (int c = 0; c < GroupValues; ++c) {
+      const int position = 8 * g + c;
+      PutInt(out, position < GridCells
+                      ? FallingCell(position / 8, position % 8)
+                      : Cell((position - GridCells) / 8, (position - GridCells) % 8));
+    }
+  }
+  // A save that cannot be made leaves the old file and tells nobody.
+  ReplaceFile(SavedGameFile, out);
+}
+
+bool LoadSavedGame() {
+  std::FILE* file = std::fopen(SavedGameFile, "rb");
+  if (file == nullptr)
+    return false;
+  SavedReader in{file};
+  ReadFlag(in, game.capsuleActive);
+  ReadInt(in, game.capsule.y);
+  ReadInt(in, game.capsule.column);
+  ReadFloat(in, game.fallY);
+  ReadInt(in, game.level);
+  ReadInt(in, game.germsLeft);
+  ReadInt(in, game.score);
+  for (bool& present : game.germColourPresent) ReadFlag(in, present);
+  ReadFlag(in, game.capsule.horizontal);
+  ReadInt(in, game.capsule.leftColour);
+  ReadInt(in, game.capsule.rightColour);
+  ReadInt(in, game.capsule.upperColour);
+  ReadInt(in, game.capsule.lowerColour);
+  ReadInt(in, game.nextLeftColour);
+  ReadInt(in, game.nextRightColour);
+  ReadInt(in, game.speed);
+  ReadInt(in, game.soundOption);
+
+  // Each cell is stored as often as it is read; the later value stays. The
+  // values past the grid are read (they keep the stream in step) and dropped.
+  for (int section = 0; section < 2; ++section) {
+    for (int g = 0; g < SectionGroups; ++g) {
+      for (int c = 0; c < GroupValues; ++c) {
+        const int position = 8 * g + c;
+        int32_t value = 0;
+        if (!ReadIntValue(in, &value) || position >= GridCells)
+          continue;
+        if (section == 0) {
+          SetCell(position / 8, position % 8, value);
+        } else {
+          SetFallingCell(position / 8, position % 8, value);
+        }
+      }
+    }
+  }
+  std::fclose(file);
+
+  // The best score belongs to the loaded game's mode.
+  ReadBestScore();
+  // Mended: a damaged file used to put any number it held into the board and the
+  // capsule, and the rules then indexed arrays with them. Now every field is
+  // brought back into its range before the first frame runs.
+  ValidateGameState();
+  return true;
+}

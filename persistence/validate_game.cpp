@@ -1,0 +1,159 @@
+// One pass after a saved game is loaded that brings every field a damaged file
+// can reach back into its range and restores what the rules take for granted.
+// A file this game wrote at the same screen size passes through unchanged.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "persistence/persistence.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr CellCode HighestCode = 18;
+
+int32_t Clamp(int32_t value, int32_t low, int32_t high) {
+  return std::clamp(value, low, high);
+}
+
+// Kind 1..6 of a piece code 1..18: left, right, lower, upper half, single, germ.
+int32_t KindOf(CellCode code) {
+  return (code - 1) % 6 + 1;
+}
+
+using ReadCell = CellCode (*)(int row, int column);
+using WriteCell = void (*)(int row, int column, CellCode code);
+
+// A half whose neighbour in its partner's direction is not the matching half
+// becomes a single half of its colour, as the orphan rule does after a run.
+// Partners point at each other, so turning one half single never takes the
+// partner away from another half: the order of the scan does not matter.
+void MendHalves(ReadCell read, WriteCell write, int firstRow) {
+  for (int row = firstRow; row < BoardRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column) {
+      const CellCode code = read(row, column);
+      if (code == 0)
+        continue;
+      int partnerRow = row;
+      int partnerColumn = column;
+      int32_t partnerKind = 0;
+      switch (KindOf(code)) {
+        case 1:
+          partnerColumn = column + 1;
+          partnerKind = 2;
+          break;
+        case 2:
+          partnerColumn = column - 1;
+          partnerKind = 1;
+          break;
+        case 3:
+          partnerRow = row - 1;
+          partnerKind = 4;
+          break;
+        case 4:
+          partnerRow = row + 1;
+          partnerKind = 3;
+          break;
+        default:
+          continue;  // single halves and germs stand alone
+      }
+      const CellCode partner = read(partnerRow, partnerColumn);
+      if (partner == 0 || KindOf(partner) != partnerKind) {
+        write(row, column, code - KindOf(code) + 5);
+      }
+    }
+  }
+}
+
+// The board row that the capsule's top edge at y lies in, as the update computes it.
+int32_t CapsuleRowAt(int32_t y) {
+  return static_cast<int32_t>((static_cast<float>(y) - game.scale.boardTop) /
+                              game.scale.cellHeight);
+}
+
+}  // namespace
+
+void ValidateGameState() {
+  const ScreenScale& scale = game.scale;
+
+  // Unknown codes are empty cells.
+  for (auto& row : game.board) {
+    for (CellCode& code : row) {
+      if (code < 0 || code > HighestCode)
+        code = 0;
+    }
+  }
+  for (auto& row : game.fallingLayer) {
+    for (CellCode& code : row) {
+      if (code < 0 || code > HighestCode)
+        code = 0;
+    }
+  }
+  MendHalves(Cell, SetCell, -HiddenRows);
+  MendHalves(FallingCell, SetFallingCell, 0);
+
+  // The colours of the orientation in play are 1..3; the other pair keeps what
+  // the last turn left there, 0 on a capsule that has never turned.
+  Capsule& capsule = game.capsule;
+  if (capsule.horizontal) {
+    capsule.column = Clamp(capsule.column, 0, BoardColumns - 2);
+    capsule.leftColour = Clamp(capsule.leftColour, Blue, Yellow);
+    capsule.rightColour = Clamp(capsule.rightColour, Blue, Yellow);
+    capsule.upperColour = Clamp(capsule.upperColour, 0, Yellow);
+    capsule.lowerColour = Clamp(capsule.lowerColour, 0, Yellow);
+  } else {
+    capsule.column = Clamp(capsule.column, 0, BoardColumns - 1);
+    capsule.upperColour = Clamp(capsule.upperColour, Blue, Yellow);
+    capsule.lowerColour = Clamp(capsule.lowerColour, Blue, Yellow);
+    capsule.leftColour = Clamp(capsule.leftColour, 0, Yellow);
+    capsule.rightColour = Clamp(capsule.rightColour, 0, Yellow);
+  }
+  game.nextLeftColour = Clamp(game.nextLeftColour, Blue, Yellow);
+  game.nextRightColour = Clamp(game.nextRightColour, Blue, Yellow);
+
+  // The capsule's y is in back-buffer pixels of the run that saved it; at another
+  // screen size it can lie below the jar, where the capsule would sink for ever.
+  // It is brought back to a row of the board: from the spawn height down to the
+  // last pixel that still lies in row 12.
+  const int32_t highestY = static_cast<int32_t>(scale.boardTop);
+  int32_t lowestY = static_cast<int32_t>(scale.boardTop + BoardRows * scale.cellHeight);
+  while (lowestY > highestY && CapsuleRowAt(lowestY) > BoardRows - 1) --lowestY;
+  capsule.y = Clamp(capsule.y, highestY, lowestY);
+
+  game.level = Clamp(game.level, 0, 15);
+  game.speed = Clamp(game.speed, 1, 3);
+  game.soundOption = Clamp(game.soundOption, 0, 1);
+
+  // A capsule in play and a falling layer never exist together.
+  if (game.capsuleActive) {
+    for (auto& row : game.fallingLayer) std::fill(std::begin(row), std::end(row), 0);
+  }
+
+  // fallY is in pixels too. While a capsule is in play it only keeps the height
+  // the last fall reached; in the falling phase it is raised until every piece
+  // of the layer stands over a board row, so none falls past the floor for ever.
+  if (!std::isfinite(game.fallY))
+    game.fallY = scale.boardTop;
+  const float deepest = scale.boardTop + (BoardRows + 1) * scale.cellHeight;
+  if (game.capsuleActive) {
+    game.fallY = std::clamp(game.fallY, 0.0f, deepest);
+    return;
+  }
+  int lowestPiece = -1;
+  for (int row = 0; row < BoardRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column) {
+      if (FallingCell(row, column) != 0)
+        lowestPiece = row;
+    }
+  }
+  float lowestFallY = deepest;
+  if (lowestPiece >= 0) {
+    const int mostRows = BoardRows - 1 - lowestPiece;
+    lowestFallY = scale.boardTop + static_cast<float>(mostRows) * scale.cellHeight;
+    const auto shiftAt = [&](float y) {
+      return static_cast<int>((y - scale.boardTop) / scale.cellHeight);
+    };
+    while (shiftAt(lowestFallY) > mostRows) lowestFallY = std::nextafter(lowestFallY, 0.0f);
+  }
+  game.fallY = std::clamp(game.fallY, scale.boardTop, lowestFallY);
+}

@@ -60,6 +60,14 @@ void Clear(uint32_t argb);
 bool Present();
 // Whether a lost surface can now be rebuilt.
 bool SurfaceCanBeRebuilt();
+// Whether Present waits out the rest of the frame interval where the display
+// cannot make it wait (on by default; off for headless playback at full speed).
+void SetPresentPacing(bool on);
+// Copies the back buffer's pixels in the rectangle (x, y, width, height) as ARGB,
+// row after row, into argb. Call before Present. False when there is no surface.
+bool ReadBackBuffer(int x, int y, int width, int height, uint32_t* argb);
+// Writes the whole back buffer as a PNG picture. False on failure.
+bool SaveScreenshot(const char* path);
 
 // Pictures. Handles are positive; 0 means absent.
 using Texture = int32_t;

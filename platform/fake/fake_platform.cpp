@@ -111,6 +111,12 @@ bool Present() {
 
 bool SurfaceCanBeRebuilt() { return state.canRebuild; }
 
+void SetPresentPacing(bool on) { state.presentPacing = on; }
+
+// The double keeps no pixels: there is nothing to read back or save.
+bool ReadBackBuffer(int, int, int, int, uint32_t*) { return false; }
+bool SaveScreenshot(const char*) { return false; }
+
 Texture LoadTexture(const char* path) {
   if (!state.rendererExists || state.missingFiles.count(path)) return 0;
   Texture handle = fake::nextHandle++;

@@ -65,6 +65,7 @@ struct FakeState {
   bool loseOnNextPresent = false;  // the next Present reports the surface lost
   bool canRebuild = true;          // answer of SurfaceCanBeRebuilt
   int clears = 0, presents = 0;
+  bool presentPacing = true;  // last value given to SetPresentPacing
   uint32_t lastClear = 0;
   std::set<std::string> missingFiles;             // pictures and sounds that fail to load
   std::map<std::string, std::pair<int, int>> textureSizes;  // texel sizes; default 256 x 256

@@ -1,0 +1,94 @@
+// The keyboard snapshot over SDL's key state.
+//
+// The game reads the keyboard the way it always has: a 256-byte table indexed
+// by its keyboard codes, filled once per handler, and a result that says when
+// the keyboard had to be taken back because another window had the focus. The
+// keyboard starts unacquired, so the first poll acquires it and sees all keys up;
+// losing the focus unacquires it, and the first poll after the focus returns
+// again sees all keys up.
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace platform {
+
+namespace {
+
+bool keyboardOpen = false;
+bool acquired = false;
+
+// The game's nine keys: keyboard code and SDL scancode.
+struct KeyCode {
+  int code;
+  SDL_Scancode scancode;
+};
+constexpr KeyCode GameKeys[] = {
+    {0x01, SDL_SCANCODE_ESCAPE}, {0x1C, SDL_SCANCODE_RETURN}, {0x21, SDL_SCANCODE_F},
+    {0x39, SDL_SCANCODE_SPACE},  {0x3F, SDL_SCANCODE_F5},     {0xC8, SDL_SCANCODE_UP},
+    {0xCB, SDL_SCANCODE_LEFT},   {0xCD, SDL_SCANCODE_RIGHT},  {0xD0, SDL_SCANCODE_DOWN},
+};
+
+}  // namespace
+
+namespace sdl {
+
+void TranslateKeys(const uint8_t* sdlState, int sdlKeys, uint8_t table[256]) {
+  std::memset(table, 0, 256);
+  for (const KeyCode& key : GameKeys) {
+    if (key.scancode < sdlKeys && sdlState[key.scancode] != 0)
+      table[key.code] = 0x80;
+  }
+}
+
+bool WindowHasKeyboardFocus() {
+  SDL_Window* window = Get().window;
+  if (window == nullptr || Get().focusLostEvent)
+    return false;
+  // The dummy and offscreen drivers never hand a window the keyboard focus;
+  // there the focus events alone decide.
+  return SDL_GetKeyboardFocus() == window || HeadlessVideoDriver();
+}
+
+void KeyboardFocusLost() {
+  acquired = false;
+}
+
+}  // namespace sdl
+
+bool OpenKeyboard() {
+  if (sdl::Get().window == nullptr)
+    return false;
+  keyboardOpen = true;
+  acquired = false;
+  return true;
+}
+
+void CloseKeyboard() {
+  keyboardOpen = false;
+  acquired = false;
+}
+
+uint32_t ReadKeyboard(uint8_t state[256]) {
+  if (!sdl::WindowHasKeyboardFocus())
+    acquired = false;
+  if (!keyboardOpen || !acquired) {
+    std::memset(state, 0, 256);
+    return KeyboardNotAcquired;
+  }
+  int sdlKeys = 0;
+  const Uint8* sdlState = SDL_GetKeyboardState(&sdlKeys);
+  sdl::TranslateKeys(sdlState, sdlKeys, state);
+  return KeyboardOk;
+}
+
+uint32_t AcquireKeyboard() {
+  if (!sdl::WindowHasKeyboardFocus())
+    return KeyboardOtherAppHasPriority;
+  acquired = keyboardOpen;
+  return KeyboardOk;
+}
+
+}  // namespace platform

@@ -1,0 +1,298 @@
+// The drawing surface: choosing the renderer, clearing, presenting in step with
+// the display, and the lost-surface signal.
+//
+// Which renderer draws the frames:
+// - With a real GPU, SDL's accelerated renderer with vsync.
+// - Without one (no GPU device node, Mesa's llvmpipe or softpipe behind OpenGL,
+//   or the dummy/offscreen video driver), SDL's software renderer, with
+//   SDL_HINT_FRAMEBUFFER_ACCELERATION "0" so that the frame goes to the window
+//   through X shared memory instead of through a software-emulated OpenGL
+//   texture: about a tenth of the memory and of the processor time.
+// - The environment variable TARVANEL_RENDERER=software or
+//   TARVANEL_RENDERER=accelerated overrides the choice.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace platform {
+
+using sdl::Get;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The pace of presents: the display's refresh, or on a display faster than
+// 80 Hz the whole fraction of it that is 80 Hz or less, since the game's motion
+// is tuned for 45 to 80 frames a second.
+struct Pacing {
+  bool on = true;              // SetPresentPacing
+  Clock::duration refresh{};   // one refresh of the display
+  Clock::duration interval{};  // one frame: refresh x refreshesPerFrame
+  int refreshesPerFrame = 1;
+  Clock::time_point nextPresent{};  // when the next present is due (unsynchronised)
+  Clock::time_point lastPresent{};  // when the last present returned
+  int quickPresents = 0;            // presents in a row that came back too soon for vsync
+};
+Pacing pacing;
+
+bool GpuDeviceNodePresent() {
+  std::error_code error;
+  if (std::filesystem::exists("/dev/nvidia0", error))
+    return true;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0)
+      return true;
+  }
+  return false;
+}
+
+bool WantSoftwareRenderer() {
+  if (const char* choice = SDL_getenv("TARVANEL_RENDERER")) {
+    if (SDL_strcasecmp(choice, "software") == 0)
+      return true;
+    if (SDL_strcasecmp(choice, "accelerated") == 0)
+      return false;
+  }
+  return sdl::HeadlessVideoDriver() || !GpuDeviceNodePresent();
+}
+
+// True when the accelerated renderer turns out to be OpenGL drawn by the
+// processor (Mesa's llvmpipe or softpipe, as under a virtual X display).
+bool RendererIsEmulatedOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr)
+    return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  if (SDL_GL_GetCurrentContext() == nullptr)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr)
+    return false;
+  constexpr unsigned int GlRenderer = 0x1F01;
+  const unsigned char* name = getString(GlRenderer);
+  if (name == nullptr)
+    return false;
+  const std::string text(reinterpret_cast<const char*>(name));
+  return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
+         text.find("Software Rasterizer") != std::string::npos;
+}
+
+SDL_Renderer* MakeSoftwareRenderer(SDL_Window* window) {
+  // Read by SDL when the window's frame surface is first made.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+void SetUpPacing(SDL_Window* window) {
+  SDL_DisplayMode mode;
+  int hertz = 60;  // when the display does not say
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+    hertz = mode.refresh_rate;
+  }
+  pacing.refreshesPerFrame = (hertz + 79) / 80;  // 120 and 144 Hz: 2, 240 Hz: 3
+  pacing.refresh =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
+  pacing.interval = pacing.refresh * pacing.refreshesPerFrame;
+  pacing.nextPresent = Clock::time_point{};
+  pacing.lastPresent = Clock::time_point{};
+  pacing.quickPresents = 0;
+}
+
+// Without vsync the present itself waits out the rest of the frame interval,
+// as vsync would, so an idle game never spins a core.
+void WaitForFrameSlot() {
+  const Clock::time_point now = Clock::now();
+  if (pacing.nextPresent == Clock::time_point{} || now - pacing.nextPresent > 2 * pacing.interval) {
+    pacing.nextPresent = now;  // the first frame, or far behind: start the count afresh
+  } else if (pacing.nextPresent > now) {
+    std::this_thread::sleep_until(pacing.nextPresent);
+  }
+  pacing.nextPresent += pacing.interval;
+}
+
+// With vsync on a fast display, skip to the refresh that ends the frame: wait
+// until half a refresh before it, and the present waits for the blank itself.
+void WaitForSkippedRefreshes() {
+  if (pacing.refreshesPerFrame <= 1 || pacing.lastPresent == Clock::time_point{})
+    return;
+  const Clock::time_point due = pacing.lastPresent + pacing.interval - pacing.refresh / 2;
+  if (due > Clock::now())
+    std::this_thread::sleep_until(due);
+}
+
+// Some drivers accept vsync and never wait. Presents that keep coming back in
+// under half a refresh show it; from then on the present waits by itself.
+void CheckVsyncKeepsPace() {
+  const Clock::time_point now = Clock::now();
+  if (pacing.lastPresent != Clock::time_point{} && now - pacing.lastPresent < pacing.refresh / 2) {
+    if (++pacing.quickPresents >= 30) {
+      Get().vsyncTrusted = false;
+      SDL_Log("Tarvanel: the display does not wait for vsync; presents are paced by the clock");
+    }
+  } else {
+    pacing.quickPresents = 0;
+  }
+  pacing.lastPresent = now;
+}
+
+}  // namespace
+
+bool CreateRenderer(int width, int height) {
+  sdl::Machine& machine = Get();
+  if (machine.window == nullptr || width <= 0 || height <= 0)
+    return false;
+  DestroyRenderer();
+
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_Renderer* renderer = nullptr;
+  bool software = WantSoftwareRenderer();
+  if (!software) {
+    // The dummy driver refuses vsync; any driver may: then try without.
+    renderer = SDL_CreateRenderer(machine.window, -1,
+                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) {
+      renderer = SDL_CreateRenderer(machine.window, -1, SDL_RENDERER_ACCELERATED);
+    }
+    if (renderer != nullptr && RendererIsEmulatedOpenGl(renderer) &&
+        SDL_getenv("TARVANEL_RENDERER") == nullptr) {
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
+    software = renderer == nullptr;
+  }
+  if (renderer == nullptr)
+    renderer = MakeSoftwareRenderer(machine.window);
+  if (renderer == nullptr) {
+    SDL_Log("Tarvanel: no renderer: %s", SDL_GetError());
+    return false;
+  }
+
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer, &info);
+  machine.renderer = renderer;
+  machine.softwareRenderer = software || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // The dummy driver reports vsync while nothing waits: do not believe it.
+  machine.vsyncTrusted = !machine.softwareRenderer && !sdl::HeadlessVideoDriver() &&
+                         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  machine.surfaceLost = false;
+  machine.backWidth = width;
+  machine.backHeight = height;
+
+  // The game draws in back-buffer pixels; should the window manager have given
+  // another size, the frame is stretched to it.
+  int outputWidth = width;
+  int outputHeight = height;
+  if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) == 0 &&
+      (outputWidth != width || outputHeight != height) && outputWidth > 0 && outputHeight > 0) {
+    SDL_RenderSetScale(renderer, static_cast<float>(outputWidth) / static_cast<float>(width),
+                       static_cast<float>(outputHeight) / static_cast<float>(height));
+  }
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SetUpPacing(machine.window);
+  return true;
+}
+
+void DestroyRenderer() {
+  sdl::Machine& machine = Get();
+  if (machine.renderer == nullptr)
+    return;
+  // Everything made from the renderer goes with it; its handles stay invalid.
+  sdl::ReleaseAllFonts();
+  sdl::ReleaseAllTextures();
+  SDL_DestroyRenderer(machine.renderer);
+  machine.renderer = nullptr;
+  machine.surfaceLost = false;
+}
+
+bool RendererExists() {
+  return Get().renderer != nullptr;
+}
+
+void Clear(uint32_t argb) {
+  SDL_Renderer* renderer = Get().renderer;
+  if (renderer == nullptr)
+    return;
+  SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
+                         static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24));
+  SDL_RenderClear(renderer);
+}
+
+bool Present() {
+  sdl::Machine& machine = Get();
+  if (machine.renderer == nullptr)
+    return true;
+  if (machine.surfaceLost) {
+    machine.surfaceLost = false;
+    return false;
+  }
+  if (pacing.on) {
+    if (machine.vsyncTrusted) {
+      WaitForSkippedRefreshes();
+    } else {
+      WaitForFrameSlot();
+    }
+  }
+  SDL_RenderPresent(machine.renderer);
+  if (machine.vsyncTrusted)
+    CheckVsyncKeepsPace();
+  sdl::AgeScaledCopies();
+  sdl::AgeTextCache();
+  return true;
+}
+
+bool SurfaceCanBeRebuilt() {
+  SDL_Window* window = Get().window;
+  if (window == nullptr)
+    return false;
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  return (flags & SDL_WINDOW_SHOWN) != 0 &&
+         (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+void SetPresentPacing(bool on) {
+  pacing.on = on;
+  pacing.nextPresent = Clock::time_point{};
+}
+
+bool ReadBackBuffer(int x, int y, int width, int height, uint32_t* argb) {
+  SDL_Renderer* renderer = Get().renderer;
+  if (renderer == nullptr || argb == nullptr || width <= 0 || height <= 0)
+    return false;
+  const SDL_Rect area{x, y, width, height};
+  return SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, argb, width * 4) == 0;
+}
+
+bool SaveScreenshot(const char* path) {
+  const sdl::Machine& machine = Get();
+  if (machine.renderer == nullptr || path == nullptr)
+    return false;
+  const int width = machine.backWidth;
+  const int height = machine.backHeight;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  if (!ReadBackBuffer(0, 0, width, height, pixels.data()))
+    return false;
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (picture == nullptr)
+    return false;
+  const bool saved = IMG_SavePNG(picture, path) == 0;
+  SDL_FreeSurface(picture);
+  return saved;
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// What the files of the SDL platform layer share among themselves.
+//
+// The window, the renderer and the flags the event pump raises live here, so
+// the drawing, keyboard and sound files can read them. Nothing outside
+// platform/sdl includes this header (the layer's own tests excepted).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+namespace platform::sdl {
+
+struct Machine {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool softwareRenderer = false;  // SDL's software renderer draws the frames
+  bool vsyncTrusted = false;      // presents wait for the vertical blank by themselves
+  bool surfaceLost = false;       // a reset event arrived; the next present reports it
+  bool focusLostEvent = false;    // the last focus event said the window lost the keyboard
+  int backWidth = 0;              // back buffer, pixels
+  int backHeight = 0;
+};
+Machine& Get();
+
+// True for the video drivers that have no real display (dummy, offscreen):
+// they never hand a window the keyboard focus and cannot wait for a vertical blank.
+bool HeadlessVideoDriver();
+
+// Whether the window may read the keyboard now.
+bool WindowHasKeyboardFocus();
+// Called by the event pump when the window loses the keyboard focus.
+void KeyboardFocusLost();
+
+// Drawing resources made from the renderer: textures, text and their caches.
+// Released before the renderer goes.
+void ReleaseAllTextures();
+void ReleaseAllFonts();
+// Called once per present: ages the caches of stretched pictures and of text.
+void AgeScaledCopies();
+void AgeTextCache();
+
+// The keyboard table: SDL's key state (indexed by scancode) into the 256-byte
+// table indexed by the game's keyboard codes. Only the game's nine keys are read.
+void TranslateKeys(const uint8_t* sdlState, int sdlKeys, uint8_t table[256]);
+
+// Text bytes to UTF-8: a valid UTF-8 value stays as it is, any other is read
+// as Windows-1252.
+bool IsValidUtf8(const std::string& bytes);
+std::string TextToUtf8(const char* text);
+
+}  // namespace platform::sdl

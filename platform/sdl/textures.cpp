@@ -1,0 +1,309 @@
+// Pictures and the sprite primitive over SDL_Renderer.
+//
+// A picture is loaded by content (PNG, JPEG, whatever the extension) and
+// stretched to the next powers of two, so that the game's source rectangles,
+// given in texels of that size, land on the picture by the ratio. On the
+// software renderer a big picture that is drawn stretched and unturned frame
+// after frame (the backgrounds) is stretched once into a cached copy, so a frame
+// costs a plain blend instead of a full-screen rescale.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <compare>
+#include <map>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace platform {
+
+using sdl::Get;
+
+namespace {
+
+struct Picture {
+  SDL_Texture* texture = nullptr;
+  int width = 0;  // texels, a power of two
+  int height = 0;
+  bool opaque = false;  // no texel is see-through: may be copied without blending
+};
+std::map<Texture, Picture> pictures;
+Texture nextTexture = 1;  // handles are never reused, so a stale one draws nothing
+
+// A stretched copy of part of a picture, for the software renderer.
+struct ScaledKey {
+  Texture texture;
+  int left, top, right, bottom;  // source, texels
+  int width, height;             // destination, pixels
+  auto operator<=>(const ScaledKey&) const = default;
+};
+struct ScaledCopy {
+  SDL_Texture* texture = nullptr;
+  uint64_t lastUsed = 0;  // frame number
+};
+std::map<ScaledKey, ScaledCopy> scaledCopies;
+std::map<ScaledKey, uint64_t> sightings;  // frame in which each candidate was last drawn
+uint64_t frame = 1;                       // counts presents
+
+// Sprites smaller than this are cheap to stretch every frame.
+constexpr int ScaledCopyMinimumPixels = 128 * 128;
+// A copy unused for this many frames is dropped (a screen that went away).
+constexpr uint64_t ScaledCopyLifetimeFrames = 120;
+
+int NextPowerOfTwo(int value) {
+  int power = 1;
+  while (power < value && power < (1 << 14)) power <<= 1;
+  return power;
+}
+
+bool EveryTexelOpaque(const SDL_Surface* surface) {
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(
+        static_cast<const uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      if ((row[x] >> 24) != 0xFF)
+        return false;
+    }
+  }
+  return true;
+}
+
+void DropScaledCopy(std::map<ScaledKey, ScaledCopy>::iterator copy) {
+  SDL_DestroyTexture(copy->second.texture);
+  scaledCopies.erase(copy);
+}
+
+long long ScaledPixels() {
+  long long total = 0;
+  for (const auto& [key, copy] : scaledCopies) {
+    total += static_cast<long long>(key.width) * key.height;
+  }
+  return total;
+}
+
+// Keeps the copies within a few screens' worth of pixels, oldest out first.
+void TrimScaledCopies() {
+  const long long budget = 4LL * std::max(Get().backWidth, 800) * std::max(Get().backHeight, 600);
+  while (!scaledCopies.empty() && ScaledPixels() > budget) {
+    auto oldest = scaledCopies.begin();
+    for (auto copy = scaledCopies.begin(); copy != scaledCopies.end(); ++copy) {
+      if (copy->second.lastUsed < oldest->second.lastUsed)
+        oldest = copy;
+    }
+    DropScaledCopy(oldest);
+  }
+}
+
+SDL_Texture* MakeScaledCopy(const Picture& picture, const ScaledKey& key) {
+  SDL_Renderer* renderer = Get().renderer;
+  SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, key.width, key.height);
+  if (copy == nullptr)
+    return nullptr;
+  SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
+  if (SDL_SetRenderTarget(renderer, copy) != 0) {
+    SDL_DestroyTexture(copy);
+    return nullptr;
+  }
+  const SDL_Rect source{key.left, key.top, key.right - key.left, key.bottom - key.top};
+  SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(picture.texture, 0xFF, 0xFF, 0xFF);
+  SDL_SetTextureAlphaMod(picture.texture, 0xFF);
+  const bool drawn = SDL_RenderCopy(renderer, picture.texture, &source, nullptr) == 0;
+  SDL_SetRenderTarget(renderer, previousTarget);
+  if (!drawn) {
+    SDL_DestroyTexture(copy);
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+  return copy;
+}
+
+// The cached stretched copy for this sprite, made once the same sprite has been
+// drawn in two frames in a row; null when the sprite is drawn directly.
+SDL_Texture* ScaledCopyFor(const Picture& picture, const ScaledKey& key) {
+  auto found = scaledCopies.find(key);
+  if (found != scaledCopies.end()) {
+    found->second.lastUsed = frame;
+    return found->second.texture;
+  }
+  uint64_t& seen = sightings[key];
+  const bool steady = seen != 0 && seen + 1 >= frame;
+  seen = frame;
+  if (!steady)
+    return nullptr;
+  SDL_Texture* copy = MakeScaledCopy(picture, key);
+  if (copy == nullptr)
+    return nullptr;
+  scaledCopies[key] = ScaledCopy{copy, frame};
+  sightings.erase(key);
+  TrimScaledCopies();
+  found = scaledCopies.find(key);
+  return found == scaledCopies.end() ? nullptr : found->second.texture;
+}
+
+}  // namespace
+
+namespace sdl {
+
+void ReleaseAllTextures() {
+  for (auto& [handle, picture] : pictures) SDL_DestroyTexture(picture.texture);
+  pictures.clear();
+  for (auto& [key, copy] : scaledCopies) SDL_DestroyTexture(copy.texture);
+  scaledCopies.clear();
+  sightings.clear();
+}
+
+void AgeScaledCopies() {
+  ++frame;
+  for (auto copy = scaledCopies.begin(); copy != scaledCopies.end();) {
+    auto current = copy++;
+    if (current->second.lastUsed + ScaledCopyLifetimeFrames < frame)
+      DropScaledCopy(current);
+  }
+  for (auto seen = sightings.begin(); seen != sightings.end();) {
+    if (seen->second + 1 < frame) {
+      seen = sightings.erase(seen);
+    } else {
+      ++seen;
+    }
+  }
+}
+
+}  // namespace sdl
+
+Texture LoadTexture(const char* path) {
+  SDL_Renderer* renderer = Get().renderer;
+  if (renderer == nullptr || path == nullptr)
+    return 0;
+  SDL_Surface* loaded = IMG_Load(path);
+  if (loaded == nullptr)
+    return 0;
+  SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (picture == nullptr)
+    return 0;
+  if (picture->w <= 0 || picture->h <= 0) {
+    SDL_FreeSurface(picture);
+    return 0;
+  }
+
+  // The picture is stretched to fill its power-of-two texel size.
+  const int width = NextPowerOfTwo(picture->w);
+  const int height = NextPowerOfTwo(picture->h);
+  if (width != picture->w || height != picture->h) {
+    SDL_Surface* stretched =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (stretched == nullptr || SDL_SoftStretchLinear(picture, nullptr, stretched, nullptr) != 0) {
+      SDL_FreeSurface(stretched);
+      SDL_FreeSurface(picture);
+      return 0;
+    }
+    SDL_FreeSurface(picture);
+    picture = stretched;
+  }
+
+  Picture entry;
+  entry.width = width;
+  entry.height = height;
+  entry.opaque = EveryTexelOpaque(picture);
+  entry.texture = SDL_CreateTextureFromSurface(renderer, picture);
+  SDL_FreeSurface(picture);
+  if (entry.texture == nullptr)
+    return 0;
+  SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  const Texture handle = nextTexture++;
+  pictures[handle] = entry;
+  return handle;
+}
+
+void ReleaseTexture(Texture texture) {
+  auto found = pictures.find(texture);
+  if (found == pictures.end())
+    return;
+  for (auto copy = scaledCopies.begin(); copy != scaledCopies.end();) {
+    auto current = copy++;
+    if (current->first.texture == texture)
+      DropScaledCopy(current);
+  }
+  SDL_DestroyTexture(found->second.texture);
+  pictures.erase(found);
+}
+
+void TextureSize(Texture texture, int* width, int* height) {
+  auto found = pictures.find(texture);
+  *width = found == pictures.end() ? 0 : found->second.width;
+  *height = found == pictures.end() ? 0 : found->second.height;
+}
+
+void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 scale, Vec2 centre,
+                float rotation, Vec2 translation, uint32_t argb) {
+  SDL_Renderer* renderer = Get().renderer;
+  auto found = pictures.find(texture);
+  if (renderer == nullptr || found == pictures.end())
+    return;
+  const Picture& picture = found->second;
+  const SDL_Rect source{left, top, right - left, bottom - top};
+  if (source.w <= 0 || source.h <= 0)
+    return;
+
+  // The quad is scaled about its top-left corner, turned about the centre and
+  // moved by the translation. A negative scale mirrors it about that corner:
+  // SDL draws the mirrored rectangle from its own top-left, so the centre moves
+  // along with it.
+  float width = static_cast<float>(source.w) * scale.x;
+  float height = static_cast<float>(source.h) * scale.y;
+  if (width == 0.0f || height == 0.0f)
+    return;
+  SDL_FRect destination{translation.x, translation.y, width, height};
+  SDL_FPoint pivot{centre.x, centre.y};
+  int flip = SDL_FLIP_NONE;
+  if (width < 0.0f) {
+    destination.x += width;
+    destination.w = -width;
+    pivot.x -= width;
+    flip |= SDL_FLIP_HORIZONTAL;
+  }
+  if (height < 0.0f) {
+    destination.y += height;
+    destination.h = -height;
+    pivot.y -= height;
+    flip |= SDL_FLIP_VERTICAL;
+  }
+  // The game turns counter-clockwise in radians; SDL clockwise in degrees.
+  const double angle = -static_cast<double>(rotation) * 180.0 / M_PI;
+
+  const auto alpha = static_cast<Uint8>(argb >> 24);
+  SDL_Texture* drawn = picture.texture;
+  const SDL_Rect* drawnSource = &source;
+  const int pixelWidth = static_cast<int>(std::lround(destination.w));
+  const int pixelHeight = static_cast<int>(std::lround(destination.h));
+  if (Get().softwareRenderer && angle == 0.0 && flip == SDL_FLIP_NONE &&
+      pixelWidth * pixelHeight >= ScaledCopyMinimumPixels &&
+      (pixelWidth != source.w || pixelHeight != source.h)) {
+    const ScaledKey key{texture, left, top, right, bottom, pixelWidth, pixelHeight};
+    if (SDL_Texture* copy = ScaledCopyFor(picture, key)) {
+      drawn = copy;
+      drawnSource = nullptr;
+    }
+  }
+
+  SDL_SetTextureColorMod(drawn, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
+                         static_cast<Uint8>(argb));
+  SDL_SetTextureAlphaMod(drawn, alpha);
+  // An opaque picture drawn unturned at full alpha looks the same copied as
+  // blended, and the copy is far cheaper for the software renderer. A turned
+  // one has see-through corners around it and is always blended.
+  const bool copyWithoutBlending = picture.opaque && alpha == 0xFF && angle == 0.0;
+  SDL_SetTextureBlendMode(drawn, copyWithoutBlending ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (angle == 0.0 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(renderer, drawn, drawnSource, &destination);
+  } else {
+    SDL_RenderCopyExF(renderer, drawn, drawnSource, &destination, angle, &pivot,
+                      static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+}  // namespace platform

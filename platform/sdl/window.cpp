@@ -1,0 +1,172 @@
+// The window, its events, the clocks and the desktop size over SDL2.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace platform::sdl {
+
+Machine& Get() {
+  static Machine machine;
+  return machine;
+}
+
+bool HeadlessVideoDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) {
+    driver = SDL_getenv("SDL_VIDEODRIVER");
+  }
+  return driver != nullptr &&
+         (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0);
+}
+
+}  // namespace platform::sdl
+
+namespace platform {
+
+using sdl::Get;
+
+namespace {
+
+// The wall-clock second and the tick read together, once, so that the game
+// derives every later second from one clock and a recorded run replays exactly.
+struct StartupClock {
+  int64_t seconds;
+  uint32_t ticks;
+};
+const StartupClock& Startup() {
+  static const StartupClock clock{static_cast<int64_t>(std::time(nullptr)), SDL_GetTicks()};
+  return clock;
+}
+
+}  // namespace
+
+bool CreateGameWindow(const WindowSpec& spec) {
+  sdl::Machine& machine = Get();
+  if (machine.window != nullptr)
+    return false;
+  Startup();
+
+  // The class name is read by SDL's X11 and Wayland drivers when video starts,
+  // so it has to be in the environment before then.
+  const char* className = spec.className != nullptr ? spec.className : "";
+  if (className[0] != '\0') {
+    setenv("SDL_VIDEO_X11_WMCLASS", className, 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", className, 1);
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    SDL_Log("Tarvanel: no display: %s", SDL_GetError());
+    return false;
+  }
+
+  int width = spec.width;
+  int height = spec.height;
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (spec.fullScreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    DesktopSize(&width, &height);
+  }
+  machine.window = SDL_CreateWindow(spec.title != nullptr ? spec.title : "", SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (machine.window == nullptr) {
+    SDL_Log("Tarvanel: no window: %s", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
+  if (spec.fullScreen)
+    SDL_ShowCursor(SDL_DISABLE);
+
+  // The icon is a nicety: a missing picture leaves the desktop's default.
+  if (spec.iconPath != nullptr) {
+    if (SDL_Surface* icon = IMG_Load(spec.iconPath)) {
+      SDL_SetWindowIcon(machine.window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
+  machine.focusLostEvent = false;
+  machine.surfaceLost = false;
+  return true;
+}
+
+void ShowGameWindow() {
+  if (Get().window != nullptr)
+    SDL_ShowWindow(Get().window);
+}
+
+void DestroyGameWindow() {
+  sdl::Machine& machine = Get();
+  if (machine.window == nullptr)
+    return;
+  DestroyRenderer();
+  SDL_DestroyWindow(machine.window);
+  machine.window = nullptr;
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Event PumpOneEvent() {
+  SDL_Event event;
+  if (SDL_PollEvent(&event) == 0)
+    return Event::None;
+  sdl::Machine& machine = Get();
+  switch (event.type) {
+    case SDL_QUIT:
+      return Event::Quit;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        machine.focusLostEvent = true;
+        sdl::KeyboardFocusLost();
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        machine.focusLostEvent = false;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures (or the whole device) are gone; the next present says so
+      // and the game builds everything again.
+      machine.surfaceLost = true;
+      break;
+    default:
+      break;
+  }
+  return Event::Other;
+}
+
+void DesktopSize(int* width, int* height) {
+  *width = 800;
+  *height = 600;
+  // Asked before the window exists: video starts for the question only and
+  // stops again, so that the window's class name can still be set.
+  const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return;
+  SDL_DisplayMode mode;
+  const int display = Get().window != nullptr ? SDL_GetWindowDisplayIndex(Get().window) : 0;
+  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.w > 0 &&
+      mode.h > 0) {
+    *width = mode.w;
+    *height = mode.h;
+  }
+  if (!started)
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint32_t Ticks() {
+  return SDL_GetTicks();
+}
+
+int64_t StartupSeconds() {
+  return Startup().seconds;
+}
+
+uint32_t StartupTicks() {
+  return Startup().ticks;
+}
+
+}  // namespace platform

@@ -1,0 +1,319 @@
+#include "menu_fixture.h"
+#include "menus/menus.h"
+#include "persistence/persistence.h"
+#include "rules/rules.h"
+
+TEST_F(MenuTest, MainPageReturnActsOnTheRowBeforeDownInTheSameFrame) {
+  Frame(MainPageHandler, {KeyReturn, KeyDown});
+  EXPECT_EQ(game.menuPage, 1);
+  EXPECT_EQ(game.menuItem, 0);
+  EXPECT_EQ(Clicks(), 1);
+  EXPECT_TRUE(game.keyGate);
+  EXPECT_EQ(game.gateFrames, 0u);
+}
+
+TEST_F(MenuTest, MainPageHeldDownWaitsForTheGateAndWraps) {
+  Frame(MainPageHandler, {KeyDown});
+  EXPECT_EQ(game.menuItem, 1);
+  Frame(MainPageHandler, {KeyDown});  // still held: the gate holds it back
+  EXPECT_EQ(game.menuItem, 1);
+  game.keyGate = false;  // the gate's tick
+  for (int expected : {2, 3, 4, 0}) {
+    Frame(MainPageHandler, {KeyDown});
+    EXPECT_EQ(game.menuItem, expected);
+    Frame(MainPageHandler, {});  // released: the gate opens
+    EXPECT_FALSE(game.keyGate);
+  }
+  Frame(MainPageHandler, {KeyUp});
+  EXPECT_EQ(game.menuItem, 4);
+  EXPECT_EQ(Clicks(), 6);
+  // Escape is no key of the main page: it neither acts nor holds the gate.
+  Frame(MainPageHandler, {KeyEscape});
+  EXPECT_EQ(game.menuItem, 4);
+  EXPECT_FALSE(game.keyGate);
+}
+
+TEST_F(MenuTest, MainPageClicksWithTheGameSoundOffButNotWithAllSoundOff) {
+  game.soundOption = 0;
+  Frame(MainPageHandler, {KeyDown});
+  EXPECT_EQ(Clicks(), 1);
+  Frame(MainPageHandler, {});
+  game.settings.soundOn = false;
+  Frame(MainPageHandler, {KeyDown});
+  EXPECT_EQ(game.menuItem, 2);
+  EXPECT_EQ(Clicks(), 1);
+}
+
+TEST_F(MenuTest, MainPageRowsLeadToTheirPagesAndScenes) {
+  game.level = 0;  // left by an endless game
+  game.menuItem = 0;
+  Frame(MainPageHandler, {KeyRight});
+  EXPECT_EQ(game.menuPage, 1);
+  EXPECT_EQ(game.level, 1);
+  EXPECT_EQ(game.scene, SceneMenu);
+
+  game.menuPage = 0;
+  game.menuItem = 3;
+  game.keyGate = false;
+  Frame(MainPageHandler, {KeyReturn});
+  EXPECT_EQ(game.menuPage, 2);
+  EXPECT_EQ(game.menuItem, 3);
+
+  game.menuPage = 0;
+  game.menuItem = 4;
+  game.keyGate = false;
+  Frame(MainPageHandler, {KeyReturn});
+  EXPECT_EQ(game.scene, SceneClosing);
+}
+
+TEST_F(MenuTest, EndlessModeStartsAtSpeedOneAndLevelZeroWithTwoClicks) {
+  game.level = 7;
+  game.speed = 3;
+  game.menuItem = 2;
+  Frame(MainPageHandler, {KeyReturn});
+  EXPECT_EQ(game.level, 0);
+  EXPECT_EQ(game.speed, 1);
+  EXPECT_EQ(game.scene, SceneGame);
+  EXPECT_EQ(game.germsLeft, 0);  // the endless mode counts destroyed germs
+  EXPECT_EQ(Clicks(), 2);
+
+  // Back in the menu, a new game offers level 1 again.
+  game.scene = SceneMenu;
+  game.menuItem = 0;
+  game.keyGate = false;
+  Frame(MainPageHandler, {KeyReturn});
+  EXPECT_EQ(game.menuPage, 1);
+  EXPECT_EQ(game.level, 1);
+}
+
+TEST_F(MenuTest, ContinueWithoutASavedGameStaysInTheMenu) {
+  game.menuItem = 1;
+  Frame(MainPageHandler, {KeyReturn});
+  EXPECT_EQ(game.scene, SceneMenu);
+  EXPECT_EQ(game.menuPage, 0);
+}
+
+TEST_F(MenuTest, ContinueOpensTheSavedGame) {
+  game.level = 6;
+  game.speed = 2;
+  game.score = 4100;
+  NewGame();
+  WriteSavedGame();
+  ASSERT_TRUE(FileExists("savegame.sav"));
+  game.level = 1;
+  game.speed = 1;
+  game.score = 0;
+  game.scene = SceneMenu;
+  game.menuItem = 1;
+  Frame(MainPageHandler, {KeyReturn});
+  EXPECT_EQ(game.scene, SceneGame);
+  EXPECT_EQ(game.level, 6);
+  EXPECT_EQ(game.speed, 2);
+  EXPECT_EQ(game.score, 4100);
+}
+
+TEST_F(MenuTest, OptionsPageEscapeActsEvenWhileTheGateIsSet) {
+  game.menuPage = 1;
+  game.menuItem = 2;
+  Frame(OptionsPageHandler, {KeyLeft});
+  EXPECT_EQ(game.soundOption, 0);
+  EXPECT_TRUE(game.keyGate);
+  Frame(OptionsPageHandler, {KeyLeft, KeyEscape});
+  EXPECT_EQ(game.menuPage, 0);
+  EXPECT_EQ(game.menuItem, 0);
+  EXPECT_TRUE(game.keyGate);
+  EXPECT_EQ(Clicks(), 2);
+}
+
+TEST_F(MenuTest, OptionsPageEscapeTakesPrecedenceOverEveryOtherKey) {
+  game.menuPage = 1;
+  game.menuItem = 0;
+  game.level = 4;
+  Frame(OptionsPageHandler, {KeyEscape, KeyRight, KeyReturn});
+  EXPECT_EQ(game.menuPage, 0);
+  EXPECT_EQ(game.level, 4);
+  EXPECT_EQ(game.scene, SceneMenu);
+  EXPECT_EQ(Clicks(), 1);
+  EXPECT_TRUE(game.keyGate);
+}
+
+TEST_F(MenuTest, OptionsPageLevelAndSpeedStopAtTheirEnds) {
+  struct {
+    int row;
+    int level, speed, soundOption;
+    int key;
+    int wantLevel, wantSpeed, wantSound;
+  } const cases[] = {
+      {0, 15, 1, 1, KeyRight, 15, 1, 1}, {0, 14, 1, 1, KeyRight, 15, 1, 1},
+      {0, 1, 1, 1, KeyLeft, 1, 1, 1},    {0, 2, 1, 1, KeyLeft, 1, 1, 1},
+      {1, 5, 3, 1, KeyRight, 5, 3, 1},   {1, 5, 2, 1, KeyRight, 5, 3, 1},
+      {1, 5, 1, 1, KeyLeft, 5, 1, 1},    {1, 5, 3, 1, KeyLeft, 5, 2, 1},
+      {2, 5, 1, 0, KeyRight, 5, 1, 1},   {2, 5, 1, 1, KeyLeft, 5, 1, 0},
+      {2, 5, 1, 0, KeyLeft, 5, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " key " << c.key);
+    game.menuPage = 1;
+    game.menuItem = c.row;
+    game.level = c.level;
+    game.speed = c.speed;
+    game.soundOption = c.soundOption;
+    game.keyGate = false;
+    fake::ClearRecords();
+    Frame(OptionsPageHandler, {c.key});
+    EXPECT_EQ(game.level, c.wantLevel);
+    EXPECT_EQ(game.speed, c.wantSpeed);
+    EXPECT_EQ(game.soundOption, c.wantSound);
+    EXPECT_EQ(Clicks(), 1);  // the key acts even where nothing changes
+    EXPECT_TRUE(game.keyGate);
+    EXPECT_EQ(game.menuItem, c.row);
+  }
+}
+
+TEST_F(MenuTest, OptionsPageRowsWrapAndReturnStartsTheChosenGame) {
+  game.menuPage = 1;
+  game.menuItem = 2;
+  Frame(OptionsPageHandler, {KeyDown});
+  EXPECT_EQ(game.menuItem, 0);
+  Frame(OptionsPageHandler, {});
+  Frame(OptionsPageHandler, {KeyUp});
+  EXPECT_EQ(game.menuItem, 2);
+  Frame(OptionsPageHandler, {});
+
+  // Down is tested before Return: in one frame only Down acts.
+  game.menuItem = 0;
+  Frame(OptionsPageHandler, {KeyReturn, KeyDown});
+  EXPECT_EQ(game.menuItem, 1);
+  EXPECT_EQ(game.scene, SceneMenu);
+  Frame(OptionsPageHandler, {});
+
+  game.level = 9;
+  game.speed = 2;
+  Frame(OptionsPageHandler, {KeyReturn});
+  EXPECT_EQ(game.scene, SceneGame);
+  EXPECT_EQ(game.level, 9);
+  EXPECT_EQ(game.speed, 2);
+  EXPECT_EQ(game.germsLeft, 36);
+  EXPECT_EQ(game.menuPage, 1);
+  EXPECT_EQ(game.menuItem, 1);
+}
+
+TEST_F(MenuTest, InformationPageEscapeLeavesTheGateClearAndRowThreeHighlighted) {
+  game.menuPage = 2;
+  game.menuItem = 3;
+  game.gateFrames = 20;
+  Frame(EndOfLevelHandler, {KeyEscape});
+  EXPECT_EQ(game.menuPage, 0);
+  EXPECT_EQ(game.menuItem, 3);
+  EXPECT_FALSE(game.keyGate);
+  EXPECT_EQ(game.gateFrames, 0u);
+  EXPECT_EQ(Clicks(), 1);
+
+  // With the gate set, Escape waits; Return does nothing in the menu.
+  game.menuPage = 2;
+  game.keyGate = true;
+  Frame(EndOfLevelHandler, {KeyEscape, KeyReturn});
+  EXPECT_EQ(game.menuPage, 2);
+  EXPECT_TRUE(game.keyGate);
+  Frame(EndOfLevelHandler, {KeyReturn});
+  EXPECT_EQ(game.menuPage, 2);
+  EXPECT_EQ(game.scene, SceneMenu);
+  Frame(EndOfLevelHandler, {});
+  EXPECT_FALSE(game.keyGate);
+  EXPECT_EQ(Clicks(), 1);
+}
+
+TEST_F(MenuTest, MainPageDrawsBackgroundBarAndFiveRows) {
+  game.menuItem = 4;
+  DrawMenu();
+  ASSERT_EQ(SpritePaths(), (std::vector<std::string>{"textures/menuback.txe", "textures/sel.txe"}));
+  EXPECT_FLOAT_EQ(Sprites()[0].scale.x, 0.78125f);
+  EXPECT_FLOAT_EQ(Sprites()[0].scale.y, 0.5859375f);
+  EXPECT_FLOAT_EQ(Sprites()[1].translation.x, 240.0f);
+  EXPECT_FLOAT_EQ(Sprites()[1].translation.y, 540.0f);
+  EXPECT_FLOAT_EQ(Sprites()[1].scale.x, 5.0f);
+  EXPECT_FLOAT_EQ(Sprites()[1].scale.y, 0.8f);
+  ASSERT_EQ(Texts().size(), 5u);
+  const struct {
+    const char* text;
+    int left, top, bottom;
+  } rows[] = {{"string1", 280, 340, 500},
+              {"string2", 245, 390, 500},
+              {"string4", 255, 440, 500},
+              {"string5", 265, 490, 590},
+              {"string6", 330, 540, 590}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Texts()[i].text, rows[i].text);
+    EXPECT_EQ(Texts()[i].left, rows[i].left);
+    EXPECT_EQ(Texts()[i].top, rows[i].top);
+    EXPECT_EQ(Texts()[i].right, 750);
+    EXPECT_EQ(Texts()[i].bottom, rows[i].bottom);
+    EXPECT_EQ(Texts()[i].fontHeight, 50);
+    EXPECT_EQ(Texts()[i].argb, 0xFFFFFFFFu);
+  }
+  EXPECT_EQ(fake::Get().presents, 1);
+}
+
+TEST_F(MenuTest, OptionsPageMarksLevelSpeedRowAndSound) {
+  game.menuPage = 1;
+  game.menuItem = 2;
+  game.level = 12;
+  game.speed = 3;
+  game.soundOption = 0;
+  DrawMenu();
+  ASSERT_EQ(SpritePaths(), (std::vector<std::string>{"textures/ngback.txe", "textures/cursor.txe",
+                                                     "textures/cursor.txe", "textures/sel1.txe",
+                                                     "textures/sel2.txe"}));
+  const fake::SpriteCall& level = Sprites()[1];
+  EXPECT_EQ(level.right, 32);
+  EXPECT_FLOAT_EQ(level.scale.x, 0.5f);
+  EXPECT_FLOAT_EQ(level.translation.x, 206.0f + 15.9f * 11);
+  EXPECT_FLOAT_EQ(level.translation.y, 225.0f);
+  EXPECT_FLOAT_EQ(Sprites()[2].translation.x, 432.0f);
+  EXPECT_FLOAT_EQ(Sprites()[2].translation.y, 400.0f);
+  const fake::SpriteCall& row = Sprites()[3];
+  EXPECT_EQ(row.right, 256);
+  EXPECT_FLOAT_EQ(row.scale.x, 1.255f);
+  EXPECT_FLOAT_EQ(row.translation.x, 149.0f);
+  EXPECT_FLOAT_EQ(row.translation.y, 324.0f);
+  const fake::SpriteCall& sound = Sprites()[4];
+  EXPECT_EQ(sound.right, 128);
+  EXPECT_FLOAT_EQ(sound.scale.x, 1.2f);
+  EXPECT_FLOAT_EQ(sound.translation.x, 159.0f);
+  EXPECT_FLOAT_EQ(sound.translation.y, 470.0f);
+
+  ASSERT_EQ(Texts().size(), 9u);
+  EXPECT_EQ(Texts()[0].text, "string7");
+  EXPECT_EQ(Texts()[0].fontHeight, 40);
+  EXPECT_EQ(Texts()[1].fontHeight, 35);
+  EXPECT_EQ(Texts()[6].text, "string13");
+  EXPECT_EQ(Texts()[6].argb, 0xFFFFFF37u);
+  EXPECT_EQ(Texts()[7].text, "12");
+  EXPECT_EQ(Texts()[7].left, 500);  // two digits stand further left
+  EXPECT_EQ(Texts()[7].top, 179);
+  EXPECT_EQ(Texts()[8].text, "3");
+  EXPECT_EQ(Texts()[8].left, 510);
+  EXPECT_EQ(Texts()[8].top, 357);
+
+  fake::ClearRecords();
+  game.level = 9;
+  game.soundOption = 1;
+  DrawMenu();
+  EXPECT_FLOAT_EQ(Sprites()[4].translation.x, 299.0f);
+  EXPECT_EQ(Texts()[7].left, 510);
+}
+
+TEST_F(MenuTest, InformationPageShowsNameVersionAndCredits) {
+  EXPECT_EQ(std::string(InformationText).rfind("Tarvanel\nVersion 1.3;   30.06.2007\n\n", 0), 0u);
+  game.menuPage = 2;
+  DrawMenu();
+  EXPECT_EQ(SpritePaths(), std::vector<std::string>{"textures/menuback.txe"});
+  ASSERT_EQ(Texts().size(), 2u);
+  EXPECT_EQ(Texts()[0].text, InformationText);
+  EXPECT_EQ(Texts()[0].left, 250);
+  EXPECT_EQ(Texts()[0].top, 300);
+  EXPECT_EQ(Texts()[0].fontHeight, 35);
+  EXPECT_EQ(Texts()[1].text, "string15");
+  EXPECT_EQ(Texts()[1].top, 550);
+  EXPECT_EQ(Texts()[1].argb, 0xFFFFFF37u);
+}

@@ -83,6 +83,7 @@ struct GameState {
   // --- Graphics ---
   ScreenScale scale;
   bool deviceLost = false;  // the last present reported the drawing surface lost
+  bool gameTexturesLoaded = false;  // the title sequence ended and loaded the game textures
 
   // --- Input ---
   uint8_t KeyState[256] = {};  // by keyboard code; non-zero = key down

@@ -1,0 +1,197 @@
+#include "gamescreen/gamescreen.h"
+#include "graphics/graphics.h"
+#include "input/input.h"
+#include "menus/menus.h"
+#include "platform/platform.h"
+#include "rules/rules.h"
+#include "shell/game_state.h"
+#include "shell/scene_handlers.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+
+namespace {
+
+// The window's words and icon. The icon is one of the game's own pictures,
+// rendered into the game folder by the build.
+constexpr const char* WindowTitle = "Tarvanel";
+constexpr const char* WindowClass = "TARVANEL";
+constexpr const char* WindowIcon = "icons/tarvanel-256.png";
+
+// A frame-rate window closes once more than this many milliseconds have passed.
+constexpr int32_t FrameRateWindowMs = 1000;
+
+// The factor on every per-frame motion, from the frames counted in the last
+// second. The game's motion is tuned for 46 to 80 frames a second; slower
+// machines take bigger steps. Above 80 the step stays 1.0: a smaller one would
+// stop the title sequence for ever (at 0.5 the logo's fade-out halts at 3.0).
+float SpeedClassFor(float framesPerSecond) {
+  if (framesPerSecond > 80.0f)
+    return 1.0f;
+  if (framesPerSecond > 45.0f)
+    return 1.0f;
+  if (framesPerSecond > 35.0f)
+    return 2.0f;
+  return 3.0f;
+}
+
+// The frame in which the title sequence has run its course: the rest of the
+// pictures and the sounds are loaded while the loading picture, fully shown,
+// stays on screen. Nothing is drawn in this frame.
+void EndTitleSequence() {
+  LoadGameTextures();
+  SetUpSound();
+  game.titleFade = 0.0f;
+  DropLoadingPicture();
+  game.titleStep = 0;
+  game.scene = SceneMenu;
+}
+
+// The handlers of the scene as it stood when the dispatch began: a handler that
+// pauses the game or changes the scene steers the next frame, not this one.
+void DispatchScene() {
+  const int32_t scene = game.scene;
+  switch (scene) {
+    case SceneTitle:
+      if (game.titleStep >= 4) {
+        EndTitleSequence();
+      } else {
+        sceneHandlers.titleStep();
+        sceneHandlers.drawTitle();
+      }
+      break;
+
+    case SceneMenu: {
+      const int32_t page = game.menuPage;
+      if (page == 0) {
+        sceneHandlers.mainPage();
+      } else if (page == 1) {
+        sceneHandlers.optionsPage();
+      } else if (page == 2) {
+        sceneHandlers.endOfLevel();  // on the information page it only leads back
+      }
+      sceneHandlers.drawMenu();
+      break;
+    }
+
+    case SceneGame: {
+      const bool paused = game.paused;
+      const bool levelEnded = game.levelEnded;
+      if (paused) {
+        sceneHandlers.pause();
+      } else {
+        if (levelEnded) {
+          sceneHandlers.endOfLevel();
+        } else {
+          sceneHandlers.gameInput();
+        }
+        sceneHandlers.gameUpdate();
+        // The endless mode (level 0) counts destroyed germs and never clears.
+        if (game.level > 0 && game.germsLeft <= 0)
+          sceneHandlers.levelCleared();
+      }
+      sceneHandlers.drawGameScreen();
+      break;
+    }
+
+    case SceneClosing:
+      sceneHandlers.closingPoll();  // Escape ends the program here
+      sceneHandlers.drawClosing();
+      break;
+
+    default:
+      break;
+  }
+}
+
+// The game's own handlers, fixed before the program starts.
+constexpr SceneHandlers GameHandlers = {
+    TitleStep,      DrawTitle,        MainPageHandler,  OptionsPageHandler, EndOfLevelHandler,
+    DrawMenu,       PauseHandler,     GameInput,        GameUpdate,         LevelClearedRule,
+    DrawGameScreen, ClosingScenePoll, DrawClosingScreen};
+
+}  // namespace
+
+SceneHandlers GameSceneHandlers() {
+  return GameHandlers;
+}
+
+SceneHandlers sceneHandlers = GameHandlers;
+
+bool StartUp() {
+  ReadTextTable();
+  ReadSettings();
+  ComputeScreenScale(game.settings.fullScreen);
+  game.startSeconds = platform::StartupSeconds();
+  game.startTick = platform::StartupTicks();
+
+  platform::WindowSpec window{};
+  window.title = WindowTitle;
+  window.className = WindowClass;
+  window.width = static_cast<int>(game.scale.screenWidth);
+  window.height = static_cast<int>(game.scale.screenHeight);
+  window.fullScreen = game.settings.fullScreen;
+  window.iconPath = WindowIcon;
+  if (!platform::CreateGameWindow(window))
+    return false;
+
+  // A game folder without its title pictures has already asked to end (and
+  // said which file is missing): the window is never shown.
+  if (!CreateDisplayDevice() || game.quitRequested || !SetUpKeyboard()) {
+    platform::DestroyGameWindow();
+    Shutdown();
+    return false;
+  }
+  game.active = true;
+  platform::ShowGameWindow();
+  return true;
+}
+
+int MainLoop() {
+  // Events come first: a frame runs only when none is waiting, and none runs
+  // once Shutdown has asked the loop to end.
+  while (!game.quitRequested) {
+    platform::Event event = platform::PumpOneEvent();
+    if (event == platform::Event::Quit) {
+      Shutdown();  // the player closed the window
+    } else if (event == platform::Event::None && game.active) {
+      RunFrame();
+    }
+  }
+  platform::DestroyGameWindow();
+  return 0;
+}
+
+void RunFrame() {
+  game.frame += 1;
+  game.gateFrames += 1;
+
+  // Frame rate, over windows of just over a second. The tick wraps after 49
+  // days; the signed difference stays right across the wrap.
+  const uint32_t now = platform::Ticks();
+  if (static_cast<int32_t>(now - static_cast<uint32_t>(game.windowStart)) > FrameRateWindowMs) {
+    game.fpsCount = game.windowFrames;
+    game.windowFrames = 0;
+    game.windowStart = static_cast<int32_t>(now);
+  }
+  game.framesPerSecond = static_cast<float>(game.fpsCount);
+  game.windowFrames += 1;  // this frame counts in the window now open
+
+  // The key gate ticks about every three quarters of a second, so a held key
+  // acts again; in the first second (no rate yet) it ticks on every frame.
+  if (0.75f * game.framesPerSecond <= static_cast<float>(game.gateFrames)) {
+    game.gateFrames = 0;
+    game.keyGate = false;
+  }
+
+  game.SpeedClass = SpeedClassFor(game.framesPerSecond);
+  DispatchScene();
+}
+
+void Shutdown() {
+  // Each step is skipped when its part is already gone, so a second Shutdown
+  // does nothing more.
+  ForgetSound();
+  ReleaseDisplayDevice();
+  ReleaseKeyboard();
+  game.quitRequested = true;
+}

@@ -1,0 +1,109 @@
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+namespace {
+
+// What a missing file, section or key shows on screen.
+constexpr const char* MissingText = "####";
+// The longest value taken from local.ini, in bytes; longer ones are cut.
+constexpr size_t ValueBytes = 254;
+
+std::string_view Trim(std::string_view text) {
+  const char* blanks = " \t\r\n\f\v";
+  size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos)
+    return {};
+  size_t last = text.find_last_not_of(blanks);
+  return text.substr(first, last - first + 1);
+}
+
+bool SameWord(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The value of `key` in the first section called `section` of an
+// initialisation file, or `fallback`. Section names and keys ignore case;
+// blanks around keys and values go; a value wholly in matching quotes loses
+// them; lines starting with ';' or '#' are comments; the first match wins.
+std::string ReadIniValue(const std::string& contents, std::string_view section,
+                         std::string_view key, const char* fallback) {
+  bool inSection = false;
+  bool sectionSeen = false;
+  size_t start = 0;
+  // A UTF-8 byte-order mark before the first line is not part of it.
+  if (contents.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    start = 3;
+  while (start <= contents.size()) {
+    size_t end = contents.find('\n', start);
+    if (end == std::string::npos)
+      end = contents.size();
+    std::string_view line = Trim(std::string_view(contents).substr(start, end - start));
+    start = end + 1;
+
+    if (line.empty() || line.front() == ';' || line.front() == '#')
+      continue;
+    if (line.front() == '[') {
+      size_t close = line.find(']');
+      if (close == std::string_view::npos)
+        continue;
+      if (inSection)
+        break;  // the first section of that name is the only one read
+      inSection = !sectionSeen && SameWord(Trim(line.substr(1, close - 1)), section);
+      sectionSeen = sectionSeen || inSection;
+      continue;
+    }
+    if (!inSection)
+      continue;
+    size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+      continue;
+    if (!SameWord(Trim(line.substr(0, equals)), key))
+      continue;
+
+    std::string_view value = Trim(line.substr(equals + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+      value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value.substr(0, ValueBytes));
+  }
+  return fallback;
+}
+
+void SetEntry(int number, const std::string& text) {
+  char* entry = game.text.entry[number];
+  size_t length = std::min(text.size(), static_cast<size_t>(TextEntryBytes - 1));
+  std::memcpy(entry, text.data(), length);
+  entry[length] = '\0';
+}
+
+}  // namespace
+
+void ReadTextTable() {
+  // local.ini is looked for in the working directory, not beside the program.
+  std::string contents;
+  std::ifstream file("local.ini", std::ios::binary);
+  if (file)
+    contents.assign(std::istreambuf_iterator<char>(file), {});
+
+  std::string values[TextEntries];
+  for (int number = 1; number < TextEntries; ++number) {
+    values[number] = ReadIniValue(contents, "main", "string" + std::to_string(number), MissingText);
+  }
+  // Two entries are shown as two lines each: the second key's text goes under
+  // the first after one line feed, and the second key is not shown on its own.
+  values[13] += '\n' + values[14];
+  values[27] += '\n' + values[28];
+  for (int number = 1; number < TextEntries; ++number) SetEntry(number, values[number]);
+}

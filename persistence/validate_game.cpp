@@ -90,7 +90,6 @@ void ValidateGameState() {
     }
   }
   MendHalves(Cell, SetCell, -HiddenRows);
-  MendHalves(FallingCell, SetFallingCell, 0);
 
   // The colours of the orientation in play are 1..3; the other pair keeps what
   // the last turn left there, 0 on a capsule that has never turned.
@@ -114,11 +113,24 @@ void ValidateGameState() {
   // The capsule's y is in back-buffer pixels of the run that saved it; at another
   // screen size it can lie below the jar, where the capsule would sink for ever.
   // It is brought back to a row of the board: from the spawn height down to the
-  // last pixel that still lies in row 12.
+  // last pixel from which a settling capsule (held one pixel lower) stays in row 12.
   const int32_t highestY = static_cast<int32_t>(scale.boardTop);
   int32_t lowestY = static_cast<int32_t>(scale.boardTop + BoardRows * scale.cellHeight);
-  while (lowestY > highestY && CapsuleRowAt(lowestY) > BoardRows - 1) --lowestY;
+  while (lowestY > highestY && CapsuleRowAt(lowestY + 1) > BoardRows - 1) --lowestY;
   capsule.y = Clamp(capsule.y, highestY, lowestY);
+  // A capsule lodged inside the pieces would sink through them and out of the
+  // jar; it goes back where capsules enter, and if that place is taken the next
+  // update ends the game as a blocked spawn does.
+  if (game.capsuleActive) {
+    const int32_t row = CapsuleRowAt(capsule.y);
+    const bool lodged = capsule.horizontal
+                            ? Cell(row, capsule.column) != 0 || Cell(row, capsule.column + 1) != 0
+                            : Cell(row - 1, capsule.column) != 0 || Cell(row, capsule.column) != 0;
+    if (lodged) {
+      capsule.column = 3;
+      capsule.y = highestY;
+    }
+  }
 
   game.level = Clamp(game.level, 0, 15);
   game.speed = Clamp(game.speed, 1, 3);
@@ -156,4 +168,16 @@ void ValidateGameState() {
     while (shiftAt(lowestFallY) > mostRows) lowestFallY = std::nextafter(lowestFallY, 0.0f);
   }
   game.fallY = std::clamp(game.fallY, scale.boardTop, lowestFallY);
+
+  // A falling piece lies over an empty cell of the board, or it would never find
+  // a place to land; one that lies over a taken cell is dropped, and a half that
+  // loses its partner that way stands alone.
+  const int32_t shift = static_cast<int32_t>((game.fallY - scale.boardTop) / scale.cellHeight);
+  for (int row = 0; row < BoardRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column) {
+      if (Cell(shift + row, column) != 0)
+        SetFallingCell(row, column, 0);
+    }
+  }
+  MendHalves(FallingCell, SetFallingCell, 0);
 }

@@ -1,0 +1,562 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "input/input.h"
+#include "persistence/persistence.h"
+#include "rules/rules.h"
+#include "tests/persistence/work_folder.h"
+
+namespace {
+
+using SavedGame = InWorkFolder;
+
+std::string Line(const std::string& text) {
+  return text + "\r\n";
+}
+std::string Line(int value) {
+  return Line(std::to_string(value));
+}
+std::string FlagLine(bool flag) {
+  return Line(std::string(1, flag ? '\x01' : '\x00'));
+}
+
+// A game some way in: pairs lying and standing, a single half, germs, a capsule
+// standing upright that has turned once, and the board's first cells filled so
+// that the falling section's tail repeats something.
+void SetUpMidGame(int level, bool fallingPhase) {
+  game.level = level;
+  game.speed = 2;
+  game.soundOption = 0;
+  game.score = 1234;
+  NewGame();
+  std::memset(game.board, 0, sizeof game.board);
+  SetCell(0, 1, 13);   // yellow left half
+  SetCell(0, 2, 2);    // blue right half
+  SetCell(1, 0, 17);   // yellow single
+  SetCell(9, 2, 12);   // red germ
+  SetCell(10, 5, 4);   // blue upper half
+  SetCell(11, 5, 15);  // yellow lower half
+  SetCell(12, 0, 7);   // red left half
+  SetCell(12, 1, 14);  // yellow right half
+  SetCell(12, 3, 6);   // blue germ
+  SetCell(12, 7, 11);  // red single
+  game.germsLeft = 7;
+  game.germColourPresent[1] = false;
+  game.capsule.horizontal = false;
+  game.capsule.column = 6;
+  game.capsule.y = 300;
+  game.capsule.upperColour = 3;
+  game.capsule.lowerColour = 2;
+  game.capsule.leftColour = 2;
+  game.capsule.rightColour = 3;
+  game.nextLeftColour = 3;
+  game.nextRightColour = 1;
+  game.fallY = 587.5f;  // where the last fall ended, below the jar's floor
+  if (fallingPhase) {
+    game.capsuleActive = false;
+    SetFallingCell(3, 2, 1);   // blue left half
+    SetFallingCell(3, 3, 8);   // red right half
+    SetFallingCell(4, 0, 10);  // red upper half
+    SetFallingCell(5, 0, 3);   // blue lower half
+    SetFallingCell(6, 6, 17);  // yellow single
+    game.fallY = 104.5f;       // one row down
+  }
+}
+
+void ExpectSameStoredFields(const GameState& saved) {
+  EXPECT_EQ(game.capsuleActive, saved.capsuleActive);
+  EXPECT_EQ(game.capsule.y, saved.capsule.y);
+  EXPECT_EQ(game.capsule.column, saved.capsule.column);
+  EXPECT_EQ(game.fallY, saved.fallY);
+  EXPECT_EQ(game.level, saved.level);
+  EXPECT_EQ(game.germsLeft, saved.germsLeft);
+  EXPECT_EQ(game.score, saved.score);
+  for (int colour = 0; colour < 3; ++colour)
+    EXPECT_EQ(game.germColourPresent[colour], saved.germColourPresent[colour]) << colour;
+  EXPECT_EQ(game.capsule.horizontal, saved.capsule.horizontal);
+  EXPECT_EQ(game.capsule.leftColour, saved.capsule.leftColour);
+  EXPECT_EQ(game.capsule.rightColour, saved.capsule.rightColour);
+  EXPECT_EQ(game.capsule.upperColour, saved.capsule.upperColour);
+  EXPECT_EQ(game.capsule.lowerColour, saved.capsule.lowerColour);
+  EXPECT_EQ(game.nextLeftColour, saved.nextLeftColour);
+  EXPECT_EQ(game.nextRightColour, saved.nextRightColour);
+  EXPECT_EQ(game.speed, saved.speed);
+  EXPECT_EQ(game.soundOption, saved.soundOption);
+  for (int row = 0; row < BoardRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column) {
+      EXPECT_EQ(game.board[row + HiddenRows][column], saved.board[row + HiddenRows][column])
+          << "board " << row << "," << column;
+      EXPECT_EQ(game.fallingLayer[row][column], saved.fallingLayer[row][column])
+          << "falling " << row << "," << column;
+    }
+  }
+}
+
+// Every field a file can reach lies in its range, and the rules' invariants hold.
+void ExpectPlayableState() {
+  for (int row = -1; row < BoardRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column) {
+      EXPECT_GE(Cell(row, column), 0);
+      EXPECT_LE(Cell(row, column), 18);
+      EXPECT_GE(FallingCell(row, column), 0);
+      EXPECT_LE(FallingCell(row, column), 18);
+    }
+  }
+  // Halves stand next to their partners in the board and in the falling layer.
+  const auto expectPartners = [](CellCode (*read)(int, int), const char* grid) {
+    for (int row = 0; row < BoardRows; ++row) {
+      for (int column = 0; column < BoardColumns; ++column) {
+        const CellCode code = read(row, column);
+        if (code == 0 || IsGerm(code))
+          continue;
+        const int kind = CodeKind(code);
+        if (kind == KindLeftHalf) {
+          EXPECT_EQ(CodeKind(read(row, column + 1)), KindRightHalf) << grid << row << column;
+        }
+        if (kind == KindRightHalf) {
+          EXPECT_EQ(CodeKind(read(row, column - 1)), KindLeftHalf) << grid << row << column;
+        }
+        if (kind == KindLowerHalf) {
+          EXPECT_EQ(CodeKind(read(row - 1, column)), KindUpperHalf) << grid << row << column;
+        }
+        if (kind == KindUpperHalf) {
+          EXPECT_EQ(CodeKind(read(row + 1, column)), KindLowerHalf) << grid << row << column;
+        }
+      }
+    }
+  };
+  expectPartners(Cell, "board ");
+  expectPartners(FallingCell, "falling ");
+
+  const Capsule& capsule = game.capsule;
+  EXPECT_GE(capsule.column, 0);
+  EXPECT_LE(capsule.column, capsule.horizontal ? 6 : 7);
+  const int activeFirst = capsule.horizontal ? capsule.leftColour : capsule.upperColour;
+  const int activeSecond = capsule.horizontal ? capsule.rightColour : capsule.lowerColour;
+  for (int colour : {activeFirst, activeSecond, game.nextLeftColour, game.nextRightColour}) {
+    EXPECT_GE(colour, 1);
+    EXPECT_LE(colour, 3);
+  }
+  const ScreenScale& scale = game.scale;
+  const int row =
+      static_cast<int>((static_cast<float>(capsule.y) - scale.boardTop) / scale.cellHeight);
+  EXPECT_GE(row, 0);
+  EXPECT_LE(row, 12);
+  EXPECT_GE(game.level, 0);
+  EXPECT_LE(game.level, 15);
+  EXPECT_GE(game.speed, 1);
+  EXPECT_LE(game.speed, 3);
+  EXPECT_TRUE(game.soundOption == 0 || game.soundOption == 1);
+  ASSERT_TRUE(std::isfinite(game.fallY));
+  const int shift = static_cast<int>((game.fallY - scale.boardTop) / scale.cellHeight);
+  for (int layerRow = 0; layerRow < BoardRows; ++layerRow) {
+    for (int column = 0; column < BoardColumns; ++column) {
+      if (FallingCell(layerRow, column) == 0)
+        continue;
+      EXPECT_FALSE(game.capsuleActive) << "a capsule in play beside a falling layer";
+      EXPECT_GE(shift, 0);
+      EXPECT_LE(shift + layerRow, 12) << "a falling piece below the floor";
+      EXPECT_EQ(Cell(shift + layerRow, column), 0) << "a falling piece inside the board";
+    }
+  }
+}
+
+// A few hundred frames of play with keys held now and then: nothing may crash.
+void PlayFrames(int frames) {
+  SetUpKeyboard();
+  const int keys[] = {0xCB, 0xCD, 0x39, 0xC8, 0xD0};
+  for (int frame = 0; frame < frames; ++frame) {
+    fake::PressKeys({keys[frame / 7 % 5]});
+    game.keyGate = false;
+    if (!game.paused && !game.levelEnded)
+      GameInput();
+    game.paused = false;
+    GameUpdate();
+    if (!game.capsuleActive && !game.levelEnded)
+      FallStep();
+  }
+}
+
+TEST_F(SavedGame, FreshLevelOneGameIsWrittenByteForByte) {
+  game.level = 1;
+  game.speed = 1;
+  game.score = 0;
+  NewGame();
+  WriteSavedGame();
+
+  // Lines 1 to 19, as a game that has just begun holds them.
+  std::string expected = FlagLine(true) + Line(63) + Line(3) + Line("0") + Line(1) + Line(4) +
+                         Line(0) + FlagLine(true) + FlagLine(true) + FlagLine(true) +
+                         FlagLine(true) + Line(game.capsule.leftColour) +
+                         Line(game.capsule.rightColour) + Line(0) + Line(0) +
+                         Line(game.nextLeftColour) + Line(game.nextRightColour) + Line(1) + Line(1);
+  // Both grids row by row: each row's eight cells and then the first cell of the
+  // next row. The board has nothing below row 12; the falling layer continues
+  // with the board's top rows.
+  const auto boardAt = [](int row, int column) { return row <= 12 ? Cell(row, column) : 0; };
+  const auto layerAt = [](int row, int column) {
+    return row <= 12 ? FallingCell(row, column) : Cell(row - 13, column);
+  };
+  for (int row = 0; row < 14; ++row) {
+    for (int column = 0; column < 8; ++column) expected += Line(boardAt(row, column));
+    expected += Line(boardAt(row + 1, 0));
+  }
+  for (int row = 0; row < 14; ++row) {
+    for (int column = 0; column < 8; ++column) expected += Line(layerAt(row, column));
+    expected += Line(layerAt(row + 1, 0));
+  }
+
+  const std::string written = ReadFile("savegame.sav");
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(written.substr(0, 3), std::string("\x01\r\n", 3));
+  size_t lines = 0;
+  for (size_t at = written.find("\r\n"); at != std::string::npos; at = written.find("\r\n", at + 2))
+    ++lines;
+  EXPECT_EQ(lines, 271u);
+  EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
+  // The level's four germs are in the file.
+  int germs = 0;
+  for (int row = 5; row <= 12; ++row)
+    for (int column = 0; column < 8; ++column) germs += IsGerm(Cell(row, column)) ? 1 : 0;
+  EXPECT_EQ(germs, 4);
+  EXPECT_FALSE(Exists("savegame.sav.tmp"));
+}
+
+TEST_F(SavedGame, RoundTripsKeepEveryStoredField) {
+  WriteFile("best.sav", "500");
+  WriteFile("best2.sav", "77");
+  struct Case {
+    int level;
+    bool fallingPhase;
+    int bestScore;
+  };
+  for (const Case& c :
+       {Case{5, false, 500}, Case{0, false, 77}, Case{3, true, 500}, Case{0, true, 77}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " falling " << c.fallingPhase);
+    game = GameState{};
+    SetUpMidGame(c.level, c.fallingPhase);
+    WriteSavedGame();
+    const GameState saved = game;
+
+    // The continue row runs NewGame with whatever the options page showed.
+    game = GameState{};
+    game.level = 9;
+    game.speed = 3;
+    game.soundOption = 1;
+    NewGame();
+    ASSERT_TRUE(LoadSavedGame());
+    ExpectSameStoredFields(saved);
+    EXPECT_EQ(game.bestScore, c.bestScore);
+    ExpectPlayableState();
+  }
+}
+
+TEST_F(SavedGame, LineFeedsAloneLoadLikeCarriageReturnLineFeeds) {
+  SetUpMidGame(4, true);
+  WriteSavedGame();
+  const GameState saved = game;
+  std::string bytes = ReadFile("savegame.sav");
+  std::string lineFeeds;
+  for (char c : bytes)
+    if (c != '\r')
+      lineFeeds += c;
+  ASSERT_EQ(lineFeeds.size(), bytes.size() - 271);
+  WriteFile("savegame.sav", lineFeeds);
+
+  game = GameState{};
+  NewGame();
+  ASSERT_TRUE(LoadSavedGame());
+  ExpectSameStoredFields(saved);
+}
+
+TEST_F(SavedGame, FileCutAfterLineSevenKeepsTheNewGameForTheRest) {
+  SetUpMidGame(6, true);
+  WriteSavedGame();
+  const GameState saved = game;
+  std::string bytes = ReadFile("savegame.sav");
+  size_t end = 0;
+  for (int line = 0; line < 7; ++line) end = bytes.find("\r\n", end) + 2;
+  WriteFile("savegame.sav", bytes.substr(0, end));
+
+  game = GameState{};
+  game.level = 2;
+  game.speed = 3;
+  NewGame();
+  const GameState fresh = game;
+  ASSERT_TRUE(LoadSavedGame());
+  EXPECT_EQ(game.capsuleActive, saved.capsuleActive);
+  EXPECT_EQ(game.capsule.y, saved.capsule.y);
+  EXPECT_EQ(game.capsule.column, saved.capsule.column);
+  EXPECT_EQ(game.fallY, saved.fallY);
+  EXPECT_EQ(game.level, saved.level);
+  EXPECT_EQ(game.germsLeft, saved.germsLeft);
+  EXPECT_EQ(game.score, saved.score);
+  // From line 8 on, what NewGame prepared.
+  EXPECT_EQ(game.germColourPresent[1], fresh.germColourPresent[1]);
+  EXPECT_EQ(game.capsule.horizontal, fresh.capsule.horizontal);
+  EXPECT_EQ(game.capsule.leftColour, fresh.capsule.leftColour);
+  EXPECT_EQ(game.capsule.upperColour, fresh.capsule.upperColour);
+  EXPECT_EQ(game.nextLeftColour, fresh.nextLeftColour);
+  EXPECT_EQ(game.speed, 3);
+  EXPECT_EQ(game.soundOption, fresh.soundOption);
+  EXPECT_EQ(std::memcmp(game.board, fresh.board, sizeof game.board), 0);
+  EXPECT_EQ(std::memcmp(game.fallingLayer, fresh.fallingLayer, sizeof game.fallingLayer), 0);
+}
+
+TEST_F(SavedGame, ZeroByteFileStartsTheGameNewGamePrepared) {
+  WriteFile("savegame.sav", "");
+  game.level = 7;
+  NewGame();
+  const GameState fresh = game;
+  ASSERT_TRUE(LoadSavedGame());
+  ExpectSameStoredFields(fresh);
+  EXPECT_EQ(game.level, 7);
+}
+
+TEST_F(SavedGame, MissingFileChangesNothing) {
+  game.level = 7;
+  NewGame();
+  const GameState before = game;
+  EXPECT_FALSE(LoadSavedGame());
+  ExpectSameStoredFields(before);
+}
+
+// The reader follows stream extraction: white space is skipped, a number is the
+// longest run that forms one, and the first failed read fails all that follow.
+TEST_F(SavedGame, ValuesAreReadAsStreamExtractionReadsThem) {
+  struct Case {
+    const char* file;
+    int y, column;
+    float fallY;
+    int level;
+  };
+  // NewGame below leaves y 63, column 3, fallY 0 and level 2.
+  const Case cases[] = {
+      {"\x01\r\n+120\r\n  5\r\n1.5e2\r\n7\r\n", 120, 5, 150.0f, 7},
+      {"\x01\n\n\t120 5 250.25 7", 120, 5, 250.25f, 7},
+      {"\x01\r\n120.5\r\n5\r\n", 120, 3, 0.0f, 2},      // ".5" is not an int
+      {"\x01\r\n2147483648\r\n5\r\n", 63, 3, 0.0f, 2},  // past 32 bits
+      {"\x01\r\n120\r\n5\r\n1e\r\n7\r\n", 120, 5, 0.0f, 2},
+      {"\x01\r\n120\r\n5\r\n.\r\n7\r\n", 120, 5, 0.0f, 2},
+      {"\x01\r\n120\r\nfive\r\n80\r\n7\r\n", 120, 3, 0.0f, 2},
+      {"\x01\r\n120\r\n5\r\n1e999\r\n7\r\n", 120, 5, 0.0f, 2},  // beyond a float
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    game = GameState{};
+    game.level = 2;
+    NewGame();
+    WriteFile("savegame.sav", c.file);
+    ASSERT_TRUE(LoadSavedGame());
+    EXPECT_EQ(game.capsule.y, c.y);
+    EXPECT_EQ(game.capsule.column, c.column);
+    EXPECT_EQ(game.fallY, c.fallY);
+    EXPECT_EQ(game.level, c.level);
+  }
+}
+
+TEST_F(SavedGame, FlagIsAnyByteButZero) {
+  for (char flag : {'\x00', '\x01', '0', '\x7f'}) {
+    game = GameState{};
+    NewGame();
+    WriteFile("savegame.sav", std::string(1, flag) + "\r\n");
+    ASSERT_TRUE(LoadSavedGame());
+    EXPECT_EQ(game.capsuleActive, flag != 0) << int(flag);
+  }
+}
+
+// Later values of the same cell win: position 8 of each board group repeats
+// position 0 of the next, and only the second one counts.
+TEST_F(SavedGame, LaterValueOfACellWins) {
+  SetUpMidGame(4, false);
+  WriteSavedGame();
+  std::string bytes = ReadFile("savegame.sav");
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = bytes.find("\r\n", at);
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 271u);
+  lines[19 + 8] = "12";            // group 0, value 8: position 8, the cell (1, 0), first mention
+  lines[19 + 9] = "6";             // group 1, value 0: position 8 again
+  lines[145 + 13 * 9 + 8] = "18";  // falling tail: board position 8, read and dropped
+  std::string edited;
+  for (const std::string& line : lines) edited += line + "\r\n";
+  WriteFile("savegame.sav", edited);
+  game = GameState{};
+  NewGame();
+  ASSERT_TRUE(LoadSavedGame());
+  EXPECT_EQ(Cell(1, 0), 6);
+}
+
+TEST(SavedFloat, WrittenWithSixSignificantDigitsAndAThreeDigitExponent) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {63.16f, "63.16"},
+      {101.5f, "101.5"},
+      {80.0f, "80"},
+      {0.0f, "0"},
+      {1e6f, "1e+006"},
+      {80.8448f, "80.8448"},
+      {547.0f, "547"},
+      {123456.7f, "123457"},
+      {999999.4f, "999999"},
+      {999999.6f, "1e+006"},
+      {1234567.0f, "1.23457e+006"},
+      {-2.5f, "-2.5"},
+      {0.0001f, "0.0001"},
+      {0.00012345f, "0.00012345"},
+      {0.00001f, "1e-005"},
+      {1.5e-7f, "1.5e-007"},
+      {3.4e38f, "3.4e+038"},
+      {-1e-30f, "-1e-030"},
+      {104.5f, "104.5"},
+      {0.1f, "0.1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatSavedFloat(c.value), c.text) << c.value;
+}
+
+// A file full of values no game could hold: nothing may crash or reach outside
+// an array, and every field comes back into its range.
+TEST_F(SavedGame, DamagedFileIsBroughtIntoRange) {
+  for (const char* active : {"\x07", "\x00"}) {
+    SCOPED_TRACE(int(active[0]));
+    std::string file = Line(std::string(1, active[0])) + Line(99999) + Line(-40) + Line("1e+030") +
+                       Line(99) + Line(-5) + Line(123) + Line("\x02") + Line("\xff") +
+                       Line(std::string(1, '\0')) + Line(std::string(1, '\0')) + Line(77) +
+                       Line(-3) + Line(9) + Line(0) + Line(0) + Line(50) + Line(9) + Line(-2);
+    const int boardValues[] = {99, -1, 1, 4, 3, 2, 6, 19, 18, -2147483647, 9, 16, 17, 14, 13};
+    const int layerValues[] = {12, 1, 40, 3, 7, 8, 10, 9, -6, 15, 2, 5};
+    for (int i = 0; i < 126; ++i) file += Line(boardValues[i % 15] * (i % 4 == 0 ? 0 : 1));
+    for (int i = 0; i < 126; ++i) file += Line(layerValues[i % 12]);
+    game = GameState{};
+    NewGame();
+    WriteFile("savegame.sav", file);
+    ASSERT_TRUE(LoadSavedGame());
+    EXPECT_EQ(game.level, 15);
+    EXPECT_EQ(game.score, 123);
+    EXPECT_EQ(game.germsLeft, -5);
+    ExpectPlayableState();
+    PlayFrames(400);
+    for (int row = -1; row < BoardRows; ++row) {
+      for (int column = 0; column < BoardColumns; ++column) {
+        EXPECT_GE(Cell(row, column), 0);
+        EXPECT_LE(Cell(row, column), 18);
+      }
+    }
+  }
+}
+
+// A game saved full screen at 1024 x 768 and continued in an 800 x 600 window:
+// its pixels lie below the smaller jar, and they are brought back into it.
+TEST_F(SavedGame, FileFromALargerScreenIsBroughtBackIntoTheJar) {
+  for (bool fallingPhase : {false, true}) {
+    SCOPED_TRACE(fallingPhase);
+    game = GameState{};
+    game.scale.sx = game.scale.sy = 1.28f;
+    game.scale.cellHeight = 1.28f * 40.32f;
+    game.scale.boardTop = 1.28f * 63.16f;
+    SetUpMidGame(5, fallingPhase);
+    game.capsule.y = static_cast<int>(game.scale.boardTop + 12.5f * game.scale.cellHeight);
+    game.capsule.column = 2;  // over an empty column
+    if (fallingPhase)
+      game.fallY = game.scale.boardTop + 6.5f * game.scale.cellHeight;
+    WriteSavedGame();
+
+    game = GameState{};
+    NewGame();
+    ASSERT_TRUE(LoadSavedGame());
+    ExpectPlayableState();
+    if (fallingPhase) {
+      // Raised until the lowest piece (layer row 6) stands over row 12.
+      EXPECT_FLOAT_EQ(game.fallY, 63.16f + 6 * 40.32f);
+    } else {
+      EXPECT_EQ(game.capsule.y, 586);  // the last pixel of row 12 a settling capsule keeps
+    }
+    PlayFrames(300);
+  }
+}
+
+// Root may write anywhere, so the save runs as an unprivileged user for a moment.
+class AsUnprivilegedUser {
+ public:
+  AsUnprivilegedUser() {
+    if (geteuid() == 0)
+      switched_ = seteuid(65534) == 0;
+  }
+  ~AsUnprivilegedUser() {
+    if (switched_) {
+      EXPECT_EQ(seteuid(0), 0);
+    }
+  }
+
+ private:
+  bool switched_ = false;
+};
+
+TEST_F(SavedGame, SaveIntoAReadOnlyFolderFailsSilentlyAndKeepsTheOldFile) {
+  WriteFile("savegame.sav", "an older game");
+  WriteFile("best.sav", "900");
+  game.level = 1;
+  NewGame();
+  ASSERT_EQ(chmod(".", 0555), 0);
+  {
+    AsUnprivilegedUser unprivileged;
+    if (faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0)
+      GTEST_SKIP() << "this folder stays writable";
+    WriteSavedGame();
+    WriteBestScore(1200);
+    EXPECT_FALSE(ReplaceFile("savegame.sav", "x"));
+  }
+  EXPECT_EQ(ReadFile("savegame.sav"), "an older game");
+  EXPECT_EQ(ReadFile("best.sav"), "900");
+  EXPECT_FALSE(Exists("savegame.sav.tmp"));
+}
+
+// The disk fills up in the middle of a save: the write of the temporary file
+// fails, and the game that was saved before is still there.
+TEST_F(SavedGame, InterruptedSaveKeepsTheOldFile) {
+  WriteFile("savegame.sav", "an older game");
+  game.level = 1;
+  NewGame();
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit original = limit;
+  limit.rlim_cur = 100;  // bytes; a saved game is far longer
+  const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  WriteSavedGame();
+  const bool replaced = ReplaceFile("best.sav", std::string(4096, '7'));
+  setrlimit(RLIMIT_FSIZE, &original);
+  signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(ReadFile("savegame.sav"), "an older game");
+  EXPECT_FALSE(Exists("savegame.sav.tmp"));
+  EXPECT_FALSE(Exists("best.sav"));
+  EXPECT_FALSE(Exists("best.sav.tmp"));
+}
+
+TEST_F(SavedGame, TemporaryFileThatCannotBeMadeKeepsTheOldFile) {
+  WriteFile("savegame.sav", "an older game");
+  std::filesystem::create_directory("savegame.sav.tmp");
+  NewGame();
+  WriteSavedGame();
+  EXPECT_EQ(ReadFile("savegame.sav"), "an older game");
+  EXPECT_FALSE(ReplaceFile("savegame.sav", "new"));
+}
+
+}  // namespace

@@ -37,9 +37,12 @@ bool CreateDisplayDevice() {
     return false;
 
   // Without the two title pictures the game cannot begin: it ends before its
-  // first frame (the player has been told which file is missing).
-  if (!LoadStartupPictures())
+  // first frame (the player has been told which file is missing). Shutdown has
+  // released the surface again, so nothing more is made on it.
+  if (!LoadStartupPictures()) {
     Shutdown();
+    return false;
+  }
 
   // A font that cannot be made only leaves its texts undrawn.
   surface.fontMedium = MakeFont(MediumSize);

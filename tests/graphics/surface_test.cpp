@@ -267,12 +267,14 @@ TEST_F(SurfaceTest, MissingStartupPictureAsksToEnd) {
   fake::Get().missingFiles = {"textures/loading.txe", "textures/logos.txe"};
   ComputeScreenScale(false);
   testing::internal::CaptureStderr();
-  EXPECT_TRUE(CreateDisplayDevice());  // the surface itself was made
+  EXPECT_FALSE(CreateDisplayDevice());
   const std::string message = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(game.quitRequested);
   EXPECT_NE(message.find("textures/loading.txe"), std::string::npos) << message;
   EXPECT_NE(message.find("textures/logos.txe"), std::string::npos) << message;
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
+  EXPECT_FALSE(fake::Get().rendererExists);
+  EXPECT_TRUE(fake::Get().fontsCreated.empty());
 }
 
 }  // namespace

@@ -1,0 +1,345 @@
+#!/usr/bin/env bash
+# The installed Tarvanel, checked from outside.
+#   install_test.sh layout BUILD_DIR
+#       installs into a temporary prefix and checks the files, the desktop entry,
+#       the metainfo, the manual page, the launcher (with a stand-in for the
+#       game, from a moved copy of the installation) and the Debian package.
+#   install_play BUILD_DIR CLOSE_WINDOW_TOOL
+#       installs, starts the installed launcher under a virtual X display with a
+#       temporary XDG data home, checks the player's folder and the window class,
+#       saves a game with F5, closes the window and expects exit code 0 and the
+#       save in the player's folder only.
+set -euo pipefail
+
+mode=${1:?mode: layout or play}
+build=$(cd "${2:?build folder}" && pwd -P)
+close_window=${3:-}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarvanel-install.XXXXXX")
+work=$(cd "$work" && pwd -P)
+xvfb_pid=
+game_pid=
+cleanup() {
+  if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+  fi
+  if [[ -n "$xvfb_pid" ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+passes=0
+check() { # check "what is expected" command...
+  local what=$1
+  shift
+  if "$@"; then
+    passes=$((passes + 1))
+  else
+    echo "FAIL: $what"
+    failures=$((failures + 1))
+  fi
+}
+finish() {
+  echo "$passes passed, $failures failed"
+  ((failures == 0))
+}
+same_file() { cmp -s "$1" "$2"; }
+link_to() { [[ -L "$1" && "$(readlink "$1")" == "$2" ]]; }
+regular() { [[ -f "$1" && ! -L "$1" ]]; }
+# Width and height of a PNG, from its IHDR chunk.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
+no_match() { ! grep -rqF -- "$1" "${@:2}"; }
+fails() { ! "$@"; }
+quietly() { "$@" 2>/dev/null; }
+quietly_out() { "$@" >/dev/null; }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
+  cat "$work/install.log"
+  echo "FAIL: cmake --install"
+  exit 1
+}
+data=$prefix/share/tarvanel
+effects=(menu move fail die save victory gameover sovp germdie)
+textures=(pilules germb germr germy germb2 germr2 germy2 back menuback ngback logos loading
+  levcomplete gameover sel sel1 sel2 cursor)
+
+check_layout() {
+  check "launcher bin/tarvanel is executable" test -x "$prefix/bin/tarvanel"
+  check "game libexec/tarvanel/tarvanel is executable" test -x "$prefix/libexec/tarvanel/tarvanel"
+  check "launcher is a POSIX sh script" grep -qx '#!/bin/sh' "$prefix/bin/tarvanel"
+  check "bin/ holds only the launcher" test "$(ls -A "$prefix/bin")" == tarvanel
+  for texture in "${textures[@]}"; do
+    check "texture $texture.txe" regular "$data/textures/$texture.txe"
+  done
+  for effect in "${effects[@]}"; do
+    check "sound $effect.wav" regular "$data/sounds/$effect.wav"
+  done
+  check "default local.ini" same_file "$data/local.ini" "$build/game/local.ini"
+  check "default settings.cfg" same_file "$data/settings.cfg" "$build/game/settings.cfg"
+  check "English translation" regular "$data/lang/en/local.ini"
+  check "German translation" regular "$data/lang/de/local.ini"
+  check "the default words are the English ones" same_file "$data/local.ini" "$data/lang/en/local.ini"
+  local top
+  top=$(cd "$data" && LC_ALL=C ls -A | tr '\n' ' ')
+  check "share/tarvanel holds only the game's data (has: $top)" \
+    test "$top" == "icons lang local.ini settings.cfg sounds textures "
+  check "no save or best score installed" \
+    test -z "$(find "$prefix" -name '*.sav' -o -name '*.tmp')"
+
+  for size in 16 32 48 128 256; do
+    local icon=$prefix/share/icons/hicolor/${size}x$size/apps/tarvanel.png
+    check "icon ${size}x$size" regular "$icon"
+    [[ -f "$icon" ]] && check "icon ${size}x$size is that size" test "$(png_size "$icon")" == "${size}x$size"
+    check "window icon $size in the data" regular "$data/icons/tarvanel-$size.png"
+  done
+
+  local desktop=$prefix/share/applications/tarvanel.desktop
+  check "desktop entry validates" desktop-file-validate "$desktop"
+  for line in Name=Tarvanel Exec=tarvanel Icon=tarvanel 'Categories=Game;LogicGame;' \
+    StartupWMClass=TARVANEL Type=Application Terminal=false; do
+    check "desktop entry: $line" grep -qxF "$line" "$desktop"
+  done
+
+  local metainfo=$prefix/share/metainfo/tarvanel.metainfo.xml
+  check "metainfo validates (relaxed)" quietly_out appstream-util validate-relax --nonet "$metainfo"
+  check "metainfo: release 1.3" grep -q '<release version="1.3"' "$metainfo"
+  check "metainfo: content rating" grep -q '<content_rating type="oars-1.1"' "$metainfo"
+  check "metainfo: launched by the desktop entry" \
+    grep -qF '<launchable type="desktop-id">tarvanel.desktop</launchable>' "$metainfo"
+
+  local manual=$prefix/share/man/man6/tarvanel.6.gz
+  check "manual page in section 6" gzip -t "$manual"
+  if [[ -f "$manual" ]]; then
+    local warnings
+    warnings=$(zcat "$manual" | groff -man -ww -z 2>&1)
+    check "manual page formats without warnings: $warnings" test -z "$warnings"
+    local text
+    text=$(zcat "$manual")
+    for word in F5 Escape XDG_DATA_HOME savegame.sav settings.cfg lang/de/local.ini; do
+      check "manual page mentions $word" grep -qF -- "$word" <<<"$text"
+    done
+  fi
+
+  check "no path of the build in the installed text files" \
+    no_match "$build" "$prefix/bin/tarvanel" "$desktop" "$metainfo"
+}
+
+# The launcher, from a moved copy of the installation, with a stand-in game
+# that records where it runs and what it was given, and writes a best score as
+# the game would.
+check_launcher() {
+  local moved=$work/moved record=$work/record
+  cp -a "$prefix" "$moved"
+  cat >"$moved/libexec/tarvanel/tarvanel" <<'EOF'
+#!/bin/sh
+{ pwd -P; for argument in "$@"; do printf '%s\n' "$argument"; done; } >"$STANDIN_RECORD"
+echo 1234 >best.sav
+EOF
+  chmod +x "$moved/libexec/tarvanel/tarvanel"
+  local home=$work/home xdg=$work/xdg
+  mkdir -p "$home" "$work/elsewhere"
+  local player=$xdg/tarvanel
+  local moved_data
+  moved_data=$(cd "$moved/share/tarvanel" && pwd -P)
+  run() { (cd "$work/elsewhere" && env HOME="$home" STANDIN_RECORD="$record" "$@"); }
+
+  # First start, through a link to the launcher as a package manager might make.
+  mkdir -p "$work/links"
+  ln -s "$moved/bin/tarvanel" "$work/links/tarvanel"
+  check "first start succeeds" run env XDG_DATA_HOME="$xdg" "$work/links/tarvanel" "two words" --x
+  check "the game ran in the player's folder with the arguments unchanged" \
+    test "$(cat "$record" 2>/dev/null)" == "$player"$'\n'"two words"$'\n'"--x"
+  check "local.ini copied" same_file "$player/local.ini" "$moved_data/local.ini"
+  check "settings.cfg copied" same_file "$player/settings.cfg" "$moved_data/settings.cfg"
+  check "local.ini is a copy, not a link" regular "$player/local.ini"
+  check "settings.cfg is a copy, not a link" regular "$player/settings.cfg"
+  check "the copies are the player's to edit" test -w "$player/settings.cfg"
+  for folder in textures sounds icons; do
+    check "$folder linked to the installed data" link_to "$player/$folder" "$moved_data/$folder"
+  done
+  check "the game's writes land in the player's folder" regular "$player/best.sav"
+  check "nothing written into the installation" test -z "$(find "$moved" -name '*.sav')"
+  check "nothing written into the starting folder" test -z "$(ls -A "$work/elsewhere")"
+
+  # Second start: the player's edits stay, a link pointing elsewhere is made again,
+  # and a folder of the player's own is left alone.
+  echo "1 0 0" >"$player/settings.cfg"
+  echo "[strings]" >"$player/local.ini"
+  rm "$player/textures"
+  ln -s "$work/nowhere" "$player/textures"
+  rm "$player/icons"
+  mkdir "$player/icons"
+  touch "$player/icons/mine.png"
+  check "second start succeeds" run env XDG_DATA_HOME="$xdg" "$moved/bin/tarvanel"
+  check "edited settings.cfg kept" test "$(cat "$player/settings.cfg")" == "1 0 0"
+  check "edited local.ini kept" test "$(cat "$player/local.ini")" == "[strings]"
+  check "stale textures link made again" link_to "$player/textures" "$moved_data/textures"
+  check "the player's own icons folder left alone" regular "$player/icons/mine.png"
+
+  # The installation moved back: the links follow it.
+  cp "$moved/libexec/tarvanel/tarvanel" "$work/standin"
+  local original_game=$prefix/libexec/tarvanel/tarvanel
+  mv "$original_game" "$work/real-game"
+  cp "$work/standin" "$original_game"
+  check "start from the other installation succeeds" run env XDG_DATA_HOME="$xdg" "$prefix/bin/tarvanel"
+  check "links follow the installation" link_to "$player/sounds" "$(cd "$data" && pwd -P)/sounds"
+  mv -f "$work/real-game" "$original_game"
+
+  # Without XDG_DATA_HOME, or with a relative one, the folder is under HOME.
+  check "start without XDG_DATA_HOME succeeds" run env -u XDG_DATA_HOME "$moved/bin/tarvanel"
+  check "default folder ~/.local/share/tarvanel" regular "$home/.local/share/tarvanel/settings.cfg"
+  rm -rf "$home/.local"
+  check "start with a relative XDG_DATA_HOME succeeds" run env XDG_DATA_HOME=relative "$moved/bin/tarvanel"
+  check "a relative XDG_DATA_HOME is ignored" regular "$home/.local/share/tarvanel/settings.cfg"
+  check "no folder made from the relative path" test ! -e "$work/elsewhere/relative"
+
+  # A launcher that cannot find its game says so and fails.
+  rm "$moved/libexec/tarvanel/tarvanel"
+  check "a missing game is an error" fails quietly run env XDG_DATA_HOME="$xdg" "$moved/bin/tarvanel"
+}
+
+# The Debian package made from this build: its name, its dependencies and files.
+check_package() {
+  local arch
+  arch=$(dpkg --print-architecture)
+  cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 || {
+    cat "$work/cpack.log"
+  }
+  local deb=$work/package/tarvanel_1.3_$arch.deb
+  check "package tarvanel_1.3_$arch.deb made" test -f "$deb"
+  [[ -f "$deb" ]] || return 0
+  local depends
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for package in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 \
+    libfontconfig1 fonts-liberation2; do
+    check "package depends on $package (has: $depends)" grep -qE "(^|, )$package( |,|$)" <<<"$depends"
+  done
+  check "package name and version" test "$(dpkg-deb -f "$deb" Package Version)" \
+    == $'Package: tarvanel\nVersion: 1.3'
+  local contents
+  contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
+  for file in /bin/tarvanel /libexec/tarvanel/tarvanel /share/tarvanel/textures/back.txe \
+    /share/tarvanel/sounds/menu.wav /share/tarvanel/lang/de/local.ini \
+    /share/applications/tarvanel.desktop /share/icons/hicolor/256x256/apps/tarvanel.png \
+    /share/metainfo/tarvanel.metainfo.xml /share/man/man6/tarvanel.6.gz; do
+    check "package holds $file" grep -qE "$file\$" <<<"$contents"
+  done
+}
+
+# The real game through the installed launcher on a virtual display.
+check_play() {
+  local home=$work/home xdg=$work/xdg elsewhere=$work/elsewhere
+  local player=$xdg/tarvanel
+  mkdir -p "$home" "$elsewhere"
+
+  # Xvfb picks a free display itself and tells its number.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  local waited
+  for waited in $(seq 100); do
+    [[ -s "$work/display" ]] && break
+    sleep 0.1
+  done
+  if [[ ! -s "$work/display" ]]; then
+    cat "$work/xvfb.log"
+    echo "FAIL: Xvfb did not start"
+    exit 1
+  fi
+  export DISPLAY=:$(head -n1 "$work/display")
+
+  (cd "$elsewhere" && exec env HOME="$home" XDG_DATA_HOME="$xdg" SDL_AUDIODRIVER=dummy \
+    "$prefix/bin/tarvanel") >"$work/game.log" 2>&1 &
+  game_pid=$!
+
+  local window=
+  for waited in $(seq 150); do
+    window=$(xdotool search --onlyvisible --class '^TARVANEL$' 2>/dev/null | head -n1 || true)
+    [[ -n "$window" ]] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  check "the game's window opened" test -n "$window"
+  if [[ -z "$window" ]]; then
+    cat "$work/game.log"
+    return
+  fi
+  check "window class TARVANEL" grep -qF '"TARVANEL"' <<<"$(xprop -id "$window" WM_CLASS)"
+
+  check "player's folder made" test -d "$player"
+  check "local.ini copied" same_file "$player/local.ini" "$data/local.ini"
+  check "settings.cfg copied" same_file "$player/settings.cfg" "$data/settings.cfg"
+  for folder in textures sounds icons; do
+    check "$folder linked" link_to "$player/$folder" "$(cd "$data" && pwd -P)/$folder"
+  done
+
+  # Keys are held for a while: the game reads the keyboard once a frame.
+  press() {
+    xdotool keydown "$1"
+    sleep 0.15
+    xdotool keyup "$1"
+    sleep "${2:-0.4}"
+  }
+  # The title runs about seven seconds and reads no key. Then Return on the
+  # first row opens the new game's options, Return starts level 1, and F5
+  # saves. A Return that came too early is lost, so the three are repeated:
+  # in a running game Return does nothing and F5 saves again.
+  sleep 7
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  local attempt
+  for attempt in 1 2 3 4; do
+    press Return
+    press Return 1
+    press F5
+    for waited in $(seq 20); do
+      [[ -f "$player/savegame.sav" ]] && break 2
+      sleep 0.1
+    done
+  done
+  check "F5 wrote savegame.sav into the player's folder" regular "$player/savegame.sav"
+  local saves
+  saves=$(find "$work" -name savegame.sav | tr '\n' ' ')
+  check "savegame.sav nowhere else (found: $saves)" test "$saves" == "$player/savegame.sav "
+  check "nothing written into the installation" test -z "$(find "$prefix" -newer "$work/display" -type f)"
+  check "nothing written into the starting folder" test -z "$(ls -A "$elsewhere")"
+
+  "$close_window" "$window"
+  local status=
+  for waited in $(seq 100); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      status=0
+      wait "$game_pid" || status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  check "the game ended when its window was closed" test -n "$status"
+  check "exit code 0 (was: ${status:-still running})" test "${status:-1}" == 0
+  [[ -n "$status" ]] && game_pid=
+  if ((failures)); then
+    echo "-- the game's output:"
+    cat "$work/game.log"
+  fi
+}
+
+case "$mode" in
+  layout)
+    check_layout
+    check_launcher
+    check_package
+    ;;
+  play)
+    [[ -x "$close_window" ]] || { echo "FAIL: no close_window tool"; exit 1; }
+    check_play
+    ;;
+  *)
+    echo "unknown mode: $mode" >&2
+    exit 2
+    ;;
+esac
+finish

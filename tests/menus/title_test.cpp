@@ -2,6 +2,7 @@
 
 #include "menu_fixture.h"
 #include "menus/menus.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -120,4 +121,22 @@ TEST_F(MenuTest, TitleFollowsAChangeOfSpeedClassAndNeverDrawsPastFullAlpha) {
   EXPECT_FLOAT_EQ(logo.translation.x, 272.0f);
   EXPECT_FLOAT_EQ(logo.translation.y, 172.0f);
   EXPECT_FLOAT_EQ(logo.scale.x, 1.0f);
+}
+
+TEST_F(MenuTest, FinishedTitleGivesWayToTheMainMenu) {
+  game = GameState{};
+  game.scene = SceneTitle;
+  int frames = 0;
+  while (game.scene == SceneTitle && frames < 2000) {
+    fake::Get().ticks += 16;  // about 60 frames a second
+    RunFrame();
+    ++frames;
+  }
+  ASSERT_EQ(game.scene, SceneMenu);
+  EXPECT_GT(frames, 300);
+  fake::ClearRecords();
+  fake::Get().ticks += 16;
+  RunFrame();
+  EXPECT_EQ(SpritePaths(), (std::vector<std::string>{"textures/menuback.txe", "textures/sel.txe"}));
+  EXPECT_FLOAT_EQ(Sprites()[1].translation.y, 340.0f);
 }

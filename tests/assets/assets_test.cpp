@@ -276,6 +276,12 @@ TEST(Pictures, TheJarsInsideLiesBehindTheBoard) {
     EXPECT_GT(brightness(231, y), brightness(250, y) + 60) << "left wall, y " << y;
     EXPECT_GT(brightness(567, y), brightness(548, y) + 60) << "right wall, y " << y;
   }
+  for (double x = 250; x < 560; x += 41) {
+    EXPECT_LT(brightness(x, 70), 150) << "inside, top, x " << x;
+    EXPECT_LT(brightness(x, 580), 150) << "inside, bottom, x " << x;
+    EXPECT_GT(brightness(x, 50), brightness(x, 70) + 60) << "jar's mouth, x " << x;
+    EXPECT_GT(brightness(x, 594), brightness(x, 580) + 60) << "jar's foot, x " << x;
+  }
 }
 
 // ---- sounds ---------------------------------------------------------------------

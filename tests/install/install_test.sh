@@ -9,13 +9,20 @@
 #       temporary XDG data home, checks the player's folder and the window class,
 #       saves a game with F5, closes the window and expects exit code 0 and the
 #       save in the player's folder only.
+#   install_test.sh play-installed PREFIX CLOSE_WINDOW_TOOL
+#       the same with a game already installed under PREFIX, for instance /usr
+#       after installing the Debian package.
 set -euo pipefail
 
-mode=${1:?mode: layout or play}
-build=$(cd "${2:?build folder}" && pwd -P)
+mode=${1:?mode: layout, play or play-installed}
 close_window=${3:-}
+if [[ "$mode" == play-installed ]]; then
+  prefix=$(cd "${2:?installation prefix}" && pwd -P)
+else
+  build=$(cd "${2:?build folder}" && pwd -P)
+fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarvanel-install.XXXXXX")
+work=$(mktemp -d -t tarvanel-install.XXXXXX)
 work=$(cd "$work" && pwd -P)
 xvfb_pid=
 game_pid=
@@ -58,12 +65,14 @@ fails() { ! "$@"; }
 quietly() { "$@" 2>/dev/null; }
 quietly_out() { "$@" >/dev/null; }
 
-prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
-  cat "$work/install.log"
-  echo "FAIL: cmake --install"
-  exit 1
-}
+if [[ "$mode" != play-installed ]]; then
+  prefix=$work/prefix
+  cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
+    cat "$work/install.log"
+    echo "FAIL: cmake --install"
+    exit 1
+  }
+fi
 data=$prefix/share/tarvanel
 effects=(menu move fail die save victory gameover sovp germdie)
 textures=(pilules germb germr germy germb2 germr2 germy2 back menuback ngback logos loading
@@ -199,6 +208,15 @@ EOF
   check "a relative XDG_DATA_HOME is ignored" regular "$home/.local/share/tarvanel/settings.cfg"
   check "no folder made from the relative path" test ! -e "$work/elsewhere/relative"
 
+  # Installed for one player under ~/.local, the player's folder is the data
+  # folder itself: the game runs there and nothing is copied or linked onto itself.
+  check "start with the data folder as the player's folder succeeds" \
+    run env XDG_DATA_HOME="$moved/share" "$moved/bin/tarvanel"
+  check "the game ran in the data folder" test "$(head -n1 "$record" 2>/dev/null)" == "$moved_data"
+  check "textures still the installed folder" test -d "$moved_data/textures" -a ! -L "$moved_data/textures"
+  check "no link made inside the installed textures" test ! -e "$moved_data/textures/textures"
+  check "local.ini unchanged" same_file "$moved_data/local.ini" "$data/local.ini"
+
   # A launcher that cannot find its game says so and fails.
   rm "$moved/libexec/tarvanel/tarvanel"
   check "a missing game is an error" fails quietly run env XDG_DATA_HOME="$xdg" "$moved/bin/tarvanel"
@@ -241,8 +259,8 @@ check_play() {
   # Xvfb picks a free display itself and tells its number.
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
-  local waited
-  for waited in $(seq 100); do
+  local _
+  for _ in $(seq 100); do
     [[ -s "$work/display" ]] && break
     sleep 0.1
   done
@@ -251,14 +269,15 @@ check_play() {
     echo "FAIL: Xvfb did not start"
     exit 1
   fi
-  export DISPLAY=:$(head -n1 "$work/display")
+  DISPLAY=:$(head -n1 "$work/display")
+  export DISPLAY
 
   (cd "$elsewhere" && exec env HOME="$home" XDG_DATA_HOME="$xdg" SDL_AUDIODRIVER=dummy \
     "$prefix/bin/tarvanel") >"$work/game.log" 2>&1 &
   game_pid=$!
 
   local window=
-  for waited in $(seq 150); do
+  for _ in $(seq 150); do
     window=$(xdotool search --onlyvisible --class '^TARVANEL$' 2>/dev/null | head -n1 || true)
     [[ -n "$window" ]] && break
     kill -0 "$game_pid" 2>/dev/null || break
@@ -291,12 +310,11 @@ check_play() {
   # in a running game Return does nothing and F5 saves again.
   sleep 7
   xdotool windowfocus --sync "$window" 2>/dev/null || true
-  local attempt
-  for attempt in 1 2 3 4; do
+  for _ in 1 2 3 4; do
     press Return
     press Return 1
     press F5
-    for waited in $(seq 20); do
+    for _ in $(seq 20); do
       [[ -f "$player/savegame.sav" ]] && break 2
       sleep 0.1
     done
@@ -305,12 +323,13 @@ check_play() {
   local saves
   saves=$(find "$work" -name savegame.sav | tr '\n' ' ')
   check "savegame.sav nowhere else (found: $saves)" test "$saves" == "$player/savegame.sav "
-  check "nothing written into the installation" test -z "$(find "$prefix" -newer "$work/display" -type f)"
+  check "nothing written into the installation" test -z "$(find "$data" "$prefix/libexec/tarvanel" \
+    "$prefix/bin/tarvanel" -newer "$work/display")"
   check "nothing written into the starting folder" test -z "$(ls -A "$elsewhere")"
 
   "$close_window" "$window"
   local status=
-  for waited in $(seq 100); do
+  for _ in $(seq 100); do
     if ! kill -0 "$game_pid" 2>/dev/null; then
       status=0
       wait "$game_pid" || status=$?
@@ -333,7 +352,7 @@ case "$mode" in
     check_launcher
     check_package
     ;;
-  play)
+  play | play-installed)
     [[ -x "$close_window" ]] || { echo "FAIL: no close_window tool"; exit 1; }
     check_play
     ;;

@@ -131,6 +131,10 @@ void ValidateGameState() {
       capsule.y = highestY;
     }
   }
+  // The row is derived from y by every update; NewGame left it at 0, and the
+  // keys of the first frame, read before that update, would test the cells of
+  // row 0 and could move the capsule into pieces far below. It follows y at once.
+  capsule.row = CapsuleRowAt(capsule.y);
 
   game.level = Clamp(game.level, 0, 15);
   game.speed = Clamp(game.speed, 1, 3);
@@ -158,13 +162,15 @@ void ValidateGameState() {
         lowestPiece = row;
     }
   }
+  // The deepest fallY at which the lowest piece still stands over row 12: just
+  // above the height at which the layer's shift would take it one row further.
   float lowestFallY = deepest;
   if (lowestPiece >= 0) {
     const int mostRows = BoardRows - 1 - lowestPiece;
-    lowestFallY = scale.boardTop + static_cast<float>(mostRows) * scale.cellHeight;
     const auto shiftAt = [&](float y) {
       return static_cast<int>((y - scale.boardTop) / scale.cellHeight);
     };
+    lowestFallY = scale.boardTop + static_cast<float>(mostRows + 1) * scale.cellHeight;
     while (shiftAt(lowestFallY) > mostRows) lowestFallY = std::nextafter(lowestFallY, 0.0f);
   }
   game.fallY = std::clamp(game.fallY, scale.boardTop, lowestFallY);

@@ -481,8 +481,9 @@ TEST_F(SavedGame, FileFromALargerScreenIsBroughtBackIntoTheJar) {
     ASSERT_TRUE(LoadSavedGame());
     ExpectPlayableState();
     if (fallingPhase) {
-      // Raised until the lowest piece (layer row 6) stands over row 12.
-      EXPECT_FLOAT_EQ(game.fallY, 63.16f + 6 * 40.32f);
+      // Raised until the lowest piece (layer row 6) stands over row 12, and no more.
+      EXPECT_EQ(static_cast<int>((game.fallY - 63.16f) / 40.32f), 6);
+      EXPECT_GT(game.fallY, 63.16f + 6.99f * 40.32f);
     } else {
       EXPECT_EQ(game.capsule.y, 586);  // the last pixel of row 12 a settling capsule keeps
     }

@@ -1,0 +1,174 @@
+// The saved-game loader on any file: it loads, validates, and then a few hundred
+// frames of the game run on the result, with keys held, so that a value that
+// slipped through validation is caught where it would do harm.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "fuzz/fuzz_folder.h"
+#include "input/input.h"
+#include "persistence/persistence.h"
+#include "platform/fake/fake_platform.h"
+#include "rules/rules.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr int Frames = 300;
+int frame = -1;  // the frame being played, -1 right after the load
+
+void DescribeGame() {
+  const Capsule& capsule = game.capsule;
+  std::fprintf(stderr,
+               "fuzz: frame %d; capsule %s column %d y %d row %d, active %d settling %d "
+               "landingRow %d, levelEnded %d gameOver %d, fallY %g\n",
+               frame, capsule.horizontal ? "lying" : "standing", capsule.column, capsule.y,
+               capsule.row, game.capsuleActive, game.settling, game.landingRow, game.levelEnded,
+               game.gameOver, static_cast<double>(game.fallY));
+  for (int row = -1; row < BoardRows; ++row) {
+    std::fprintf(stderr, "fuzz: %3d |", row);
+    for (int column = 0; column < BoardColumns; ++column)
+      std::fprintf(stderr, " %2d", Cell(row, column));
+    std::fprintf(stderr, " |");
+    for (int column = 0; column < BoardColumns; ++column)
+      std::fprintf(stderr, " %2d", FallingCell(row, column));
+    std::fprintf(stderr, "\n");
+  }
+}
+
+void CheckCells() {
+  // Straight over the arrays, hidden row included: this runs after every frame.
+  CellCode lowest = 0;
+  CellCode highest = 0;
+  for (const auto& row : game.board) {
+    for (CellCode code : row) {
+      lowest = std::min(lowest, code);
+      highest = std::max(highest, code);
+    }
+  }
+  for (const auto& row : game.fallingLayer) {
+    for (CellCode code : row) {
+      lowest = std::min(lowest, code);
+      highest = std::max(highest, code);
+    }
+  }
+  FUZZ_CHECK(lowest >= 0 && highest <= 18);
+}
+
+int CapsuleRow() {
+  return static_cast<int>(std::trunc((static_cast<float>(game.capsule.y) - game.scale.boardTop) /
+                                     game.scale.cellHeight));
+}
+
+// What must hold between any two frames of a game in progress.
+void CheckInvariants() {
+  CheckCells();
+  FUZZ_CHECK(game.level >= 0 && game.level <= 15);
+  FUZZ_CHECK(game.speed >= 1 && game.speed <= 3);
+  FUZZ_CHECK(std::isfinite(game.fallY));
+  FUZZ_CHECK(game.nextLeftColour >= 1 && game.nextLeftColour <= 3);
+  FUZZ_CHECK(game.nextRightColour >= 1 && game.nextRightColour <= 3);
+  // Once a level has ended the capsule sinks on unseen, and may leave the jar.
+  if (game.capsuleActive && !game.levelEnded) {
+    const Capsule& capsule = game.capsule;
+    FUZZ_CHECK(capsule.column >= 0 && capsule.column <= (capsule.horizontal ? 6 : 7));
+    FUZZ_CHECK(CapsuleRow() >= 0 && CapsuleRow() <= 12);
+    const int first = capsule.horizontal ? capsule.leftColour : capsule.upperColour;
+    const int second = capsule.horizontal ? capsule.rightColour : capsule.lowerColour;
+    FUZZ_CHECK(first >= 1 && first <= 3 && second >= 1 && second <= 3);
+  }
+}
+
+// The fields the file holds: a game that is saved and continued must come
+// back with each of them as it was. Names the first that differs.
+const char* FirstStoredDifference(const GameState& a, const GameState& b) {
+  if (a.capsuleActive != b.capsuleActive)
+    return "capsuleActive";
+  if (a.capsule.y != b.capsule.y)
+    return "capsule.y";
+  if (a.capsule.column != b.capsule.column)
+    return "capsule.column";
+  if (a.fallY != b.fallY)
+    return "fallY";
+  if (a.level != b.level)
+    return "level";
+  if (a.germsLeft != b.germsLeft)
+    return "germsLeft";
+  if (a.score != b.score)
+    return "score";
+  if (std::memcmp(a.germColourPresent, b.germColourPresent, sizeof a.germColourPresent) != 0)
+    return "germColourPresent";
+  if (a.capsule.horizontal != b.capsule.horizontal)
+    return "capsule.horizontal";
+  if (a.capsule.leftColour != b.capsule.leftColour ||
+      a.capsule.rightColour != b.capsule.rightColour ||
+      a.capsule.upperColour != b.capsule.upperColour ||
+      a.capsule.lowerColour != b.capsule.lowerColour)
+    return "capsule colours";
+  if (a.nextLeftColour != b.nextLeftColour || a.nextRightColour != b.nextRightColour)
+    return "next colours";
+  if (a.speed != b.speed)
+    return "speed";
+  if (a.soundOption != b.soundOption)
+    return "soundOption";
+  if (std::memcmp(a.board[HiddenRows], b.board[HiddenRows], sizeof a.board - sizeof a.board[0]) !=
+      0)
+    return "board";
+  if (std::memcmp(a.fallingLayer, b.fallingLayer, sizeof a.fallingLayer) != 0)
+    return "fallingLayer";
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzFolder folder;
+  fuzzDescribe = DescribeGame;
+  frame = -1;
+  FuzzFolder::Put("savegame.sav", data, size);
+  game = GameState{};
+  fake::Reset();
+  game.level = 3;
+  NewGame();
+  FUZZ_CHECK(LoadSavedGame());
+  CheckInvariants();
+
+  // The same bytes choose the keys held in each frame: Left, Right, Space, Up, Down.
+  SetUpKeyboard();
+  const int keys[] = {KeyLeft, KeyRight, KeySpace, KeyUp, KeyDown};
+  for (frame = 0; frame < Frames; ++frame) {
+    const uint8_t choice = size > 0 ? data[(static_cast<size_t>(frame) * 7) % size] : 0;
+    fake::PressKeys({keys[choice % 5], keys[(choice / 5) % 5]});
+    if (choice & 0x80)
+      game.keyGate = false;
+    fake::Get().ticks += 16;
+    if (!game.paused && !game.levelEnded)
+      GameInput();
+    game.paused = false;
+    GameUpdate();
+    if (!game.capsuleActive && !game.levelEnded)
+      FallStep();
+    CheckInvariants();
+  }
+
+  // A game in progress that is saved and continued comes back as it was.
+  if (!game.levelEnded) {
+    WriteSavedGame();
+    GameState saved = game;
+    // The file keeps fallY to six significant digits.
+    saved.fallY = std::strtof(FormatSavedFloat(saved.fallY).c_str(), nullptr);
+    game.level = 1;
+    NewGame();
+    FUZZ_CHECK(LoadSavedGame());
+    const char* difference = FirstStoredDifference(game, saved);
+    if (difference != nullptr) {
+      std::fprintf(stderr, "fuzz: %s changed by a save and a load\n", difference);
+      std::fprintf(stderr, "fuzz: before the save: fallY %.9g\n", static_cast<double>(saved.fallY));
+      DescribeGame();
+      std::abort();
+    }
+  }
+  return 0;
+}

@@ -64,16 +64,41 @@ TEST(ValidateGameState, BringsTheCapsuleBackIntoTheJar) {
   EXPECT_EQ(FallingCell(3, 3), 0);  // no falling layer beside a capsule in play
   EXPECT_LE(game.fallY, 63.16f + 14 * 40.32f);
 
-  // Standing, and lodged inside the pieces: back where capsules enter.
+  // Standing in row 8: the row follows y at once, for the first frame's keys.
   game.capsule.horizontal = false;
   game.capsule.column = 5;
-  game.capsule.y = 400;  // row 8
+  game.capsule.y = 400;
+  ValidateGameState();
+  EXPECT_EQ(game.capsule.row, 8);
+  EXPECT_EQ(game.capsule.y, 400);
+
+  // Lodged inside the pieces: back where capsules enter.
   SetCell(7, 5, 12);
   ValidateGameState();
   EXPECT_EQ(game.capsule.column, 3);
   EXPECT_EQ(game.capsule.y, 63);
   EXPECT_EQ(game.capsule.upperColour, 2);
   EXPECT_EQ(game.capsule.lowerColour, 1);  // was 0, the standing pair must be coloured
+}
+
+// A piece of the falling layer may stand anywhere over row 12 when the game is
+// saved; it lands there in the next frame. Deeper, it is raised.
+TEST(ValidateGameState, FallingLayerKeepsItsLastRowAndIsRaisedFromBelow) {
+  for (float savedFallY : {553.16f, 587.0f, 5000.0f}) {
+    game = GameState{};
+    game.capsuleActive = false;
+    SetFallingCell(0, 4, 11);
+    game.fallY = savedFallY;
+    ValidateGameState();
+    const int shift = static_cast<int>((game.fallY - 63.16f) / 40.32f);
+    if (savedFallY < 587.3f) {
+      EXPECT_EQ(game.fallY, savedFallY);
+    } else {
+      EXPECT_EQ(shift, 12) << savedFallY;
+      EXPECT_GT(game.fallY, 587.0f);
+    }
+    EXPECT_EQ(FallingCell(0, 4), 11);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "sound/sound.h"
 
+#include <cstdio>
+
 #include "platform/platform.h"
 #include "shell/game_state.h"
 
@@ -21,7 +23,28 @@ constexpr const char* EffectFiles[EffectCount] = {
     "sounds/gameover.wav", "sounds/sovp.wav", "sounds/germdie.wav",
 };
 
+constexpr const char* EffectNames[EffectCount] = {
+    "menu", "move", "die", "fail", "save", "victory", "gameover", "sovp", "germdie",
+};
+
+std::FILE* effectsLog = nullptr;
+
 }  // namespace
+
+const char* EffectName(EffectId id) {
+  return id >= 0 && id < EffectCount ? EffectNames[id] : "";
+}
+
+bool OpenEffectsLog(const char* path) {
+  CloseEffectsLog();
+  effectsLog = std::fopen(path, "w");
+  return effectsLog != nullptr;
+}
+
+void CloseEffectsLog() {
+  if (effectsLog) std::fclose(effectsLog);
+  effectsLog = nullptr;
+}
 
 const char* EffectPath(EffectId id) {
   return id >= 0 && id < EffectCount ? EffectFiles[id] : "";
@@ -46,7 +69,12 @@ void ForgetSound() {
 }
 
 void PlayEffect(EffectId id) {
-  if (id < 0 || id >= EffectCount || bank.effects[id] == 0) return;
+  if (id < 0 || id >= EffectCount) return;
+  if (effectsLog) {
+    std::fprintf(effectsLog, "%lld %s\n", static_cast<long long>(game.frame), EffectNames[id]);
+    std::fflush(effectsLog);
+  }
+  if (bank.effects[id] == 0) return;
   platform::StartEffect(bank.effects[id]);
 }
 

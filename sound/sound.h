@@ -15,6 +15,12 @@ enum EffectId : int {
 };
 
 const char* EffectPath(EffectId id);  // "sounds/menu.wav"
+const char* EffectName(EffectId id);  // "menu"
+
+// Writes one line "FRAME EFFECT" to the file for every effect request that
+// reaches PlayEffect, whether or not a voice was free. False when it can't be made.
+bool OpenEffectsLog(const char* path);
+void CloseEffectsLog();
 
 // Opens the mixer and loads the effects when sound is switched on; clears
 // game.settings.soundOn when the mixer cannot open.

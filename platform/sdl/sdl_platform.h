@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -40,6 +41,8 @@ void ReleaseAllFonts();
 // Called once per present: ages the caches of stretched pictures and of text.
 void AgeScaledCopies();
 void AgeTextCache();
+// How many stretched copies of pictures the software renderer holds.
+size_t ScaledCopiesHeld();
 
 // The keyboard table: SDL's key state (indexed by scancode) into the 256-byte
 // table indexed by the game's keyboard codes. Only the game's nine keys are read.

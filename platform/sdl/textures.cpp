@@ -3,12 +3,14 @@
 // A picture is loaded by content (PNG, JPEG, whatever the extension) and
 // stretched to the next powers of two, so that the game's source rectangles,
 // given in texels of that size, land on the picture by the ratio. On the
-// software renderer a big picture that is drawn stretched and unturned frame
-// after frame (the backgrounds) is stretched once into a cached copy, so a frame
-// costs a plain blend instead of a full-screen rescale.
+// software renderer a sprite that is drawn stretched or turned by quarter turns
+// frame after frame (the backgrounds, the board's tiles, the upright capsule
+// halves) is stretched and turned once into a cached copy, so a frame costs
+// plain blends instead of rescaling and rotating every sprite again.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <compare>
 #include <map>
@@ -31,11 +33,12 @@ struct Picture {
 std::map<Texture, Picture> pictures;
 Texture nextTexture = 1;  // handles are never reused, so a stale one draws nothing
 
-// A stretched copy of part of a picture, for the software renderer.
+// A stretched and turned copy of part of a picture, for the software renderer.
 struct ScaledKey {
   Texture texture;
   int left, top, right, bottom;  // source, texels
-  int width, height;             // destination, pixels
+  int width, height;             // destination before the turn, pixels
+  int quarterTurns;              // 0..3, clockwise on screen
   auto operator<=>(const ScaledKey&) const = default;
 };
 struct ScaledCopy {
@@ -46,8 +49,6 @@ std::map<ScaledKey, ScaledCopy> scaledCopies;
 std::map<ScaledKey, uint64_t> sightings;  // frame in which each candidate was last drawn
 uint64_t frame = 1;                       // counts presents
 
-// Sprites smaller than this are cheap to stretch every frame.
-constexpr int ScaledCopyMinimumPixels = 128 * 128;
 // A copy unused for this many frames is dropped (a screen that went away).
 constexpr uint64_t ScaledCopyLifetimeFrames = 120;
 
@@ -97,8 +98,11 @@ void TrimScaledCopies() {
 
 SDL_Texture* MakeScaledCopy(const Picture& picture, const ScaledKey& key) {
   SDL_Renderer* renderer = Get().renderer;
+  const bool across = key.quarterTurns % 2 == 1;
+  const int width = across ? key.height : key.width;
+  const int height = across ? key.width : key.height;
   SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, key.width, key.height);
+                                        SDL_TEXTUREACCESS_TARGET, width, height);
   if (copy == nullptr)
     return nullptr;
   SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
@@ -110,7 +114,14 @@ SDL_Texture* MakeScaledCopy(const Picture& picture, const ScaledKey& key) {
   SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(picture.texture, 0xFF, 0xFF, 0xFF);
   SDL_SetTextureAlphaMod(picture.texture, 0xFF);
-  const bool drawn = SDL_RenderCopy(renderer, picture.texture, &source, nullptr) == 0;
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderClear(renderer);
+  // Turned about its middle, the stretched quad fills the copy exactly.
+  const SDL_FRect middle{static_cast<float>(width - key.width) / 2.0f,
+                         static_cast<float>(height - key.height) / 2.0f,
+                         static_cast<float>(key.width), static_cast<float>(key.height)};
+  const bool drawn = SDL_RenderCopyExF(renderer, picture.texture, &source, &middle,
+                                       90.0 * key.quarterTurns, nullptr, SDL_FLIP_NONE) == 0;
   SDL_SetRenderTarget(renderer, previousTarget);
   if (!drawn) {
     SDL_DestroyTexture(copy);
@@ -143,6 +154,44 @@ SDL_Texture* ScaledCopyFor(const Picture& picture, const ScaledKey& key) {
   return found == scaledCopies.end() ? nullptr : found->second.texture;
 }
 
+// The number of clockwise quarter turns (0..3) an angle in degrees makes, or
+// -1 when it is no whole number of them.
+int QuarterTurns(double degrees) {
+  const double turns = degrees / 90.0;
+  const double whole = std::round(turns);
+  if (std::fabs(turns - whole) > 1e-4)
+    return -1;
+  return ((static_cast<int>(whole) % 4) + 4) % 4;
+}
+
+// Where a rectangle turned by quarter turns about the pivot (relative to its
+// top-left corner) lies on screen: another upright rectangle.
+SDL_FRect TurnedPlace(const SDL_FRect& rectangle, SDL_FPoint pivot, int quarterTurns) {
+  const float pivotX = rectangle.x + pivot.x;
+  const float pivotY = rectangle.y + pivot.y;
+  float left = 1e30f;
+  float top = 1e30f;
+  const float cornersX[] = {rectangle.x, rectangle.x + rectangle.w};
+  const float cornersY[] = {rectangle.y, rectangle.y + rectangle.h};
+  for (float x : cornersX) {
+    for (float y : cornersY) {
+      float dx = x - pivotX;
+      float dy = y - pivotY;
+      for (int turn = 0; turn < quarterTurns; ++turn) {
+        // A clockwise quarter turn on screen, where y grows downwards.
+        const float turnedX = -dy;
+        dy = dx;
+        dx = turnedX;
+      }
+      left = std::min(left, pivotX + dx);
+      top = std::min(top, pivotY + dy);
+    }
+  }
+  const bool across = quarterTurns % 2 == 1;
+  return SDL_FRect{left, top, across ? rectangle.h : rectangle.w,
+                   across ? rectangle.w : rectangle.h};
+}
+
 }  // namespace
 
 namespace sdl {
@@ -153,6 +202,10 @@ void ReleaseAllTextures() {
   for (auto& [key, copy] : scaledCopies) SDL_DestroyTexture(copy.texture);
   scaledCopies.clear();
   sightings.clear();
+}
+
+size_t ScaledCopiesHeld() {
+  return scaledCopies.size();
 }
 
 void AgeScaledCopies() {
@@ -276,32 +329,41 @@ void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 
   const double angle = -static_cast<double>(rotation) * 180.0 / M_PI;
 
   const auto alpha = static_cast<Uint8>(argb >> 24);
-  SDL_Texture* drawn = picture.texture;
-  const SDL_Rect* drawnSource = &source;
+  SDL_SetTextureColorMod(picture.texture, static_cast<Uint8>(argb >> 16),
+                         static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb));
+  SDL_SetTextureAlphaMod(picture.texture, alpha);
+
+  const int quarterTurns = QuarterTurns(angle);
   const int pixelWidth = static_cast<int>(std::lround(destination.w));
   const int pixelHeight = static_cast<int>(std::lround(destination.h));
-  if (Get().softwareRenderer && angle == 0.0 && flip == SDL_FLIP_NONE &&
-      pixelWidth * pixelHeight >= ScaledCopyMinimumPixels &&
-      (pixelWidth != source.w || pixelHeight != source.h)) {
-    const ScaledKey key{texture, left, top, right, bottom, pixelWidth, pixelHeight};
+  if (Get().softwareRenderer && flip == SDL_FLIP_NONE && quarterTurns >= 0 &&
+      (quarterTurns != 0 || pixelWidth != source.w || pixelHeight != source.h)) {
+    const ScaledKey key{texture, left, top, right, bottom, pixelWidth, pixelHeight, quarterTurns};
     if (SDL_Texture* copy = ScaledCopyFor(picture, key)) {
-      drawn = copy;
-      drawnSource = nullptr;
+      SDL_SetTextureColorMod(copy, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
+                             static_cast<Uint8>(argb));
+      SDL_SetTextureAlphaMod(copy, alpha);
+      SDL_SetTextureBlendMode(
+          copy, picture.opaque && alpha == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      // Drawn at the copy's own size: one plain blend, no stretching.
+      SDL_FRect place = TurnedPlace(destination, pivot, quarterTurns);
+      place.w = static_cast<float>(quarterTurns % 2 == 1 ? pixelHeight : pixelWidth);
+      place.h = static_cast<float>(quarterTurns % 2 == 1 ? pixelWidth : pixelHeight);
+      SDL_RenderCopyF(renderer, copy, nullptr, &place);
+      return;
     }
   }
 
-  SDL_SetTextureColorMod(drawn, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
-                         static_cast<Uint8>(argb));
-  SDL_SetTextureAlphaMod(drawn, alpha);
   // An opaque picture drawn unturned at full alpha looks the same copied as
   // blended, and the copy is far cheaper for the software renderer. A turned
   // one has see-through corners around it and is always blended.
   const bool copyWithoutBlending = picture.opaque && alpha == 0xFF && angle == 0.0;
-  SDL_SetTextureBlendMode(drawn, copyWithoutBlending ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(picture.texture,
+                          copyWithoutBlending ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (angle == 0.0 && flip == SDL_FLIP_NONE) {
-    SDL_RenderCopyF(renderer, drawn, drawnSource, &destination);
+    SDL_RenderCopyF(renderer, picture.texture, &source, &destination);
   } else {
-    SDL_RenderCopyExF(renderer, drawn, drawnSource, &destination, angle, &pivot,
+    SDL_RenderCopyExF(renderer, picture.texture, &source, &destination, angle, &pivot,
                       static_cast<SDL_RendererFlip>(flip));
   }
 }

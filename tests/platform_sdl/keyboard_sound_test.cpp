@@ -1,0 +1,156 @@
+// The keyboard snapshot and the effect voices over SDL, without a keyboard
+// focus manager (dummy video) or a sound card (dummy audio).
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_platform.h"
+#include "tests/platform_sdl/sdl_fixtures.h"
+
+namespace {
+
+void SendFocusEvent(Uint8 which) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = which;
+  event.window.windowID = SDL_GetWindowID(platform::sdl::Get().window);
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  while (platform::PumpOneEvent() != platform::Event::None) {
+  }
+}
+
+bool AllUp(const uint8_t table[256]) {
+  for (int code = 0; code < 256; ++code) {
+    if (table[code] != 0)
+      return false;
+  }
+  return true;
+}
+
+TEST(SdlKeyboard, StartsUnacquiredAndFocusLossTakesItAway) {
+  uint8_t table[256];
+  ASSERT_TRUE(platform::OpenKeyboard());
+  table[0xCB] = 1;
+  EXPECT_EQ(platform::ReadKeyboard(table), platform::KeyboardNotAcquired);
+  EXPECT_TRUE(AllUp(table));
+  EXPECT_EQ(platform::AcquireKeyboard(), platform::KeyboardOk);
+  EXPECT_EQ(platform::ReadKeyboard(table), platform::KeyboardOk);
+  EXPECT_TRUE(AllUp(table));
+
+  // Another window takes the focus: reads fail and the keyboard cannot be had.
+  SendFocusEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  table[0xCB] = 1;
+  EXPECT_EQ(platform::ReadKeyboard(table), platform::KeyboardNotAcquired);
+  EXPECT_TRUE(AllUp(table));
+  EXPECT_EQ(platform::AcquireKeyboard(), platform::KeyboardOtherAppHasPriority);
+  EXPECT_EQ(platform::ReadKeyboard(table), platform::KeyboardNotAcquired);
+
+  // The focus comes back: the keyboard is acquired again by the next attempt.
+  SendFocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_EQ(platform::ReadKeyboard(table), platform::KeyboardNotAcquired);
+  EXPECT_EQ(platform::AcquireKeyboard(), platform::KeyboardOk);
+  EXPECT_EQ(platform::ReadKeyboard(table), platform::KeyboardOk);
+
+  platform::CloseKeyboard();
+  EXPECT_EQ(platform::ReadKeyboard(table), platform::KeyboardNotAcquired);
+  EXPECT_EQ(platform::AcquireKeyboard(), platform::KeyboardOk);
+  EXPECT_EQ(platform::ReadKeyboard(table), platform::KeyboardNotAcquired);  // closed stays closed
+}
+
+TEST(SdlKeyboard, OnlyTheGamesNineKeysReachTheTable) {
+  struct Case {
+    SDL_Scancode scancode;
+    int code;
+  };
+  const Case keys[] = {
+      {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_F, 0x21},
+      {SDL_SCANCODE_SPACE, 0x39},  {SDL_SCANCODE_F5, 0x3F},     {SDL_SCANCODE_UP, 0xC8},
+      {SDL_SCANCODE_LEFT, 0xCB},   {SDL_SCANCODE_RIGHT, 0xCD},  {SDL_SCANCODE_DOWN, 0xD0},
+  };
+  std::vector<uint8_t> sdlState(SDL_NUM_SCANCODES, 0);
+  uint8_t table[256];
+  for (const Case& key : keys) {
+    std::fill(sdlState.begin(), sdlState.end(), 0);
+    sdlState[key.scancode] = 1;
+    platform::sdl::TranslateKeys(sdlState.data(), SDL_NUM_SCANCODES, table);
+    for (int code = 0; code < 256; ++code) {
+      EXPECT_EQ(table[code] != 0, code == key.code) << SDL_GetScancodeName(key.scancode);
+    }
+  }
+  // Every key down: still only the nine.
+  std::fill(sdlState.begin(), sdlState.end(), 1);
+  platform::sdl::TranslateKeys(sdlState.data(), SDL_NUM_SCANCODES, table);
+  int down = 0;
+  for (int code = 0; code < 256; ++code) down += table[code] != 0;
+  EXPECT_EQ(down, 9);
+}
+
+class SdlSound : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(platform::OpenAudio()); }
+  void TearDown() override { platform::CloseAudio(); }
+};
+
+TEST_F(SdlSound, FiveVoicesPerEffectAndTheSixthRequestIsNotHeard) {
+  const std::string longSound = fixtures::WriteWave("long.wav", 2000);
+  const platform::Effect move = platform::LoadEffect(longSound.c_str(), 5);
+  const platform::Effect menu = platform::LoadEffect(longSound.c_str(), 5);
+  ASSERT_NE(move, 0);
+  ASSERT_NE(menu, 0);
+  for (int request = 0; request < 6; ++request) platform::StartEffect(move);
+  EXPECT_EQ(Mix_Playing(-1), 5);
+  // The other effect has voices of its own.
+  platform::StartEffect(menu);
+  platform::StartEffect(menu);
+  EXPECT_EQ(Mix_Playing(-1), 7);
+}
+
+TEST_F(SdlSound, AVoiceThatHasFinishedPlaysAgain) {
+  const std::string shortSound = fixtures::WriteWave("short.wav", 50);
+  const platform::Effect click = platform::LoadEffect(shortSound.c_str(), 5);
+  ASSERT_NE(click, 0);
+  for (int request = 0; request < 5; ++request) platform::StartEffect(click);
+  EXPECT_EQ(Mix_Playing(-1), 5);
+  const Uint64 start = SDL_GetTicks64();
+  while (Mix_Playing(-1) > 0 && SDL_GetTicks64() - start < 3000) SDL_Delay(10);
+  ASSERT_EQ(Mix_Playing(-1), 0);
+  platform::StartEffect(click);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(SdlSound, MissingEmptyOrCorruptSoundsAreAbsent) {
+  const std::string header =
+      "RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00"
+      "\x01\x00\x01\x00\x22\x56\x00\x00\x44\xAC\x00\x00\x02\x00\x10\x00"
+      "data\x00\x00\x00\x00";
+  const std::string bad[] = {
+      (fixtures::Folder() / "no_such_sound.wav").string(), fixtures::WriteBytes("empty.wav", ""),
+      fixtures::WriteBytes("garbage.wav", std::string(200, '\x33')),
+      fixtures::WriteBytes("silent.wav",
+                           std::string(header.data(), 44)),  // a data chunk of 0 bytes
+  };
+  for (const std::string& path : bad) {
+    const platform::Effect effect = platform::LoadEffect(path.c_str(), 5);
+    EXPECT_EQ(effect, 0) << path;
+    platform::StartEffect(effect);  // an absent effect plays nothing and goes on
+  }
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_NE(platform::LoadEffect(fixtures::WriteWave("fine.wav", 100).c_str(), 5), 0);
+}
+
+TEST(SdlSoundDevice, NoSoundDeviceMeansNoAudio) {
+  // A driver that does not exist stands for a machine without a sound card.
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  EXPECT_FALSE(platform::OpenAudio());
+  EXPECT_EQ(platform::LoadEffect(fixtures::WriteWave("quiet.wav", 100).c_str(), 5), 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_TRUE(platform::OpenAudio());
+  platform::CloseAudio();
+}
+
+}  // namespace

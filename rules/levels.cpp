@@ -44,6 +44,8 @@ CellCode NextGermColour(CellCode code) {
   return code == 18 ? 6 : code + 6;
 }
 
+}  // namespace
+
 void BreakLinesOfThree() {
   for (int row = 0; row < BoardRows; ++row) {
     int count = 0;
@@ -76,6 +78,8 @@ void BreakLinesOfThree() {
     }
   }
 }
+
+namespace {
 
 // Swings a big germ's angle one frame's step, turning it back once it reaches 0 or
 // half a turn; it may pass either by up to one step.

@@ -56,6 +56,7 @@ void FallStep();  // one frame of the falling phase; draws the falling layer
 // ---- Levels, modes and scoring ----
 void NewGame();
 int32_t SeedGerms(int32_t n);
+void BreakLinesOfThree();  // the third of three equal germs in a line takes the next colour
 void AddEndlessGerms();
 int32_t EndlessGermCount(int32_t capsules, int32_t destroyed);  // germs one spawn adds
 void GameUpdate();

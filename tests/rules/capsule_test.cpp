@@ -1,0 +1,414 @@
+// The capsule: spawn, side moves, turns, the landing row, settling and the lock.
+#include "tests/rules/rules_fixture.h"
+
+namespace {
+
+TEST_F(RulesTest, SpawnTakesThePreviewAndDrawsTheNextFromTheClock) {
+  fake::Get().startupSeconds = 0;  // the generator is seeded with 0: 38, 7719, ...
+  game.nextLeftColour = Red;
+  game.nextRightColour = Yellow;
+  game.capsule.horizontal = false;
+  game.capsule.upperColour = 1;
+  game.fastDrop = 1;
+  game.settleCounter = 7;
+  PutBottom({".. .. .. .. b* .. .. .."});
+  SpawnCapsule();
+  const Capsule& capsule = game.capsule;
+  EXPECT_TRUE(capsule.horizontal);
+  EXPECT_EQ(capsule.column, 3);
+  EXPECT_EQ(capsule.row, 0);
+  EXPECT_EQ(capsule.y, 63);  // trunc(boardTop)
+  EXPECT_EQ(capsule.leftColour, Red);
+  EXPECT_EQ(capsule.rightColour, Yellow);
+  EXPECT_EQ(capsule.upperColour, 0);
+  EXPECT_EQ(capsule.lowerColour, 0);
+  EXPECT_EQ(game.fastDrop, 0);
+  EXPECT_EQ(game.settleCounter, 0);
+  EXPECT_EQ(game.landingRow, 12);
+  EXPECT_EQ(game.nextLeftColour, 38 % 3 + 1);
+  EXPECT_EQ(game.nextRightColour, 7719 % 3 + 1);
+  EXPECT_TRUE(game.capsuleActive);
+  // Within the same second the next capsule gets the same preview.
+  SpawnCapsule();
+  EXPECT_EQ(game.capsule.leftColour, 3);
+  EXPECT_EQ(game.capsule.rightColour, 1);
+  EXPECT_EQ(game.nextLeftColour, 3);
+  EXPECT_EQ(game.nextRightColour, 1);
+}
+
+struct MoveCase {
+  const char* name;
+  Rows board;  // rows 4..7
+  bool horizontal;
+  int column;
+  int pixelsIntoRow;  // the capsule's y below the top of row 5
+  int fastDrop;
+  bool leftBlocked;
+  bool rightBlocked;
+};
+
+const Rows EmptyRows = {".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
+                        ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. .."};
+
+const MoveCase MoveCases[] = {
+    {"free in the middle", EmptyRows, true, 3, 0, 0, false, false},
+    {"left wall", EmptyRows, true, 0, 0, 0, true, false},
+    {"right wall when horizontal", EmptyRows, true, 6, 0, 0, false, true},
+    {"right wall when vertical", EmptyRows, false, 7, 0, 0, false, true},
+    {"vertical at column 6 may still go right", EmptyRows, false, 6, 0, 0, false, false},
+    {"pieces beside the capsule",
+     {".. .. .. .. .. .. .. ..", ".. .. r* .. .. b* .. ..", ".. .. .. .. .. .. .. ..",
+      ".. .. .. .. .. .. .. .."},
+     true,
+     3,
+     0,
+     0,
+     true,
+     true},
+    {"beside the upper half blocks only a vertical capsule",
+     {".. .. r* .. .. b* .. ..", ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
+      ".. .. .. .. .. .. .. .."},
+     true,
+     3,
+     0,
+     0,
+     false,
+     false},
+    {"beside the upper half, vertical",
+     {".. .. r* .. r* .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
+      ".. .. .. .. .. .. .. .."},
+     false,
+     3,
+     0,
+     0,
+     true,
+     true},
+    {"the row below is free while the capsule has not reached into it",
+     {".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. r* .. .. b* .. ..",
+      ".. .. .. .. .. .. .. .."},
+     true,
+     3,
+     2,
+     0,
+     false,
+     false},
+    {"the row below counts once the capsule reaches into it",
+     {".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. r* .. .. b* .. ..",
+      ".. .. .. .. .. .. .. .."},
+     true,
+     3,
+     3,
+     0,
+     true,
+     true},
+    {"a held Down widens the margin by its own step",
+     {".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. r* .. .. b* .. ..",
+      ".. .. .. .. .. .. .. .."},
+     true,
+     3,
+     7,
+     1,
+     false,
+     false},
+    {"two rows below never count",
+     {".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
+      ".. .. r* .. .. b* .. .."},
+     true,
+     3,
+     30,
+     0,
+     false,
+     false},
+};
+
+class MoveTable : public RulesTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MoveTable, SideMovesAreTestedAgainstWallsAndPieces) {
+  const MoveCase& move = GetParam();
+  PutRows(4, move.board);
+  PlaceCapsule(move.horizontal, move.column, 5, Blue, Red);
+  // Row 5 begins at 264.76 pixels; the margin is 1.5 + one frame's fall (1 pixel at
+  // speed 1), so 267 is still inside it and 268 is past it.
+  game.capsule.y = 265 + move.pixelsIntoRow;
+  game.fastDrop = move.fastDrop;
+  EXPECT_EQ(LeftBlocked(), move.leftBlocked) << move.name;
+  EXPECT_EQ(RightBlocked(), move.rightBlocked) << move.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MoveTable, ::testing::ValuesIn(MoveCases));
+
+TEST_F(RulesTest, SideMovesSeeTheHiddenRowAndTheFloorAsEmpty) {
+  SetCell(-1, 2, 6);
+  SetCell(-1, 4, 6);
+  PlaceCapsule(false, 3, 0, Blue, Red);
+  EXPECT_FALSE(LeftBlocked());
+  EXPECT_FALSE(RightBlocked());
+  PlaceCapsule(true, 3, 12, Blue, Red);
+  game.capsule.y = RowTopY(12) + 30;
+  EXPECT_FALSE(LeftBlocked());
+  EXPECT_FALSE(RightBlocked());
+}
+
+enum Turn { Clockwise, Anticlockwise };
+
+struct TurnCase {
+  const char* name;
+  Rows board;  // rows 3..5; the capsule stands in row 5
+  bool horizontal;
+  int column;
+  Turn turn;
+  bool horizontalAfter;
+  int columnAfter;
+  int colours[4];  // left, right, upper, lower after the turn
+};
+
+const Rows EmptyThree = {".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
+                         ".. .. .. .. .. .. .. .."};
+
+// The capsule starts at row 5 with blue and red: left/right when horizontal,
+// upper/lower when vertical.
+const TurnCase TurnCases[] = {
+    {"clockwise to upright", EmptyThree, true, 3, Clockwise, false, 3, {Blue, Red, Blue, Red}},
+    {"anticlockwise to upright",
+     EmptyThree,
+     true,
+     3,
+     Anticlockwise,
+     false,
+     3,
+     {Blue, Red, Red, Blue}},
+    {"clockwise to flat", EmptyThree, false, 3, Clockwise, true, 3, {Red, Blue, Blue, Red}},
+    {"anticlockwise to flat", EmptyThree, false, 3, Anticlockwise, true, 3, {Blue, Red, Blue, Red}},
+    {"upright from column 6", EmptyThree, true, 6, Clockwise, false, 6, {Blue, Red, Blue, Red}},
+    {"a piece above the left half refuses the turn",
+     {".. .. .. .. .. .. .. ..", ".. .. .. r* .. .. .. ..", ".. .. .. .. .. .. .. .."},
+     true,
+     3,
+     Clockwise,
+     true,
+     3,
+     {Blue, Red, 0, 0}},
+    {"a piece above the right half does not matter",
+     {".. .. .. .. .. .. .. ..", ".. .. .. .. r* .. .. ..", ".. .. .. .. .. .. .. .."},
+     true,
+     3,
+     Clockwise,
+     false,
+     3,
+     {Blue, Red, Blue, Red}},
+    {"at the right wall the capsule turns one column left",
+     EmptyThree,
+     false,
+     7,
+     Clockwise,
+     true,
+     6,
+     {Red, Blue, Blue, Red}},
+    {"against a piece on the right it turns one column left",
+     {".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. .. .. r* .. .. .."},
+     false,
+     3,
+     Anticlockwise,
+     true,
+     2,
+     {Blue, Red, Blue, Red}},
+    {"a piece beside the upper half on the right also kicks",
+     {".. .. .. .. .. .. .. ..", ".. .. .. .. r* .. .. ..", ".. .. .. .. .. .. .. .."},
+     false,
+     3,
+     Clockwise,
+     true,
+     2,
+     {Red, Blue, Blue, Red}},
+    {"blocked on both sides it stays upright",
+     {".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. y* ..", ".. .. .. .. .. .. .. .."},
+     false,
+     7,
+     Clockwise,
+     false,
+     7,
+     {0, 0, Blue, Red}},
+};
+
+class TurnTable : public RulesTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(TurnTable, TurnsWithTheirColourTables) {
+  const TurnCase& turn = GetParam();
+  PutRows(3, turn.board);  // rows 3..5: the row above the capsule and its own
+  PlaceCapsule(turn.horizontal, turn.column, 5, Blue, Red);
+  if (turn.horizontal) {
+    game.capsule.upperColour = 0;
+    game.capsule.lowerColour = 0;
+  }
+  if (turn.turn == Clockwise) {
+    TurnClockwise();
+  } else {
+    TurnAnticlockwise();
+  }
+  const Capsule& capsule = game.capsule;
+  EXPECT_EQ(capsule.horizontal, turn.horizontalAfter) << turn.name;
+  EXPECT_EQ(capsule.column, turn.columnAfter) << turn.name;
+  if (turn.horizontalAfter) {
+    EXPECT_EQ(capsule.leftColour, turn.colours[0]) << turn.name;
+    EXPECT_EQ(capsule.rightColour, turn.colours[1]) << turn.name;
+  }
+  if (!turn.horizontalAfter || turn.horizontal == turn.horizontalAfter) {
+    EXPECT_EQ(capsule.upperColour, turn.colours[2]) << turn.name;
+    EXPECT_EQ(capsule.lowerColour, turn.colours[3]) << turn.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, TurnTable, ::testing::ValuesIn(TurnCases));
+
+TEST_F(RulesTest, AtRowZeroACapsuleAlwaysTurnsUprightIntoTheHiddenRow) {
+  PlaceCapsule(true, 3, 0, Blue, Yellow);
+  TurnClockwise();
+  EXPECT_FALSE(game.capsule.horizontal);
+  EXPECT_EQ(game.capsule.upperColour, Blue);
+  EXPECT_EQ(game.capsule.lowerColour, Yellow);
+}
+
+TEST_F(RulesTest, FourTurnsRestoreTheColoursAndTwoSwapTheSides) {
+  for (Turn direction : {Clockwise, Anticlockwise}) {
+    PlaceCapsule(true, 3, 6, Blue, Yellow);
+    for (int quarter = 1; quarter <= 4; ++quarter) {
+      if (direction == Clockwise) {
+        TurnClockwise();
+      } else {
+        TurnAnticlockwise();
+      }
+      if (quarter == 2) {
+        EXPECT_EQ(game.capsule.leftColour, Yellow);
+        EXPECT_EQ(game.capsule.rightColour, Blue);
+      }
+    }
+    EXPECT_TRUE(game.capsule.horizontal);
+    EXPECT_EQ(game.capsule.leftColour, Blue);
+    EXPECT_EQ(game.capsule.rightColour, Yellow);
+  }
+}
+
+TEST_F(RulesTest, LandingRowIsTheFirstOccupiedRowBelowTheCapsule) {
+  PutBottom({".. .. .. y* .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. .. .. b* .. .. .."});
+  struct {
+    bool horizontal;
+    int column, row, landing;
+  } cases[] = {
+      {true, 3, 0, 10},                       // the nearer of the two columns
+      {true, 4, 0, 12},                       // columns 4 and 5
+      {false, 4, 3, 12},                      // one column
+      {true, 0, 0, 13},                       // only the floor below
+      {false, 3, 10, 10},                     // the scan starts at the capsule's own row
+      {true, 3, 11, 12},  {true, 3, 14, 13},  // beyond the jar
+  };
+  for (const auto& c : cases) {
+    PlaceCapsule(c.horizontal, c.column, c.row, Blue, Red);
+    game.landingRow = -5;
+    FindLandingRow();
+    EXPECT_EQ(game.landingRow, c.landing) << c.column << "," << c.row;
+  }
+}
+
+// Updates from the one in which settling begins to the one that locks.
+int UpdatesUntilLock(float speedClass) {
+  game = GameState{};
+  game.SpeedClass = speedClass;
+  game.speed = 1;
+  PlaceCapsule(true, 2, 12, Yellow, Red);
+  game.capsule.y = RowTopY(12);
+  int updates = 0;
+  GameUpdate();
+  EXPECT_TRUE(game.settling);
+  EXPECT_TRUE(game.capsuleActive);
+  while (game.capsuleActive && updates < 100) {
+    GameUpdate();
+    ++updates;
+  }
+  return updates;
+}
+
+TEST_F(RulesTest, SettlingLastsThreeUpdatesTimesTheSpeedClass) {
+  EXPECT_EQ(UpdatesUntilLock(1.0f), 3);
+  EXPECT_EQ(UpdatesUntilLock(2.0f), 6);
+  EXPECT_EQ(UpdatesUntilLock(3.0f), 9);
+  EXPECT_EQ(UpdatesUntilLock(0.5f), 2);
+}
+
+TEST_F(RulesTest, ACapsuleSinksSettlesOnePixelLowerAndLocks) {
+  PutBottom({".. .. .. r* .. .. .. .."});
+  PlaceCapsule(true, 3, 10, Blue, Yellow);
+  game.capsule.y = RowTopY(11) - 3;  // three pixels above row 11
+  // Row 10: the capsule sinks one pixel a frame at speed 1.
+  GameUpdate();
+  EXPECT_EQ(game.capsule.y, RowTopY(11) - 2);
+  EXPECT_FALSE(game.settling);
+  GameUpdate();
+  GameUpdate();
+  GameUpdate();
+  // In row 11, directly above the germ: held one pixel lower.
+  EXPECT_EQ(game.capsule.row, 11);
+  EXPECT_TRUE(game.settling);
+  EXPECT_EQ(game.capsule.y, RowTopY(11) + 1);
+  EXPECT_FLOAT_EQ(game.settleY, static_cast<float>(RowTopY(11) + 1));
+  // Down held while settling changes nothing.
+  game.fastDrop = 1;
+  GameUpdate();
+  EXPECT_EQ(game.capsule.y, RowTopY(11) + 1);
+  fake::ClearRecords();
+  GameUpdate();
+  GameUpdate();
+  EXPECT_FALSE(game.capsuleActive);
+  EXPECT_FALSE(game.settling);
+  EXPECT_EQ(Requests("sounds/fail.wav"), 1);
+  // The lock lifted the halves into the falling layer; the germ stays.
+  EXPECT_EQ(LayerText(11, 11), Tidy({".. .. .. b< y> .. .. .."}));
+  EXPECT_EQ(BoardText(11, 12), Tidy({".. .. .. .. .. .. .. ..", ".. .. .. r* .. .. .. .."}));
+  EXPECT_FLOAT_EQ(game.fallY, game.scale.boardTop);
+}
+
+TEST_F(RulesTest, FastDropSinksFiveTimesTheScaleMore) {
+  game.scale.sy = 1.5f;
+  PlaceCapsule(true, 3, 2, Blue, Red);
+  const int y = game.capsule.y;
+  game.fastDrop = 1;
+  game.speed = 2;
+  game.SpeedClass = 2.0f;
+  GameUpdate();
+  EXPECT_EQ(game.capsule.y, y + 4 + 15);  // 2 x 2, then 2 x 5 x 1 x 1.5
+  EXPECT_EQ(game.fastDrop, 0);            // cleared at the end of every update
+}
+
+TEST_F(RulesTest, LockWritesTheCodesOfBothOrientations) {
+  PlaceCapsule(true, 5, 12, Red, Yellow);
+  LockCapsule();
+  EXPECT_EQ(Cell(12, 5), CodeFor(Red, KindLeftHalf));
+  EXPECT_EQ(Cell(12, 6), CodeFor(Yellow, KindRightHalf));
+  PlaceCapsule(false, 0, 12, Blue, Yellow);
+  LockCapsule();
+  EXPECT_EQ(Cell(11, 0), CodeFor(Blue, KindUpperHalf));
+  EXPECT_EQ(Cell(12, 0), CodeFor(Yellow, KindLowerHalf));
+  // Upright at row 0: the upper half goes into the hidden row.
+  PlaceCapsule(false, 2, 0, Red, Blue);
+  LockCapsule();
+  EXPECT_EQ(Cell(-1, 2), CodeFor(Red, KindUpperHalf));
+  EXPECT_EQ(Cell(0, 2), CodeFor(Blue, KindLowerHalf));
+}
+
+TEST_F(RulesTest, AHalfAboveTheJarTakesPartInItsLockAndIsThenDropped) {
+  // Two yellow cells below: the capsule completes a column run from the hidden row.
+  PutRows(1, {".. .. .. .. .. .. y* ..", ".. .. .. .. .. .. yo .."});
+  PlaceCapsule(false, 6, 0, Yellow, Yellow);
+  LockSequence();
+  EXPECT_EQ(game.score, 20);
+  EXPECT_TRUE(LayerEmpty());
+  EXPECT_EQ(BoardText(-1, 2), Tidy({".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
+                                    ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. .."}));
+  // Without a run the lower half turns single and the half above the jar is gone.
+  PlaceCapsule(false, 1, 0, Blue, Red);
+  LockSequence();
+  EXPECT_EQ(Cell(-1, 1), 0);
+  EXPECT_EQ(FallingCell(0, 1), CodeFor(Red, KindSingle));
+  EXPECT_FALSE(game.capsuleActive);
+}
+
+}  // namespace

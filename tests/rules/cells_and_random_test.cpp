@@ -1,0 +1,65 @@
+// Cell codes and the game's generator.
+#include "tests/rules/rules_fixture.h"
+
+TEST(CellCodes, ColourAndKindOfEveryCode) {
+  for (CellCode code = 1; code <= 18; ++code) {
+    const int colour = CodeColour(code);
+    const int kind = CodeKind(code);
+    EXPECT_EQ(colour, (code + 5) / 6) << code;
+    EXPECT_GE(kind, 1) << code;
+    EXPECT_LE(kind, 6) << code;
+    EXPECT_EQ(CodeFor(colour, kind), code);
+    EXPECT_EQ(IsGerm(code), kind == KindGerm) << code;
+    EXPECT_EQ(IsCapsulePiece(code), kind != KindGerm) << code;
+    // A piece and the germ of its colour match for every run.
+    EXPECT_TRUE(CodesMatch(code, CodeFor(colour, KindGerm))) << code;
+  }
+  EXPECT_FALSE(IsGerm(0));
+  EXPECT_FALSE(IsCapsulePiece(0));
+  EXPECT_FALSE(CodesMatch(0, 0));
+  EXPECT_FALSE(CodesMatch(6, 0));
+  EXPECT_FALSE(CodesMatch(5, 11));  // blue and red singles
+  const CellCode germs[] = {6, 12, 18};
+  for (int colour = 1; colour <= 3; ++colour)
+    EXPECT_EQ(CodeFor(colour, KindGerm), germs[colour - 1]);
+  EXPECT_EQ(CodeFor(Red, KindSingle), 11);
+  EXPECT_EQ(CodeFor(Yellow, KindLeftHalf), 13);
+}
+
+TEST(Generator, GivesTheClassicSequenceForSeedsZeroAndOne) {
+  const int32_t fromZero[] = {38, 7719, 21238, 2437, 8855};
+  const int32_t fromOne[] = {41, 18467, 6334, 26500, 19169};
+  SeedRandom(0);
+  for (int32_t value : fromZero) EXPECT_EQ(Random(), value);
+  SeedRandom(1);
+  for (int32_t value : fromOne) EXPECT_EQ(Random(), value);
+  // The state wraps modulo 2^32 and stays in the game record, so a run replays.
+  SeedRandom(1);
+  for (int i = 0; i < 10000; ++i) Random();
+  EXPECT_EQ(game.randomState, 3379307729u);
+}
+
+TEST(Generator, ValuesStayWithinFifteenBits) {
+  SeedRandom(0xFFFFFFFFu);
+  for (int i = 0; i < 100000; ++i) {
+    const int32_t value = Random();
+    ASSERT_GE(value, 0);
+    ASSERT_LE(value, 32767);
+  }
+}
+
+TEST_F(RulesTest, SecondsComeFromTheStartUpSecondAndTheTicks) {
+  fake::Get().startupSeconds = 1000;
+  fake::Get().startupTicks = 500;
+  fake::Get().ticks = 1499;
+  EXPECT_EQ(CurrentSeconds(), 1000);
+  fake::Get().ticks = 1500;
+  EXPECT_EQ(CurrentSeconds(), 1001);
+  // The tick wraps after 49 days; the elapsed time does not.
+  fake::Get().startupTicks = 0xFFFFFF00u;
+  fake::Get().ticks = 0x00000300u;
+  EXPECT_EQ(CurrentSeconds(), 1001);
+  fake::Get().ticks = 0xFFFFFF00u;
+  ReseedFromClock();
+  EXPECT_EQ(game.randomState, 1000u);
+}

@@ -45,6 +45,8 @@ void TranslateKeys(const uint8_t* sdlState, int sdlKeys, uint8_t table[256]) {
 
 bool WindowHasKeyboardFocus() {
   SDL_Window* window = Get().window;
+  if (PlayingBack())
+    return window != nullptr && CurrentFrameInput().focused;
   if (window == nullptr || Get().focusLostEvent)
     return false;
   // The dummy and offscreen drivers never hand a window the keyboard focus;
@@ -77,6 +79,12 @@ uint32_t ReadKeyboard(uint8_t state[256]) {
   if (!keyboardOpen || !acquired) {
     std::memset(state, 0, 256);
     return KeyboardNotAcquired;
+  }
+  // Within a frame the keys stand as the frame found them.
+  const sdl::FrameInput& frame = sdl::CurrentFrameInput();
+  if (frame.sampled) {
+    std::memcpy(state, frame.keys, 256);
+    return KeyboardOk;
   }
   int sdlKeys = 0;
   const Uint8* sdlState = SDL_GetKeyboardState(&sdlKeys);

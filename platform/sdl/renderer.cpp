@@ -237,6 +237,9 @@ bool Present() {
   if (machine.renderer == nullptr)
     return true;
   if (machine.surfaceLost) {
+    // The frame still takes its time, so a game waiting to rebuild does not spin.
+    if (pacing.on)
+      WaitForFrameSlot();
     machine.surfaceLost = false;
     return false;
   }
@@ -260,8 +263,13 @@ bool SurfaceCanBeRebuilt() {
   if (window == nullptr)
     return false;
   const Uint32 flags = SDL_GetWindowFlags(window);
-  return (flags & SDL_WINDOW_SHOWN) != 0 &&
-         (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+  const bool visible =
+      (flags & SDL_WINDOW_SHOWN) != 0 && (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+  // While the surface is lost no frame presents, and the game asks once a
+  // frame: the wait of one frame lives here then, so a minimised game does not spin.
+  if (!visible && pacing.on)
+    WaitForFrameSlot();
+  return visible;
 }
 
 void SetPresentPacing(bool on) {

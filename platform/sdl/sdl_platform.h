@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <string>
 
+namespace demo {
+struct Demo;
+}
+
 namespace platform::sdl {
 
 struct Machine {
@@ -52,5 +56,18 @@ void TranslateKeys(const uint8_t* sdlState, int sdlKeys, uint8_t table[256]);
 // as Windows-1252.
 bool IsValidUtf8(const std::string& bytes);
 std::string TextToUtf8(const char* text);
+
+// This frame's input as BeginFrameInput fixed it (scripted_run.cpp).
+struct FrameInput {
+  bool sampled = false;    // a frame has begun since start-up
+  uint32_t tick = 0;       // the frame's millisecond tick
+  bool focused = true;     // the window has the keyboard focus
+  uint8_t keys[256] = {};  // keys held, by the game's keyboard codes
+};
+const FrameInput& CurrentFrameInput();
+// A demo is being played back: its input replaces the machine's.
+bool PlayingBack();
+// The demo being played back, or null.
+const demo::Demo* PlayedDemo();
 
 }  // namespace platform::sdl

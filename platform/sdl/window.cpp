@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/demo/demo_file.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -35,12 +36,16 @@ namespace {
 
 // The wall-clock second and the tick read together, once, so that the game
 // derives every later second from one clock and a recorded run replays exactly.
+// A played-back run starts at the clock it recorded.
 struct StartupClock {
   int64_t seconds;
   uint32_t ticks;
 };
 const StartupClock& Startup() {
-  static const StartupClock clock{static_cast<int64_t>(std::time(nullptr)), SDL_GetTicks()};
+  static const StartupClock clock = [] {
+    if (const demo::Demo* played = sdl::PlayedDemo()) return StartupClock{played->seconds, played->tick};
+    return StartupClock{static_cast<int64_t>(std::time(nullptr)), SDL_GetTicks()};
+  }();
   return clock;
 }
 
@@ -68,7 +73,8 @@ bool CreateGameWindow(const WindowSpec& spec) {
   int width = spec.width;
   int height = spec.height;
   Uint32 flags = SDL_WINDOW_HIDDEN;
-  if (spec.fullScreen) {
+  // Without a display the back buffer is an off-screen window of the run's size.
+  if (spec.fullScreen && !sdl::HeadlessVideoDriver()) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     DesktopSize(&width, &height);
   }
@@ -119,7 +125,9 @@ Event PumpOneEvent() {
     case SDL_QUIT:
       return Event::Quit;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      if (sdl::PlayingBack()) {
+        // A played-back run has the focus its demo says, whatever the window has.
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         machine.focusLostEvent = true;
         sdl::KeyboardFocusLost();
       } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
@@ -139,6 +147,11 @@ Event PumpOneEvent() {
 }
 
 void DesktopSize(int* width, int* height) {
+  if (const demo::Demo* played = sdl::PlayedDemo()) {
+    *width = played->width;
+    *height = played->height;
+    return;
+  }
   *width = 800;
   *height = 600;
   // Asked before the window exists: video starts for the question only and
@@ -158,7 +171,9 @@ void DesktopSize(int* width, int* height) {
 }
 
 uint32_t Ticks() {
-  return SDL_GetTicks();
+  // Within a frame the tick stands still at the value the frame began with.
+  const sdl::FrameInput& frame = sdl::CurrentFrameInput();
+  return frame.sampled ? frame.tick : SDL_GetTicks();
 }
 
 int64_t StartupSeconds() {

@@ -1,0 +1,176 @@
+// Recorded and played-back runs.
+//
+// Everything that makes one run of the game differ from another passes through
+// here once per frame: the millisecond tick, the keys held and whether the window
+// has the keyboard focus, plus the screen size and the two switches of
+// settings.cfg at start-up. A live run samples them from SDL at the start of each
+// frame (and writes them to a demo file when recording); a played-back run takes
+// them from the demo instead, so the same frames run with the same results.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/demo/demo_file.h"
+#include "platform/platform.h"
+#include "platform/run_control.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace platform {
+
+namespace {
+
+enum class Mode { Live, Recording, PlayingBack };
+
+struct ScriptedRun {
+  Mode mode = Mode::Live;
+  sdl::FrameInput frame;           // what this frame sees
+  // Playing back.
+  demo::Demo demo;
+  size_t runIndex = 0;             // the demo line being played
+  uint32_t framesLeftInRun = 0;
+  // Recording.
+  std::FILE* file = nullptr;
+  bool headerWritten = false;
+  bool fullScreen = false;         // the switches of the recorded run
+  bool soundOn = true;
+  demo::Run pending;               // frames not yet written, all alike
+};
+ScriptedRun run;
+
+// A demo line covers at most this many frames while recording, so that a killed
+// program loses at most about a second of its demo.
+constexpr uint32_t MaxFramesPerLine = 60;
+
+uint16_t KeyBits(const uint8_t keys[256]) {
+  uint16_t bits = 0;
+  for (int k = 0; k < 9; ++k) {
+    if (keys[demo::Keys[k].code]) bits = static_cast<uint16_t>(bits | (1u << k));
+  }
+  return bits;
+}
+
+void WriteLine(const std::string& line) {
+  if (run.file == nullptr) return;
+  std::fputs(line.c_str(), run.file);
+  std::fflush(run.file);
+}
+
+void FlushPending() {
+  if (run.pending.frames > 0) WriteLine(demo::FormatRun(run.pending));
+  run.pending = demo::Run{};
+}
+
+void RecordFrame(uint32_t stepMs) {
+  if (!run.headerWritten) {
+    demo::Demo header;
+    header.width = sdl::Get().backWidth > 0 ? sdl::Get().backWidth : 800;
+    header.height = sdl::Get().backHeight > 0 ? sdl::Get().backHeight : 600;
+    header.fullScreen = run.fullScreen;
+    header.soundOn = run.soundOn;
+    header.seconds = StartupSeconds();
+    header.tick = StartupTicks();
+    WriteLine(demo::FormatHeader(header));
+    run.headerWritten = true;
+  }
+  demo::Run now{1, stepMs, KeyBits(run.frame.keys), !run.frame.focused};
+  demo::Run& pending = run.pending;
+  if (pending.frames > 0 && pending.frames < MaxFramesPerLine && pending.stepMs == now.stepMs &&
+      pending.keys == now.keys && pending.away == now.away) {
+    pending.frames++;
+  } else {
+    FlushPending();
+    pending = now;
+  }
+}
+
+}  // namespace
+
+namespace sdl {
+
+const FrameInput& CurrentFrameInput() { return run.frame; }
+
+bool PlayingBack() { return run.mode == Mode::PlayingBack; }
+
+const demo::Demo* PlayedDemo() { return PlayingBack() ? &run.demo : nullptr; }
+
+}  // namespace sdl
+
+void RunHeadless() {
+  // No window on a display and no sound card: SDL's dummy drivers take both, the
+  // software renderer draws into an off-screen buffer and the mixer plays nothing.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SetPresentPacing(false);
+}
+
+void PlayRun(const demo::Demo& demo) {
+  run.mode = Mode::PlayingBack;
+  run.demo = demo;
+  run.runIndex = 0;
+  run.framesLeftInRun = demo.runs.empty() ? 0 : demo.runs[0].frames;
+  run.frame = sdl::FrameInput{};
+  run.frame.sampled = true;
+  run.frame.tick = demo.tick;
+  run.frame.focused = true;
+}
+
+bool RecordRun(const char* path) {
+  run.file = std::fopen(path, "w");
+  if (run.file == nullptr) return false;
+  run.mode = Mode::Recording;
+  return true;
+}
+
+void FinishRecording() {
+  if (run.file == nullptr) return;
+  if (!run.headerWritten) RecordFrame(0);  // a run without frames still says how it started
+  FlushPending();
+  std::fclose(run.file);
+  run.file = nullptr;
+}
+
+void RunSwitches(bool* fullScreen, bool* soundOn) {
+  if (run.mode == Mode::PlayingBack) {
+    *fullScreen = run.demo.fullScreen;
+    *soundOn = run.demo.soundOn;
+  } else if (run.mode == Mode::Recording) {
+    run.fullScreen = *fullScreen;
+    run.soundOn = *soundOn;
+  }
+}
+
+bool BeginFrameInput() {
+  sdl::FrameInput& frame = run.frame;
+  if (run.mode == Mode::PlayingBack) {
+    while (run.framesLeftInRun == 0) {
+      if (++run.runIndex >= run.demo.runs.size()) return false;  // the demo is over
+      run.framesLeftInRun = run.demo.runs[run.runIndex].frames;
+    }
+    const demo::Run& line = run.demo.runs[run.runIndex];
+    run.framesLeftInRun--;
+    frame.tick += line.stepMs;
+    frame.focused = !line.away;
+    std::memset(frame.keys, 0, sizeof frame.keys);
+    for (int k = 0; k < 9; ++k) {
+      if (line.keys & (1u << k)) frame.keys[demo::Keys[k].code] = 0x80;
+    }
+    return true;
+  }
+
+  // A live frame: the tick, the focus and the keys as SDL has them now. Nothing
+  // changes them until the next frame, since events are handled between frames.
+  const uint32_t previous = frame.sampled ? frame.tick : StartupTicks();
+  frame.tick = SDL_GetTicks();
+  frame.focused = sdl::WindowHasKeyboardFocus();
+  int sdlKeys = 0;
+  const Uint8* sdlState = SDL_GetKeyboardState(&sdlKeys);
+  sdl::TranslateKeys(sdlState, sdlKeys, frame.keys);
+  if (!frame.focused) std::memset(frame.keys, 0, sizeof frame.keys);
+  frame.sampled = true;
+  if (run.mode == Mode::Recording) RecordFrame(frame.tick - previous);
+  return true;
+}
+
+}  // namespace platform

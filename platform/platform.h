@@ -39,6 +39,16 @@ Event PumpOneEvent();
 // The desktop's size in pixels.
 void DesktopSize(int* width, int* height);
 
+// ---- Frames ----
+
+// Called by the main loop before each frame: fixes this frame's tick, keys and
+// keyboard focus, so that nothing changes them within a frame (and a recorded
+// run can be played back). False when a played-back run has no frames left.
+bool BeginFrameInput();
+// The switches of settings.cfg for this run: a played-back run replaces them
+// with its own, a recorded run notes them.
+void RunSwitches(bool* fullScreen, bool* soundOn);
+
 // ---- Clocks ----
 
 // Milliseconds since some fixed start; wraps after 49 days (take differences as int32).

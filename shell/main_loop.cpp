@@ -120,6 +120,7 @@ SceneHandlers sceneHandlers = GameHandlers;
 bool StartUp() {
   ReadTextTable();
   ReadSettings();
+  platform::RunSwitches(&game.settings.fullScreen, &game.settings.soundOn);
   ComputeScreenScale(game.settings.fullScreen);
   game.startSeconds = platform::StartupSeconds();
   game.startTick = platform::StartupTicks();
@@ -154,7 +155,11 @@ int MainLoop() {
     if (event == platform::Event::Quit) {
       Shutdown();  // the player closed the window
     } else if (event == platform::Event::None && game.active) {
-      RunFrame();
+      if (platform::BeginFrameInput()) {
+        RunFrame();
+      } else {
+        Shutdown();  // a played-back run has shown its last frame
+      }
     }
   }
   platform::DestroyGameWindow();
@@ -187,7 +192,14 @@ void RunFrame() {
   DispatchScene();
 }
 
+void (*atRunEnd)() = nullptr;
+
 void Shutdown() {
+  if (atRunEnd != nullptr) {
+    void (*runEnded)() = atRunEnd;
+    atRunEnd = nullptr;
+    runEnded();
+  }
   // Each step is skipped when its part is already gone, so a second Shutdown
   // does nothing more.
   ForgetSound();

@@ -9,4 +9,8 @@ void ReadSettings();   // settings.cfg in the working directory
 bool StartUp();
 int MainLoop();   // pumps events and runs frames until Shutdown; the exit code
 void RunFrame();  // one frame: frame rate, SpeedClass, gate tick, scene dispatch
-void Shutdown();  // forgets the sound, releases surface and keyboard, ends the loop
+void Shutdown();
+
+// Called once, at the start of the first Shutdown, while the drawing surface
+// still stands: the entry point writes what a recorded or played run asked for.
+extern void (*atRunEnd)();  // forgets the sound, releases surface and keyboard, ends the loop

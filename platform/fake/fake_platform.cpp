@@ -74,6 +74,13 @@ void DesktopSize(int* width, int* height) {
   *height = state.desktopHeight;
 }
 
+bool BeginFrameInput() {
+  state.framesBegun++;
+  return state.framesLeft < 0 || state.framesLeft-- > 0;
+}
+
+void RunSwitches(bool*, bool*) {}
+
 uint32_t Ticks() { return state.ticks; }
 int64_t StartupSeconds() { return state.startupSeconds; }
 uint32_t StartupTicks() { return state.startupTicks; }

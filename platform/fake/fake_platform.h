@@ -48,6 +48,10 @@ struct FakeState {
   int64_t startupSeconds = 1765800000;
   uint32_t startupTicks = 0;
 
+  // Frames.
+  int framesBegun = 0;   // BeginFrameInput calls
+  int framesLeft = -1;   // BeginFrameInput answers false once this reaches 0; -1 never
+
   // Window.
   bool failWindow = false;
   bool windowExists = false;

@@ -1,10 +1,147 @@
 // Tarvanel: the program's entry. Everything else starts from StartUp.
-#include "shell/shell.h"
+//
+// With no arguments the game simply runs. The options record a run into a demo
+// file, play one back (in a window, or headless as fast as the machine allows),
+// and on the way out write what happened: the game state as JSON, the last
+// frame as PNG, and the effects that were asked for.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
-int main() {
-  // The program takes no arguments. A start-up that cannot make the window,
-  // the drawing surface or the keyboard ends at once, as a normal exit.
-  if (!StartUp())
-    return 0;
+#include "platform/demo/demo_file.h"
+#include "platform/platform.h"
+#include "platform/run_control.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+#include "shell/state_dump.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: tarvanel [OPTION]...\n"
+    "Play Tarvanel, the falling-capsule puzzle game, in the current folder.\n"
+    "\n"
+    "  --record FILE        write a demo of this run to FILE\n"
+    "  --play FILE          play the demo FILE back in a window\n"
+    "  --headless           with --play: no window, no sound card, as fast as possible\n"
+    "  --dump-state FILE    when the run ends, write the game state to FILE as JSON\n"
+    "  --screenshot FILE    when the run ends, write the last frame to FILE as PNG\n"
+    "  --effects-log FILE   write one line \"FRAME EFFECT\" per sound effect request\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n";
+
+struct Options {
+  const char* record = nullptr;
+  const char* play = nullptr;
+  bool headless = false;
+  const char* dumpState = nullptr;
+  const char* screenshot = nullptr;
+  const char* effectsLog = nullptr;
+};
+Options options;
+
+// Parses the command line; false (with a message) on anything it doesn't know.
+bool ParseOptions(int argc, char** argv, bool* done) {
+  *done = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    auto value = [&](const char** field) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "tarvanel: %s needs a file name\n", arg);
+        return false;
+      }
+      *field = argv[++i];
+      return true;
+    };
+    if (!std::strcmp(arg, "--help")) {
+      std::fputs(Usage, stdout);
+      *done = true;
+      return true;
+    } else if (!std::strcmp(arg, "--version")) {
+      std::puts("Tarvanel 1.3");
+      *done = true;
+      return true;
+    } else if (!std::strcmp(arg, "--headless")) {
+      options.headless = true;
+    } else if (!std::strcmp(arg, "--record")) {
+      if (!value(&options.record)) return false;
+    } else if (!std::strcmp(arg, "--play")) {
+      if (!value(&options.play)) return false;
+    } else if (!std::strcmp(arg, "--dump-state")) {
+      if (!value(&options.dumpState)) return false;
+    } else if (!std::strcmp(arg, "--screenshot")) {
+      if (!value(&options.screenshot)) return false;
+    } else if (!std::strcmp(arg, "--effects-log")) {
+      if (!value(&options.effectsLog)) return false;
+    } else {
+      std::fprintf(stderr, "tarvanel: unknown option %s\n%s", arg, Usage);
+      return false;
+    }
+  }
+  if (options.headless && !options.play) {
+    std::fputs("tarvanel: --headless plays a demo: give --play FILE too\n", stderr);
+    return false;
+  }
+  if (options.play && options.record) {
+    std::fputs("tarvanel: --play and --record cannot go together\n", stderr);
+    return false;
+  }
+  return true;
+}
+
+// When the run ends, while the drawing surface still stands.
+void WriteRunResults() {
+  if (options.record) platform::FinishRecording();
+  if (options.screenshot && !platform::SaveScreenshot(options.screenshot)) {
+    std::fprintf(stderr, "tarvanel: cannot write %s\n", options.screenshot);
+  }
+  if (options.dumpState) {
+    std::ofstream out(options.dumpState, std::ios::binary);
+    out << GameStateJson();
+    if (!out) std::fprintf(stderr, "tarvanel: cannot write %s\n", options.dumpState);
+  }
+  CloseEffectsLog();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool done = false;
+  if (!ParseOptions(argc, argv, &done)) return 2;
+  if (done) return 0;
+
+  if (options.play) {
+    std::ifstream in(options.play, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    demo::Demo run;
+    std::string error;
+    if (!in) {
+      std::fprintf(stderr, "tarvanel: cannot read %s\n", options.play);
+      return 1;
+    }
+    if (!demo::ParseDemo(text.str(), &run, &error)) {
+      std::fprintf(stderr, "tarvanel: %s: %s\n", options.play, error.c_str());
+      return 1;
+    }
+    if (options.headless) platform::RunHeadless();
+    platform::PlayRun(run);
+  }
+  if (options.record && !platform::RecordRun(options.record)) {
+    std::fprintf(stderr, "tarvanel: cannot write %s\n", options.record);
+    return 1;
+  }
+  if (options.effectsLog && !OpenEffectsLog(options.effectsLog)) {
+    std::fprintf(stderr, "tarvanel: cannot write %s\n", options.effectsLog);
+    return 1;
+  }
+  atRunEnd = WriteRunResults;
+
+  // A start-up that cannot make the window, the drawing surface or the keyboard
+  // ends at once, as a normal exit.
+  if (!StartUp()) return 0;
   return MainLoop();
 }

@@ -1,0 +1,166 @@
+// Whole frames of the real game with SDL's software renderer and no display:
+// a drawn game frame at 800 x 600 and at 1920 x 1080, and the end of the title
+// sequence (16 pictures and 9 sounds loaded) up to the first menu frame.
+//
+// Runs in the game folder with SDL's dummy video and audio drivers; presents
+// are not paced, so a frame costs exactly its own work. The drawn frames are
+// measured in processor time of the whole process (the mixer's thread
+// included), the title's end in wall-clock time, since it reads files.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "graphics/graphics.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "rules/rules.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr int WarmUpFrames = 120;
+constexpr int RoundFrames = 240;  // a game frame round restarts from the kept game
+
+bool gameOpen = false;
+
+void CloseGame() {
+  if (!gameOpen)
+    return;
+  Shutdown();
+  platform::DestroyGameWindow();
+  gameOpen = false;
+}
+
+// The game's start-up, with the back buffer of the given size and the title
+// pictures loaded; the screen scale is the one a full screen of that size gets.
+bool OpenGame(int width, int height) {
+  CloseGame();
+  game = GameState{};
+  ReadTextTable();
+  game.settings.fullScreen = width != 800 || height != 600;
+  game.settings.soundOn = true;
+  ComputeScreenScale(false);
+  ScreenScale& scale = game.scale;
+  scale.screenWidth = static_cast<float>(width);
+  scale.screenHeight = static_cast<float>(height);
+  scale.sx = scale.screenWidth / 800.0f;
+  scale.sy = scale.screenHeight / 600.0f;
+  scale.cellWidth = scale.sx * 40.32f;
+  scale.cellHeight = scale.sy * 40.32f;
+  scale.boardLeft = scale.sx * 238.0f;
+  scale.boardTop = scale.sy * 63.16f;
+  game.startSeconds = platform::StartupSeconds();
+  game.startTick = platform::StartupTicks();
+
+  // The dummy driver's desktop is 1024 x 768, so the full-screen size is asked
+  // for as a plain window of that size: the back buffer is the same.
+  const platform::WindowSpec window{"Tarvanel", "TARVANEL", width, height, false, nullptr};
+  if (!platform::CreateGameWindow(window))
+    return false;
+  gameOpen = true;
+  if (!CreateDisplayDevice() || game.quitRequested || !SetUpKeyboard())
+    return false;
+  game.active = true;
+  platform::ShowGameWindow();
+  platform::SetPresentPacing(false);
+  return true;
+}
+
+// A level-15 game some frames in, drawn every frame, restarted from the same
+// moment every few seconds of play so that no round ends on the end screen.
+void DrawnGameFrame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  if (!OpenGame(width, height)) {
+    state.SkipWithError("the game cannot start here");
+    return;
+  }
+  LoadGameTextures();
+  DropLoadingPicture();
+  SetUpSound();
+  game.gameTexturesLoaded = true;
+  game.scene = SceneGame;
+  game.level = 15;
+  game.speed = 3;
+  NewGame();
+  for (int frame = 0; frame < WarmUpFrames; ++frame) {
+    RunFrame();
+    game.paused = false;  // the first poll finds the keyboard not yet acquired
+  }
+  const GameState kept = game;
+
+  int roundFrame = 0;
+  for (auto _ : state) {
+    RunFrame();
+    if (++roundFrame == RoundFrames) {
+      roundFrame = 0;
+      game = kept;
+    }
+  }
+  state.counters["fps_cpu"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  CloseGame();
+}
+BENCHMARK(DrawnGameFrame)
+    ->Args({800, 600})
+    ->Args({1920, 1080})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3.0);
+
+// The frame in which the title sequence ends (the game's pictures and sounds are
+// loaded) and the first frame of the menu after it, from a fresh surface.
+void TitleEndToFirstMenuFrame(benchmark::State& state) {
+  if (!OpenGame(800, 600)) {
+    state.SkipWithError("the game cannot start here");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    ForgetSound();
+    ReleaseDisplayDevice();
+    game.gameTexturesLoaded = false;
+    game.settings.soundOn = true;
+    CreateDisplayDevice();
+    game.active = true;
+    game.scene = SceneTitle;
+    game.titleStep = 4;
+    game.menuPage = 0;
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    RunFrame();  // loads 16 pictures and 9 sounds, draws nothing
+    RunFrame();  // the first menu frame, presented
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    if (game.scene != SceneMenu)
+      state.SkipWithError("the title did not give way to the menu");
+  }
+  CloseGame();
+}
+BENCHMARK(TitleEndToFirstMenuFrame)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // The game reads its pictures, sounds and words from the working directory.
+  if (access("textures/back.txe", R_OK) != 0 && chdir(TARVANEL_BENCH_GAME_DIR) != 0) {
+    std::fprintf(stderr, "frame_bench: run it in the game folder\n");
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,27 @@
+// The demo reader on any text: it either refuses the file with one message that
+// names a line, or reads a demo that, written out again, reads back the same.
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_folder.h"
+#include "platform/demo/demo_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  demo::Demo read;
+  std::string error;
+  if (!demo::ParseDemo(text, &read, &error)) {
+    FUZZ_CHECK(error.rfind("demo line ", 0) == 0);
+    FUZZ_CHECK(error.find('\n') == std::string::npos);
+    return 0;
+  }
+  std::string again = demo::FormatHeader(read);
+  for (const demo::Run& run : read.runs) again += demo::FormatRun(run);
+  demo::Demo back;
+  FUZZ_CHECK(demo::ParseDemo(again, &back, &error));
+  FUZZ_CHECK(back.width == read.width && back.height == read.height);
+  FUZZ_CHECK(back.fullScreen == read.fullScreen && back.soundOn == read.soundOn);
+  FUZZ_CHECK(back.seconds == read.seconds && back.tick == read.tick);
+  FUZZ_CHECK(back.runs == read.runs);
+  return 0;
+}

@@ -1,0 +1,43 @@
+// Pictures and sounds through the real SDL platform, on any bytes: a file that
+// is not a picture or a sound the game can use is refused (handle 0); one that is
+// can be drawn and played. Runs on SDL's dummy video and audio drivers.
+#include <cstdint>
+#include <cstdlib>
+
+#include "fuzz/fuzz_folder.h"
+#include "platform/platform.h"
+
+namespace {
+
+bool SetUpOnce() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const platform::WindowSpec window{"Tarvanel", "TARVANEL", 64, 64, false, nullptr};
+  return platform::CreateGameWindow(window) && platform::CreateRenderer(64, 64) &&
+         platform::OpenAudio();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = SetUpOnce();
+  FUZZ_CHECK(ready);
+  FuzzFolder folder;
+  FuzzFolder::Put("input.txe", data, size);
+
+  const platform::Texture texture = platform::LoadTexture("input.txe");
+  if (texture != 0) {
+    int width = 0, height = 0;
+    platform::TextureSize(texture, &width, &height);
+    FUZZ_CHECK(width > 0 && height > 0);
+    FUZZ_CHECK((width & (width - 1)) == 0 && (height & (height - 1)) == 0);
+    platform::Clear(0xFF000000u);
+    platform::DrawSprite(texture, 0, 0, width, height, {0.25f, 0.25f}, {8, 8}, 1.5707964f,
+                         {4, 4}, 0xFFFFFFFFu);
+    platform::ReleaseTexture(texture);
+  }
+
+  const platform::Effect effect = platform::LoadEffect("input.txe", 5);
+  if (effect != 0) platform::StartEffect(effect);
+  return 0;
+}

@@ -40,16 +40,22 @@ void ClearGermFlags() {
 
 }  // namespace
 
-bool ClearRowRun() {
+namespace {
+
+// One scan along straight lines of the jar: position p of line l is the cell
+// at(l, p), positions run from `first` to `last`, and the scan stops at the first
+// run of four or more, which it awards and clears.
+template <typename CellPlace>
+bool ClearFirstRun(int lines, int first, int last, CellPlace at) {
   ClearGermFlags();
-  for (int row = 0; row < BoardRows; ++row) {
+  for (int line = 0; line < lines; ++line) {
     int32_t pairs = 0;
     int32_t germs = 0;
-    // Position 8 lies past the row's end and reads empty, so a run ending at
-    // column 7 is closed there.
-    for (int j = 1; j <= BoardColumns; ++j) {
-      const CellCode prev = Cell(row, j - 1);
-      const CellCode cur = Cell(row, j);
+    for (int p = first; p <= last; ++p) {
+      const auto [prevRow, prevColumn] = at(line, p - 1);
+      const auto [row, column] = at(line, p);
+      const CellCode prev = Cell(prevRow, prevColumn);
+      const CellCode cur = Cell(row, column);
       NoteGerm(cur);
       if (IsGerm(prev))
         germs += 1;
@@ -57,7 +63,10 @@ bool ClearRowRun() {
         pairs += 1;
       } else if (pairs >= MinimumRun - 1) {
         AwardRun(pairs + 1, germs);
-        for (int column = j - pairs - 1; column <= j - 1; ++column) SetCell(row, column, 0);
+        for (int q = p - pairs - 1; q <= p - 1; ++q) {
+          const auto [clearRow, clearColumn] = at(line, q);
+          SetCell(clearRow, clearColumn, 0);
+        }
         return true;
       } else {
         pairs = 0;
@@ -68,33 +77,26 @@ bool ClearRowRun() {
   return false;
 }
 
+struct Place {
+  int row;
+  int column;
+};
+
+}  // namespace
+
+bool ClearRowRun() {
+  // Position 8 lies past the row's end and reads empty, so a run ending at
+  // column 7 is closed there.
+  return ClearFirstRun(BoardRows, 1, BoardColumns,
+                       [](int row, int column) { return Place{row, column}; });
+}
+
 bool ClearColumnRun() {
-  ClearGermFlags();
-  for (int column = 0; column < BoardColumns; ++column) {
-    int32_t pairs = 0;
-    int32_t germs = 0;
-    // The scan starts with the hidden row as the first `prev`, so a capsule locked
-    // upright at the top can complete a run that begins above the jar; row 13 lies
-    // below the floor and reads empty.
-    for (int i = 0; i <= BoardRows; ++i) {
-      const CellCode prev = Cell(i - 1, column);
-      const CellCode cur = Cell(i, column);
-      NoteGerm(cur);
-      if (IsGerm(prev))
-        germs += 1;
-      if (CodesMatch(prev, cur)) {
-        pairs += 1;
-      } else if (pairs >= MinimumRun - 1) {
-        AwardRun(pairs + 1, germs);
-        for (int row = i - pairs - 1; row <= i - 1; ++row) SetCell(row, column, 0);
-        return true;
-      } else {
-        pairs = 0;
-        germs = 0;
-      }
-    }
-  }
-  return false;
+  // The scan starts with the hidden row as the first `prev`, so a capsule locked
+  // upright at the top can complete a run that begins above the jar; row 13 lies
+  // below the floor and reads empty.
+  return ClearFirstRun(BoardColumns, 0, BoardRows,
+                       [](int column, int row) { return Place{row, column}; });
 }
 
 // Every row run first (top row first, left to right), then every column run. A cell

@@ -15,37 +15,21 @@ constexpr uint32_t LabelColour = 0xFAFFFFFF;
 constexpr uint32_t ValueColour = 0xFAFFFF37;
 constexpr uint32_t FrameCounterColour = 0xFAFAFA32;
 
-// A number in decimal, with its minus sign when negative.
-struct Decimal {
-  explicit Decimal(int32_t value) { std::snprintf(text, sizeof text, "%d", value); }
-  char text[16];
-};
-
 const char* Text(int key) {
   return game.text.entry[key];
 }
 
 // A text rectangle of the 800 x 600 layout, in whole pixels.
 void MediumText(const char* text, float left, float top, float right, float bottom, uint32_t argb) {
-  DrawTextMedium(text, ScaleX(left), ScaleY(top), ScaleX(right), ScaleY(bottom), argb);
+  DrawLayoutText(DrawTextMedium, text, left, top, right, bottom, argb);
 }
 void LargeText(const char* text, float left, float top, float right, float bottom, uint32_t argb) {
-  DrawTextLarge(text, ScaleX(left), ScaleY(top), ScaleX(right), ScaleY(bottom), argb);
-}
-
-void DrawBackground() {
-  const platform::Vec2 size{800.0f / 1024.0f * game.scale.sx, 600.0f / 1024.0f * game.scale.sy};
-  const platform::Vec2 at{0.0f, 0.0f};
-  SpriteDraw(TexBack, 0, 0, 1024, 1024, &size, nullptr, 0.0f, &at, White);
+  DrawLayoutText(DrawTextLarge, text, left, top, right, bottom, argb);
 }
 
 void DrawPauseLayer() {
   LargeText(Text(18), 330, 260, 750, 500, TitleYellow);
-  // The bar lies under the row texts.
-  const platform::Vec2 size{5.0f * game.scale.sx, 0.8f * game.scale.sy};
-  const platform::Vec2 at{240.0f * game.scale.sx,
-                          (340.0f + 50.0f * static_cast<float>(game.menuItem)) * game.scale.sy};
-  SpriteDraw(TexSel, 0, 0, 64, 64, &size, nullptr, 0.0f, &at, White);
+  DrawHighlightBar(game.menuItem);  // under the row texts
   LargeText(Text(19), 270, 340, 750, 500, White);
   LargeText(Text(20), 285, 390, 750, 500, White);
   LargeText(Text(21), 330, 440, 750, 500, White);
@@ -85,7 +69,7 @@ void DrawPlayLayer() {
   DrawBigGerms();
   if (game.frameRateShown) {
     // Fixed pixels in the corner, whatever the screen size.
-    const Decimal fps(static_cast<int32_t>(game.framesPerSecond));
+    const DecimalText fps(static_cast<int32_t>(game.framesPerSecond));
     DrawTextMedium(fps.text, 10, 10, 500, 700, FrameCounterColour);
   }
 }
@@ -93,15 +77,15 @@ void DrawPlayLayer() {
 void DrawStatusTexts() {
   // Labels and values keep their own places, however long a label is.
   MediumText(Text(22), 600, 320, 750, 500, LabelColour);
-  MediumText(Decimal(game.score).text, 670, 320, 750, 500, ValueColour);
+  MediumText(DecimalText(game.score).text, 670, 320, 750, 500, ValueColour);
   MediumText(Text(23), 600, 360, 750, 500, LabelColour);
-  MediumText(Decimal(game.germsLeft).text, 725, 360, 750, 500, ValueColour);
+  MediumText(DecimalText(game.germsLeft).text, 725, 360, 750, 500, ValueColour);
   MediumText(Text(24), 600, 400, 750, 500, LabelColour);
-  MediumText(Decimal(game.speed).text, 727, 400, 750, 500, ValueColour);
+  MediumText(DecimalText(game.speed).text, 727, 400, 750, 500, ValueColour);
   MediumText(Text(25), 600, 440, 850, 500, LabelColour);
-  MediumText(Decimal(game.bestScore).text, 695, 440, 850, 500, ValueColour);
+  MediumText(DecimalText(game.bestScore).text, 695, 440, 850, 500, ValueColour);
   MediumText(Text(26), 30, 60, 850, 500, LabelColour);
-  MediumText(Decimal(game.level).text, 155, 60, 750, 500, ValueColour);
+  MediumText(DecimalText(game.level).text, 155, 60, 750, 500, ValueColour);
 }
 
 }  // namespace
@@ -111,7 +95,7 @@ void DrawGameScreen() {
   // phase included, so the game waits for the screen.
   if (!BeginFrame())
     return;
-  DrawBackground();
+  DrawLayoutBackground(TexBack);
   if (game.paused) {
     DrawPauseLayer();
   } else if (game.levelEnded) {

@@ -67,3 +67,21 @@ void DrawTextSmall(const char* text, int left, int top, int right, int bottom, u
 // Layout helpers: a rectangle of the 800 x 600 layout in whole pixels (truncated).
 int ScaleX(float x);
 int ScaleY(float y);
+
+// ---- Placing things in the 800 x 600 layout ----
+
+// A whole-screen background: its 1024 x 1024 texels stretched over 800 x 600 units.
+void DrawLayoutBackground(TextureId texture);
+// The highlight bar of the main page and the pause menu (sel.txe, 64 texels drawn
+// 320 x 51.2 units) behind row `row` of the rows that start at y 340, 50 units apart.
+void DrawHighlightBar(int32_t row);
+// Text in a rectangle of the layout, converted to whole pixels by truncation.
+using TextPrimitive = void (*)(const char*, int, int, int, int, uint32_t);
+void DrawLayoutText(TextPrimitive draw, const char* text, float left, float top, float right,
+                    float bottom, uint32_t argb);
+
+// A number as the screens write it: decimal, with its minus sign when negative.
+struct DecimalText {
+  explicit DecimalText(int32_t value);
+  char text[16];
+};

@@ -94,11 +94,6 @@ int32_t PreviousRow(int32_t rows) {
   return game.menuItem - 1 < 0 ? rows - 1 : game.menuItem - 1;
 }
 
-struct Decimal {
-  explicit Decimal(int32_t value) { std::snprintf(text, sizeof text, "%d", value); }
-  char text[16];
-};
-
 const char* Text(int key) {
   return game.text.entry[key];
 }
@@ -110,24 +105,14 @@ void Picture(TextureId texture, float texels, float drawn, float x, float y) {
   SpriteDraw(texture, 0.0f, 0.0f, texels, texels, &size, nullptr, 0.0f, &at, White);
 }
 
-void Background(TextureId texture) {
-  const platform::Vec2 size{800.0f / 1024.0f * game.scale.sx, 600.0f / 1024.0f * game.scale.sy};
-  const platform::Vec2 at{0.0f, 0.0f};
-  SpriteDraw(texture, 0, 0, 1024, 1024, &size, nullptr, 0.0f, &at, White);
-}
-
-using TextPrimitive = void (*)(const char*, int, int, int, int, uint32_t);
 void Words(TextPrimitive draw, const char* text, float left, float top, float right, float bottom,
            uint32_t argb = White) {
-  draw(text, ScaleX(left), ScaleY(top), ScaleX(right), ScaleY(bottom), argb);
+  DrawLayoutText(draw, text, left, top, right, bottom, argb);
 }
 
 void DrawMainPage() {
-  Background(TexMenuBack);
-  const platform::Vec2 size{5.0f * game.scale.sx, 0.8f * game.scale.sy};
-  const platform::Vec2 at{240.0f * game.scale.sx,
-                          (340.0f + 50.0f * static_cast<float>(game.menuItem)) * game.scale.sy};
-  SpriteDraw(TexSel, 0, 0, 64, 64, &size, nullptr, 0.0f, &at, White);
+  DrawLayoutBackground(TexMenuBack);
+  DrawHighlightBar(game.menuItem);
   Words(DrawTextLarge, Text(1), 280, 340, 750, 500);
   Words(DrawTextLarge, Text(2), 245, 390, 750, 500);
   Words(DrawTextLarge, Text(4), 255, 440, 750, 500);
@@ -136,7 +121,7 @@ void DrawMainPage() {
 }
 
 void DrawOptionsPage() {
-  Background(TexNgBack);
+  DrawLayoutBackground(TexNgBack);
   Picture(TexCursor, 32, 16, 206.0f + 15.9f * static_cast<float>(game.level - 1), 225);
   Picture(TexCursor, 32, 16, 192.0f + 120.0f * static_cast<float>(game.speed - 1), 400);
   Picture(TexSel1, 256, 321.28f, 149, 177.0f * static_cast<float>(game.menuItem) - 30.0f);
@@ -149,12 +134,13 @@ void DrawOptionsPage() {
   Words(DrawTextSmall, Text(12), 345, 535, 750, 600);
   Words(DrawTextMedium, Text(13), 455, 500, 750, 600, NoteYellow);
   // A two-digit level starts further left so it stays in its box.
-  Words(DrawTextLarge, Decimal(game.level).text, game.level < 10 ? 510.0f : 500.0f, 179, 750, 600);
-  Words(DrawTextLarge, Decimal(game.speed).text, 510, 357, 750, 600);
+  Words(DrawTextLarge, DecimalText(game.level).text, game.level < 10 ? 510.0f : 500.0f, 179, 750,
+        600);
+  Words(DrawTextLarge, DecimalText(game.speed).text, 510, 357, 750, 600);
 }
 
 void DrawInformationPage() {
-  Background(TexMenuBack);
+  DrawLayoutBackground(TexMenuBack);
   Words(DrawTextSmall, InformationText, 250, 300, 750, 600);
   Words(DrawTextSmall, Text(15), 250, 550, 750, 600, NoteYellow);
 }

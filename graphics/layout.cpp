@@ -1,0 +1,31 @@
+// Pictures and texts placed in the 800 x 600 layout that every screen shares.
+#include <cstdio>
+
+#include "graphics/graphics.h"
+#include "shell/game_state.h"
+
+namespace {
+constexpr uint32_t NoTint = 0xFFFFFFFF;
+}  // namespace
+
+void DrawLayoutBackground(TextureId texture) {
+  const platform::Vec2 size{800.0f / 1024.0f * game.scale.sx, 600.0f / 1024.0f * game.scale.sy};
+  const platform::Vec2 at{0.0f, 0.0f};
+  SpriteDraw(texture, 0, 0, 1024, 1024, &size, nullptr, 0.0f, &at, NoTint);
+}
+
+void DrawHighlightBar(int32_t row) {
+  const platform::Vec2 size{5.0f * game.scale.sx, 0.8f * game.scale.sy};
+  const platform::Vec2 at{240.0f * game.scale.sx,
+                          (340.0f + 50.0f * static_cast<float>(row)) * game.scale.sy};
+  SpriteDraw(TexSel, 0, 0, 64, 64, &size, nullptr, 0.0f, &at, NoTint);
+}
+
+void DrawLayoutText(TextPrimitive draw, const char* text, float left, float top, float right,
+                    float bottom, uint32_t argb) {
+  draw(text, ScaleX(left), ScaleY(top), ScaleX(right), ScaleY(bottom), argb);
+}
+
+DecimalText::DecimalText(int32_t value) {
+  std::snprintf(text, sizeof text, "%d", value);
+}

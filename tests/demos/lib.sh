@@ -1,0 +1,164 @@
+# Helpers shared by the demo tests and the tests under a virtual display:
+# a game folder of the test's own, saved-game fixtures, reading the JSON state
+# dump, and colours read out of screenshots. Sourced, never run.
+
+# make_game_folder FOLDER BINARY GAME-DIR: the game's files, linked into FOLDER,
+# so that what the game writes (saved game, best scores) stays in FOLDER.
+make_game_folder() {
+  local folder=$1 binary=$2 game_dir=$3 item
+  mkdir -p "$folder"
+  for item in textures sounds icons local.ini settings.cfg; do
+    if [[ ! -e "$game_dir/$item" ]]; then
+      echo "FAIL: $game_dir/$item is missing (build the game folder first)"
+      return 1
+    fi
+    ln -s "$game_dir/$item" "$folder/$item"
+  done
+  ln -s "$binary" "$folder/tarvanel"
+}
+
+failures=0
+# check DESCRIPTION COMMAND...: runs the command, counts a failure.
+check() {
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok:   $what"
+  else
+    echo "FAIL: $what"
+    failures=$((failures + 1))
+  fi
+}
+
+# ---- Saved-game fixtures ----
+
+# Cell codes: a germ of colour k is 6 k; a single capsule half is 6 (k - 1) + 5.
+BlueGerm=6 RedGerm=12 YellowGerm=18
+BlueSingle=5 RedSingle=11 YellowSingle=17
+
+# The fixture's fields, set by the test before write_savegame; fixture_board
+# holds the 104 cells of rows 0..12, row after row.
+new_fixture() {
+  fixture_capsule_active=1
+  fixture_capsule_y=63  # the top row of the jar in an 800 x 600 window
+  fixture_capsule_column=3
+  fixture_fall_y=0
+  fixture_level=1
+  fixture_germs_left=0
+  fixture_score=0
+  fixture_horizontal=1
+  fixture_left_colour=1 fixture_right_colour=2
+  fixture_next_left=3 fixture_next_right=3
+  fixture_speed=1
+  fixture_sound_option=1
+  fixture_board=()
+  local i
+  for ((i = 0; i < 104; i++)); do fixture_board[i]=0; done
+}
+
+# set_cell ROW COLUMN CODE
+set_cell() { fixture_board[$(($1 * 8 + $2))]=$3; }
+
+# write_savegame FILE: the 271 CR LF lines of savegame.sav. Flags are raw bytes
+# 00 or 01; each grid section is 14 groups of 9 values, value c of group g being
+# the cell at position 8 g + c, so groups overlap by one and the last nine values
+# lie past the grid (0 for the board, the board's first nine for the layer).
+write_savegame() {
+  local file=$1 g c position
+  flag() { if (($1)); then printf '\x01\r\n'; else printf '\x00\r\n'; fi; }
+  {
+    flag "$fixture_capsule_active"
+    printf '%s\r\n' "$fixture_capsule_y" "$fixture_capsule_column" "$fixture_fall_y" \
+      "$fixture_level" "$fixture_germs_left" "$fixture_score"
+    flag 1; flag 1; flag 1  # a germ of each colour is still there
+    flag "$fixture_horizontal"
+    if ((fixture_horizontal)); then
+      printf '%s\r\n' "$fixture_left_colour" "$fixture_right_colour" 0 0
+    else
+      printf '%s\r\n' 0 0 "$fixture_left_colour" "$fixture_right_colour"
+    fi
+    printf '%s\r\n' "$fixture_next_left" "$fixture_next_right" "$fixture_speed" \
+      "$fixture_sound_option"
+    for ((g = 0; g < 14; g++)); do
+      for ((c = 0; c < 9; c++)); do
+        position=$((8 * g + c))
+        if ((position < 104)); then
+          printf '%s\r\n' "${fixture_board[position]}"
+        else
+          printf '0\r\n'
+        fi
+      done
+    done
+    for ((g = 0; g < 14; g++)); do
+      for ((c = 0; c < 9; c++)); do
+        position=$((8 * g + c))
+        if ((position < 104)); then
+          printf '0\r\n'
+        else
+          printf '%s\r\n' "${fixture_board[position - 104]}"
+        fi
+      done
+    done
+  } >"$file"
+}
+
+# saved_board FILE: the board section of a saved game as 13 lines of 8 codes
+# (the first eight values of each of the groups 0..12).
+saved_board() {
+  tr -d '\r' <"$1" | awk 'NR >= 20 && NR <= 145 {
+      i = NR - 20; g = int(i / 9); c = i % 9
+      if (g < 13 && c < 8) row[g] = row[g] (c ? " " : "") $0
+    }
+    END { for (g = 0; g < 13; g++) print row[g] }'
+}
+
+# ---- The state dump ----
+
+# json_value FILE NAME: the number of the field NAME (a plain field or one of
+# the capsule's).
+json_value() {
+  awk -v key="\"$2\":" '$1 == key { v = $2; sub(/,$/, "", v); sub(/}$/, "", v); print v; exit }' "$1"
+}
+
+# json_array FILE NAME: the values of a one-line array field, space-separated.
+json_array() {
+  awk -v key="\"$2\":" '$1 == key { sub(/^[^[]*\[/, ""); sub(/\].*$/, ""); gsub(/,/, ""); print; exit }' "$1"
+}
+
+# json_board FILE: the 14 rows of the board, row -1 first, 8 codes a line.
+json_board() {
+  awk '/"board": \[/ { on = 1; next }
+    on && /\[/ { line = $0; gsub(/[][,]/, "", line); sub(/^ +/, "", line); print line; n++
+                 if (n == 14) exit }' "$1"
+}
+
+# ---- Screenshots ----
+
+# mean_colour IMAGE X Y W H: the mean colour of a rectangle as "R G B" (0..255).
+mean_colour() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -scale '1x1!' \
+    -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]' info:
+}
+
+# colour_near "R G B" "R G B" TOLERANCE: every channel within the tolerance.
+colour_near() {
+  local a=($1) b=($2) i d
+  for i in 0 1 2; do
+    d=$((a[i] - b[i]))
+    ((d < 0)) && d=$((-d))
+    ((d <= $3)) || return 1
+  done
+}
+
+# bright_share IMAGE X Y W H: the share of near-white pixels in a rectangle,
+# in hundredths (the pixels of white text on the darker screens).
+bright_share() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -threshold 80% \
+    -format '%[fx:int(100*mean+0.5)]' info:
+}
+
+# cell_box ROW COLUMN: the inner 24 x 24 pixels of a jar cell in an 800 x 600
+# frame (the cell's top-left corner is at 238 + 40.32 c, 63.16 + 40.32 r).
+cell_box() {
+  echo "$((238 + $2 * 4032 / 100 + 8)) $((6316 / 100 + $1 * 4032 / 100 + 8)) 24 24"
+}

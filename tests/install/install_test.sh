@@ -285,6 +285,13 @@ check_play() {
   done
   check "the game's window opened" test -n "$window"
   if [[ -z "$window" ]]; then
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      local status=0
+      wait "$game_pid" || status=$?
+      game_pid=
+      echo "-- the game ended without a window, exit code $status"
+    fi
+    echo "-- the game's output:"
     cat "$work/game.log"
     return
   fi

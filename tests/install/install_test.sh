@@ -4,7 +4,7 @@
 #       installs into a temporary prefix and checks the files, the desktop entry,
 #       the metainfo, the manual page, the launcher (with a stand-in for the
 #       game, from a moved copy of the installation) and the Debian package.
-#   install_play BUILD_DIR CLOSE_WINDOW_TOOL
+#   install_test.sh play BUILD_DIR CLOSE_WINDOW_TOOL
 #       installs, starts the installed launcher under a virtual X display with a
 #       temporary XDG data home, checks the player's folder and the window class,
 #       saves a game with F5, closes the window and expects exit code 0 and the

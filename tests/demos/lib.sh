@@ -140,6 +140,19 @@ mean_colour() {
     -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]' info:
 }
 
+# mean_colours IMAGE REGION...: the same for many "X Y W H" regions at once,
+# one "R G B" line each, in order.
+mean_colours() {
+  local image=$1 region args=()
+  shift
+  for region in "$@"; do
+    set -- $region
+    args+=('(' -clone 0 -crop "$3x$4+$1+$2" +repage -scale '1x1!' ')')
+  done
+  convert "$image" "${args[@]}" -delete 0 -append -depth 8 txt:- |
+    sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
 # colour_near "R G B" "R G B" TOLERANCE: every channel within the tolerance.
 colour_near() {
   local a=($1) b=($2) i d

@@ -1,0 +1,148 @@
+# Helpers of the tests that play the real game under a virtual X display:
+# the display, the game's window, keys held as a player holds them, and
+# screenshots compared with the game's own headless rendering. Sourced after
+# tests/demos/lib.sh, never run.
+
+for tool in Xvfb xdotool import convert; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "FAIL: $tool is not installed (scripts/setup --test installs it)"
+    exit 1
+  fi
+done
+
+xvfb_pid=
+game_pid=
+window=
+# stop_all: ends the game (if still running) and the display this test started.
+stop_all() {
+  [[ -n "$game_pid" ]] && kill -9 "$game_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  game_pid= xvfb_pid=
+}
+
+# start_display WORK: an 800 x 600 virtual screen on a free display number, so
+# that the game's window covers it exactly.
+start_display() {
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+  xvfb_pid=$!
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ -s "$1/display" ]] && break
+    sleep 0.1
+  done
+  if [[ ! -s "$1/display" ]]; then
+    echo "FAIL: Xvfb did not start"
+    cat "$1/xvfb.log"
+    return 1
+  fi
+  export DISPLAY=:$(head -n1 "$1/display")
+  export SDL_AUDIODRIVER=dummy
+  unset SDL_VIDEODRIVER
+}
+
+# start_game LOG [OPTIONS...]: the game from the current folder; waits for its
+# window and gives it the keyboard.
+start_game() {
+  local log=$1 i
+  shift
+  ./tarvanel "$@" >"$log" 2>&1 &
+  game_pid=$!
+  window=
+  for ((i = 0; i < 100; i++)); do
+    window=$(xdotool search --onlyvisible --name '^Tarvanel$' 2>/dev/null | head -n1)
+    [[ -n "$window" ]] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ -z "$window" ]]; then
+    echo "FAIL: no window titled Tarvanel appeared"
+    cat "$log"
+    return 1
+  fi
+  xdotool windowfocus "$window" 2>/dev/null
+  return 0
+}
+
+# press KEY...: each key held about 120 ms, then released, as a player does. The
+# game reads the keyboard's state once a frame, so a key must stay down across a
+# few frames; xdotool's own "key" is too short for that.
+press() {
+  local key
+  for key in "$@"; do
+    xdotool keydown "$key"
+    sleep 0.12
+    xdotool keyup "$key"
+    sleep 0.12
+  done
+}
+
+# hold KEY SECONDS: a key held down for a while (a drop with Down).
+hold() {
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+  sleep 0.12
+}
+
+# shot FILE: the whole virtual screen, which the window covers.
+shot() { import -window root "$1"; }
+
+# Regions are "X Y W H" in the 800 x 600 frame.
+# regions_match LIVE REFERENCE TOLERANCE REGION...: the mean colour of every
+# region is within TOLERANCE per channel of the reference's; prints the first
+# region that differs.
+regions_match() {
+  local live=$1 reference=$2 tolerance=$3 i
+  shift 3
+  local regions=("$@") a b
+  mapfile -t a < <(mean_colours "$live" "${regions[@]}")
+  mapfile -t b < <(mean_colours "$reference" "${regions[@]}")
+  if ((${#a[@]} != ${#regions[@]} || ${#b[@]} != ${#regions[@]})); then
+    echo "  cannot read the colours of $live or $reference" >&2
+    return 1
+  fi
+  for ((i = 0; i < ${#regions[@]}; i++)); do
+    if ! colour_near "${a[i]}" "${b[i]}" "$tolerance"; then
+      echo "  region ${regions[i]}: ${a[i]}, expected ${b[i]}" >&2
+      return 1
+    fi
+  done
+}
+
+# wait_for_screen FILE REFERENCE SECONDS REGION...: takes screenshots into FILE
+# until the regions match the reference, or the time is up.
+wait_for_screen() {
+  local file=$1 reference=$2 seconds=$3 end
+  shift 3
+  end=$(($(date +%s) + seconds))
+  while (($(date +%s) < end)); do
+    shot "$file"
+    regions_match "$file" "$reference" 12 "$@" 2>/dev/null && return 0
+    kill -0 "$game_pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  regions_match "$file" "$reference" 12 "$@"
+  return 1
+}
+
+# wait_for_exit SECONDS: waits for the game to end; sets game_code.
+wait_for_exit() {
+  local end=$(($(date +%s%N) + $1 * 1000000000))
+  game_code=
+  while (($(date +%s%N) < end)); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      wait "$game_pid"
+      game_code=$?
+      game_pid=
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# The main menu's five rows: the highlight bar's place for each (240 + 320 wide,
+# 340 + 50 row down, 51 high), a little inside it.
+menu_rows=("240 342 320 46" "240 392 320 46" "240 442 320 46" "240 492 320 46" "240 542 320 46")
+# Outside the menu's rows: its background picture.
+menu_background=("20 20 60 60" "600 250 100 40" "40 300 120 40")

@@ -2,6 +2,10 @@
 # a game folder of the test's own, saved-game fixtures, reading the JSON state
 # dump, and colours read out of screenshots. Sourced, never run.
 
+# A game built with AddressSanitizer checks for leaks when it ends; the few
+# blocks fontconfig keeps for the whole run are not the game's.
+export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 # make_game_folder FOLDER BINARY GAME-DIR: the game's files, linked into FOLDER,
 # so that what the game writes (saved game, best scores) stays in FOLDER.
 make_game_folder() {

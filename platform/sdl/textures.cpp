@@ -7,6 +7,12 @@
 // frame after frame (the backgrounds, the board's tiles, the upright capsule
 // halves) is stretched and turned once into a cached copy, so a frame costs
 // plain blends instead of rescaling and rotating every sprite again.
+//
+// A big picture (a full-screen background) is kept by the software renderer
+// only at the size it is drawn at: it is stretched to the back buffer once when
+// loaded, and its texels are let go. The game still sees its texel size, and
+// source rectangles are mapped onto the stretched copy by the ratio. Drawn any
+// other way, the picture's texels are read again from its file.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -14,6 +20,7 @@
 #include <cmath>
 #include <compare>
 #include <map>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
@@ -29,6 +36,11 @@ struct Picture {
   int width = 0;  // texels, a power of two
   int height = 0;
   bool opaque = false;  // no texel is see-through: may be copied without blending
+  // A big picture held only at the size it is drawn at: texture is that copy.
+  bool stretchedOnly = false;
+  int drawnWidth = 0;  // pixels of the held copy
+  int drawnHeight = 0;
+  std::string path;  // where the texels are read again from
 };
 std::map<Texture, Picture> pictures;
 Texture nextTexture = 1;  // handles are never reused, so a stale one draws nothing
@@ -205,7 +217,9 @@ void ReleaseAllTextures() {
 }
 
 size_t ScaledCopiesHeld() {
-  return scaledCopies.size();
+  size_t held = scaledCopies.size();
+  for (const auto& [handle, picture] : pictures) held += picture.stretchedOnly ? 1 : 0;
+  return held;
 }
 
 void AgeScaledCopies() {
@@ -226,49 +240,138 @@ void AgeScaledCopies() {
 
 }  // namespace sdl
 
-Texture LoadTexture(const char* path) {
+namespace {
+
+// Reads a picture into a texture of its power-of-two texel size, the picture
+// stretched to fill it. The software renderer's texture is filled in place:
+// the decoded picture is converted (and stretched) straight into its texels.
+bool LoadTexels(const char* path, Picture& entry) {
   SDL_Renderer* renderer = Get().renderer;
-  if (renderer == nullptr || path == nullptr)
-    return 0;
   SDL_Surface* loaded = IMG_Load(path);
   if (loaded == nullptr)
-    return 0;
-  SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (picture == nullptr)
-    return 0;
-  if (picture->w <= 0 || picture->h <= 0) {
-    SDL_FreeSurface(picture);
-    return 0;
+    return false;
+  if (loaded->w <= 0 || loaded->h <= 0) {
+    SDL_FreeSurface(loaded);
+    return false;
   }
-
-  // The picture is stretched to fill its power-of-two texel size.
-  const int width = NextPowerOfTwo(picture->w);
-  const int height = NextPowerOfTwo(picture->h);
-  if (width != picture->w || height != picture->h) {
-    SDL_Surface* stretched =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (stretched == nullptr || SDL_SoftStretchLinear(picture, nullptr, stretched, nullptr) != 0) {
-      SDL_FreeSurface(stretched);
-      SDL_FreeSurface(picture);
-      return 0;
+  const int width = NextPowerOfTwo(loaded->w);
+  const int height = NextPowerOfTwo(loaded->h);
+  const bool stretch = width != loaded->w || height != loaded->h;
+  // Pixels without a palette or a colour key convert by plain copying; the
+  // others go through a converted surface that turns the key into clear texels.
+  SDL_Surface* picture = loaded;
+  if (stretch || SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) || SDL_HasColorKey(loaded) ||
+      !Get().softwareRenderer) {
+    if (loaded->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_HasColorKey(loaded)) {
+      picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(loaded);
+      if (picture == nullptr)
+        return false;
     }
-    SDL_FreeSurface(picture);
-    picture = stretched;
   }
 
-  Picture entry;
   entry.width = width;
   entry.height = height;
-  entry.opaque = EveryTexelOpaque(picture);
-  entry.texture = SDL_CreateTextureFromSurface(renderer, picture);
-  SDL_FreeSurface(picture);
-  if (entry.texture == nullptr)
-    return 0;
+  if (Get().softwareRenderer) {
+    entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* texels = nullptr;
+    int pitch = 0;
+    bool filled = false;
+    if (entry.texture != nullptr && SDL_LockTexture(entry.texture, nullptr, &texels, &pitch) == 0) {
+      SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(texels, width, height, 32, pitch,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+      if (target != nullptr) {
+        if (stretch) {
+          filled = SDL_SoftStretchLinear(picture, nullptr, target, nullptr) == 0;
+        } else {
+          filled = SDL_ConvertPixels(width, height, picture->format->format, picture->pixels,
+                                     picture->pitch, SDL_PIXELFORMAT_ARGB8888, texels, pitch) == 0;
+        }
+        entry.opaque = filled && EveryTexelOpaque(target);
+        SDL_FreeSurface(target);
+      }
+      SDL_UnlockTexture(entry.texture);
+    }
+    SDL_FreeSurface(picture);
+    if (!filled) {
+      SDL_DestroyTexture(entry.texture);
+      entry.texture = nullptr;
+      return false;
+    }
+  } else {
+    if (stretch) {
+      SDL_Surface* stretched =
+          SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (stretched == nullptr ||
+          SDL_SoftStretchLinear(picture, nullptr, stretched, nullptr) != 0) {
+        SDL_FreeSurface(stretched);
+        SDL_FreeSurface(picture);
+        return false;
+      }
+      SDL_FreeSurface(picture);
+      picture = stretched;
+    }
+    entry.opaque = EveryTexelOpaque(picture);
+    entry.texture = SDL_CreateTextureFromSurface(renderer, picture);
+    SDL_FreeSurface(picture);
+    if (entry.texture == nullptr)
+      return false;
+  }
   SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+// A picture of at least this many texels is big enough to keep only stretched.
+constexpr long long BigPictureTexels = 512LL * 512;
+
+// On the software renderer, a big picture no smaller than the back buffer is
+// stretched to it (the size a full-screen background is drawn at) and its
+// texels are let go. The copy is made just as a cached stretched copy is.
+void KeepOnlyStretched(Picture& picture) {
+  const int backWidth = Get().backWidth;
+  const int backHeight = Get().backHeight;
+  const long long texels = static_cast<long long>(picture.width) * picture.height;
+  if (!Get().softwareRenderer || texels < BigPictureTexels || backWidth <= 0 || backHeight <= 0 ||
+      static_cast<long long>(backWidth) * backHeight > texels)
+    return;
+  const ScaledKey key{0, 0, 0, picture.width, picture.height, backWidth, backHeight, 0};
+  SDL_Texture* copy = MakeScaledCopy(picture, key);
+  if (copy == nullptr)
+    return;
+  SDL_DestroyTexture(picture.texture);
+  picture.texture = copy;
+  picture.stretchedOnly = true;
+  picture.drawnWidth = backWidth;
+  picture.drawnHeight = backHeight;
+}
+
+// Reads a big picture's texels again when it is drawn other than at its held
+// size. False when the file can no longer be read.
+bool RestoreTexels(Picture& picture) {
+  Picture restored;
+  if (!LoadTexels(picture.path.c_str(), restored))
+    return false;
+  SDL_DestroyTexture(picture.texture);
+  picture.texture = restored.texture;
+  picture.opaque = restored.opaque;
+  picture.stretchedOnly = false;
+  return true;
+}
+
+}  // namespace
+
+Texture LoadTexture(const char* path) {
+  if (Get().renderer == nullptr || path == nullptr)
+    return 0;
+  Picture entry;
+  if (!LoadTexels(path, entry))
+    return 0;
+  entry.path = path;
+  KeepOnlyStretched(entry);
   const Texture handle = nextTexture++;
-  pictures[handle] = entry;
+  pictures[handle] = std::move(entry);
   return handle;
 }
 
@@ -297,7 +400,7 @@ void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 
   auto found = pictures.find(texture);
   if (renderer == nullptr || found == pictures.end())
     return;
-  const Picture& picture = found->second;
+  Picture& picture = found->second;
   const SDL_Rect source{left, top, right - left, bottom - top};
   if (source.w <= 0 || source.h <= 0)
     return;
@@ -336,6 +439,35 @@ void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 
   const int quarterTurns = QuarterTurns(angle);
   const int pixelWidth = static_cast<int>(std::lround(destination.w));
   const int pixelHeight = static_cast<int>(std::lround(destination.h));
+  if (picture.stretchedOnly) {
+    // The source rectangle in texels, mapped by the ratio onto the held copy.
+    const long long mappedLeft = static_cast<long long>(left) * picture.drawnWidth;
+    const long long mappedTop = static_cast<long long>(top) * picture.drawnHeight;
+    const long long mappedRight = static_cast<long long>(right) * picture.drawnWidth;
+    const long long mappedBottom = static_cast<long long>(bottom) * picture.drawnHeight;
+    const bool whole = mappedLeft % picture.width == 0 && mappedRight % picture.width == 0 &&
+                       mappedTop % picture.height == 0 && mappedBottom % picture.height == 0;
+    const SDL_Rect held{static_cast<int>(mappedLeft / picture.width),
+                        static_cast<int>(mappedTop / picture.height),
+                        static_cast<int>((mappedRight - mappedLeft) / picture.width),
+                        static_cast<int>((mappedBottom - mappedTop) / picture.height)};
+    if (whole && left >= 0 && top >= 0 && right <= picture.width && bottom <= picture.height &&
+        flip == SDL_FLIP_NONE && quarterTurns == 0 && held.w == pixelWidth &&
+        held.h == pixelHeight) {
+      SDL_SetTextureBlendMode(picture.texture, picture.opaque && alpha == 0xFF
+                                                   ? SDL_BLENDMODE_NONE
+                                                   : SDL_BLENDMODE_BLEND);
+      const SDL_FRect place{destination.x, destination.y, static_cast<float>(pixelWidth),
+                            static_cast<float>(pixelHeight)};
+      SDL_RenderCopyF(renderer, picture.texture, &held, &place);
+      return;
+    }
+    if (!RestoreTexels(picture))
+      return;
+    SDL_SetTextureColorMod(picture.texture, static_cast<Uint8>(argb >> 16),
+                           static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb));
+    SDL_SetTextureAlphaMod(picture.texture, alpha);
+  }
   if (Get().softwareRenderer && flip == SDL_FLIP_NONE && quarterTurns >= 0 &&
       (quarterTurns != 0 || pixelWidth != source.w || pixelHeight != source.h)) {
     const ScaledKey key{texture, left, top, right, bottom, pixelWidth, pixelHeight, quarterTurns};

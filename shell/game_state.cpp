@@ -11,18 +11,12 @@ bool InLayer(int row, int column) {
 }
 }  // namespace
 
-CellCode Cell(int row, int column) {
-  return OnBoard(row, column) ? game.board[row + HiddenRows][column] : 0;
-}
-
 void SetCell(int row, int column, CellCode code) {
-  if (OnBoard(row, column)) game.board[row + HiddenRows][column] = code;
-}
-
-CellCode FallingCell(int row, int column) {
-  return InLayer(row, column) ? game.fallingLayer[row][column] : 0;
+  if (OnBoard(row, column))
+    game.board[row + HiddenRows][column] = code;
 }
 
 void SetFallingCell(int row, int column, CellCode code) {
-  if (InLayer(row, column)) game.fallingLayer[row][column] = code;
+  if (InLayer(row, column))
+    game.fallingLayer[row][column] = code;
 }

@@ -21,9 +21,9 @@ enum Scene : int32_t {
 // Colours of germs and capsule halves; colour-indexed arrays use index colour - 1.
 enum Colour : int32_t { Blue = 1, Red = 2, Yellow = 3 };
 
-constexpr int BoardRows = 13;     // visible rows 0 (top) .. 12 (bottom)
-constexpr int BoardColumns = 8;   // columns 0 (left wall) .. 7 (right wall)
-constexpr int HiddenRows = 1;     // row -1 above the jar, stored as board[0]
+constexpr int BoardRows = 13;    // visible rows 0 (top) .. 12 (bottom)
+constexpr int BoardColumns = 8;  // columns 0 (left wall) .. 7 (right wall)
+constexpr int HiddenRows = 1;    // row -1 above the jar, stored as board[0]
 
 // The back buffer's size and how the 800 x 600 layout maps onto it; fixed at start-up.
 struct ScreenScale {
@@ -82,7 +82,7 @@ struct GameState {
 
   // --- Graphics ---
   ScreenScale scale;
-  bool deviceLost = false;  // the last present reported the drawing surface lost
+  bool deviceLost = false;          // the last present reported the drawing surface lost
   bool gameTexturesLoaded = false;  // the title sequence ended and loaded the game textures
 
   // --- Input ---
@@ -112,10 +112,10 @@ struct GameState {
   float germPhase = 1.0f;                          // 1.0 .. 4.0, germ picture cycle
   float germAngle[3] = {5.2359877f, 7.3303833f, 3.1415927f};  // radians, big germ swing
   int16_t germAngleDir[3] = {1, 1, 1};                        // +1 or -1
-  float fallY = 0.0f;           // back-buffer pixels of the falling layer's row 0
-  int32_t fallShift = 0;        // whole rows the falling layer has descended
-  float fallVelocity = 3.0f;    // pixels the falling layer descends next frame
-  bool runCleared = false;      // a run was cleared since the falling phase reset it
+  float fallY = 0.0f;         // back-buffer pixels of the falling layer's row 0
+  int32_t fallShift = 0;      // whole rows the falling layer has descended
+  float fallVelocity = 3.0f;  // pixels the falling layer descends next frame
+  bool runCleared = false;    // a run was cleared since the falling phase reset it
   int32_t capsulesSinceClear = 0;
   bool levelEnded = false;      // the level ended, won or lost
   bool levelCleared = false;    // it ended because its germs were all destroyed
@@ -126,20 +126,29 @@ struct GameState {
   uint32_t randomState = 0;     // state of the game's one random generator
 
   // --- Menus and screens ---
-  int32_t titleStep = 0;     // 0 logo in, 1 logo held/out, 2 loading in, 3 held, 4 done
-  float titleFade = 0.0f;    // alpha of the title picture, 0..255 scale
-  float titleHold = 0.0f;    // frames a title picture has been fully shown
-  int32_t menuPage = 0;      // 0 main, 1 new-game options, 2 information
-  int32_t menuItem = 0;      // highlighted row (also the pause menu's)
-  int32_t soundOption = 1;   // 0/1: effects play during a game
+  int32_t titleStep = 0;    // 0 logo in, 1 logo held/out, 2 loading in, 3 held, 4 done
+  float titleFade = 0.0f;   // alpha of the title picture, 0..255 scale
+  float titleHold = 0.0f;   // frames a title picture has been fully shown
+  int32_t menuPage = 0;     // 0 main, 1 new-game options, 2 information
+  int32_t menuItem = 0;     // highlighted row (also the pause menu's)
+  int32_t soundOption = 1;  // 0/1: effects play during a game
 };
 
 extern GameState game;
 
 // A cell of the jar, rows -1..12. Rows outside that range and columns outside
-// 0..7 read as empty; writes there are dropped.
-CellCode Cell(int row, int column);
+// 0..7 read as empty; writes there are dropped. The readers are inline: the
+// rules read the jar many times a frame.
+inline CellCode Cell(int row, int column) {
+  return row >= -HiddenRows && row < BoardRows && column >= 0 && column < BoardColumns
+             ? game.board[row + HiddenRows][column]
+             : 0;
+}
 void SetCell(int row, int column, CellCode code);
 // A cell of the falling layer, rows 0..12; outside reads empty, writes are dropped.
-CellCode FallingCell(int row, int column);
+inline CellCode FallingCell(int row, int column) {
+  return row >= 0 && row < BoardRows && column >= 0 && column < BoardColumns
+             ? game.fallingLayer[row][column]
+             : 0;
+}
 void SetFallingCell(int row, int column, CellCode code);

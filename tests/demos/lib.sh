@@ -4,7 +4,7 @@
 
 # A game built with AddressSanitizer checks for leaks when it ends; the few
 # blocks fontconfig keeps for the whole run are not the game's.
-export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # make_game_folder FOLDER BINARY GAME-DIR: the game's files, linked into FOLDER,
 # so that what the game writes (saved game, best scores) stays in FOLDER.

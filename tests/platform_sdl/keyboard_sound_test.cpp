@@ -124,15 +124,16 @@ TEST_F(SdlSound, AVoiceThatHasFinishedPlaysAgain) {
 }
 
 TEST_F(SdlSound, MissingEmptyOrCorruptSoundsAreAbsent) {
-  const std::string header =
+  // A whole RIFF WAVE header (44 bytes, NULs included) with a data chunk of 0 bytes.
+  static const char header[] =
       "RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00"
       "\x01\x00\x01\x00\x22\x56\x00\x00\x44\xAC\x00\x00\x02\x00\x10\x00"
       "data\x00\x00\x00\x00";
+  static_assert(sizeof header == 45);
   const std::string bad[] = {
       (fixtures::Folder() / "no_such_sound.wav").string(), fixtures::WriteBytes("empty.wav", ""),
       fixtures::WriteBytes("garbage.wav", std::string(200, '\x33')),
-      fixtures::WriteBytes("silent.wav",
-                           std::string(header.data(), 44)),  // a data chunk of 0 bytes
+      fixtures::WriteBytes("silent.wav", std::string(header, 44)),
   };
   for (const std::string& path : bad) {
     const platform::Effect effect = platform::LoadEffect(path.c_str(), 5);

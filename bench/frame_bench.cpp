@@ -44,16 +44,7 @@ bool OpenGame(int width, int height) {
   ReadTextTable();
   game.settings.fullScreen = width != 800 || height != 600;
   game.settings.soundOn = true;
-  ComputeScreenScale(false);
-  ScreenScale& scale = game.scale;
-  scale.screenWidth = static_cast<float>(width);
-  scale.screenHeight = static_cast<float>(height);
-  scale.sx = scale.screenWidth / 800.0f;
-  scale.sy = scale.screenHeight / 600.0f;
-  scale.cellWidth = scale.sx * 40.32f;
-  scale.cellHeight = scale.sy * 40.32f;
-  scale.boardLeft = scale.sx * 238.0f;
-  scale.boardTop = scale.sy * 63.16f;
+  ScreenScaleFor(width, height);
   game.startSeconds = platform::StartupSeconds();
   game.startTick = platform::StartupTicks();
 

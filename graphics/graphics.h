@@ -35,6 +35,8 @@ const char* TexturePath(TextureId id);
 
 // Fills game.scale from the full-screen switch and the desktop size.
 void ComputeScreenScale(bool fullScreen);
+// Fills game.scale for a back buffer of width x height pixels.
+void ScreenScaleFor(int width, int height);
 
 // Makes the drawing surface, the three fonts and the two start-up pictures.
 // Asks for Shutdown when a start-up picture cannot be loaded. False on failure.

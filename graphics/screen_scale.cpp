@@ -3,24 +3,26 @@
 #include "shell/game_state.h"
 
 void ComputeScreenScale(bool fullScreen) {
-  ScreenScale& scale = game.scale;
-  scale.screenWidth = 800.0f;
-  scale.screenHeight = 600.0f;
-  if (fullScreen) {
-    int width = 0;
-    int height = 0;
+  int width = 800;
+  int height = 600;
+  if (fullScreen)
     platform::DesktopSize(&width, &height);
-    scale.screenWidth = static_cast<float>(width);
-    scale.screenHeight = static_cast<float>(height);
-  }
+  ScreenScaleFor(width, height);
+}
+
+void ScreenScaleFor(int width, int height) {
+  ScreenScale& scale = game.scale;
+  scale.screenWidth = static_cast<float>(width);
+  scale.screenHeight = static_cast<float>(height);
   // The layout is stretched, not letter-boxed: on a screen that is not 4:3 the
-  // two factors differ and a cell is no longer square.
-  scale.sx = scale.screenWidth / 800.0f;
-  scale.sy = scale.screenHeight / 600.0f;
-  scale.cellWidth = scale.sx * 40.32f;
-  scale.cellHeight = scale.sy * 40.32f;
-  scale.boardLeft = scale.sx * 238.0f;
-  scale.boardTop = scale.sy * 63.16f;
+  // two factors differ and a cell is no longer square. Each value is worked out
+  // from the stored factor with the layout's constants and kept as a float.
+  scale.sx = scale.screenWidth / 800;
+  scale.sy = scale.screenHeight / 600;
+  scale.cellWidth = static_cast<float>(scale.sx * 40.32);
+  scale.cellHeight = static_cast<float>(scale.sy * 40.32);
+  scale.boardLeft = static_cast<float>(scale.sx * 238.0);
+  scale.boardTop = static_cast<float>(scale.sy * 63.16);
 }
 
 int ScaleX(float x) {

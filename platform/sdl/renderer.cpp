@@ -255,6 +255,9 @@ bool Present() {
     CheckVsyncKeepsPace();
   sdl::AgeScaledCopies();
   sdl::AgeTextCache();
+  // Fonts are opened one a frame in the first frames after start-up, while the
+  // title sequence runs, instead of keeping the window waiting for them.
+  sdl::OpenWaitingFont();
   return true;
 }
 

@@ -45,6 +45,9 @@ void ReleaseAllFonts();
 // Called once per present: ages the caches of stretched pictures and of text.
 void AgeScaledCopies();
 void AgeTextCache();
+// Opens the face of one font that has not been used yet, if any; called in the
+// spare time after a present so the faces are ready before the menus need them.
+void OpenWaitingFont();
 // How many stretched copies of pictures the software renderer holds.
 size_t ScaledCopiesHeld();
 

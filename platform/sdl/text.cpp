@@ -28,6 +28,9 @@ using sdl::Get;
 namespace {
 
 struct FontFace {
+  int wantedHeight = 0;  // pixels, as the font was asked for
+  int wantedWidth = 0;   // pixels, average character width; 0 keeps the face's own
+  bool opened = false;   // the face has been looked up and opened (or failed to)
   TTF_Font* face = nullptr;
   int height = 0;        // cell height, pixels
   float squeeze = 1.0f;  // horizontal scale: wanted width / the face's average width
@@ -112,8 +115,15 @@ void SizeFaceToHeight(TTF_Font* face, int height) {
     }
     return miss == 0;
   };
+  // A line is a little taller than the point size: start there and work outwards.
   bool exact = false;
-  for (int points = 1; points <= 2 * height + 2 && !exact; ++points) exact = attempt(points, 72);
+  const int guess = std::max(1, height * 7 / 8);
+  for (int step = 0; step <= 2 * height + 2 && !exact; ++step) {
+    if (guess + step <= 2 * height + 2)
+      exact = attempt(guess + step, 72);
+    if (!exact && step > 0 && guess - step >= 1)
+      exact = attempt(guess - step, 72);
+  }
   for (int dpi = 36; dpi <= 144 && !exact; ++dpi) exact = attempt(height, dpi);
   TTF_SetFontSizeDPI(face, bestPoints, static_cast<unsigned>(bestDpi),
                      static_cast<unsigned>(bestDpi));
@@ -129,6 +139,32 @@ float AverageCharacterWidth(TTF_Font* face) {
     }
   }
   return static_cast<float>(sum) / 1000.0f;
+}
+
+// Finds, opens and sizes the face of a font the first time it is needed.
+// False when there is no face (the font then draws nothing).
+bool OpenFace(FontFace& font) {
+  if (font.opened)
+    return font.face != nullptr;
+  font.opened = true;
+  if (TTF_WasInit() == 0 && TTF_Init() != 0)
+    return false;
+  const std::string& file = BoldArialFile();
+  if (file.empty())
+    return false;
+  TTF_Font* face = TTF_OpenFont(file.c_str(), font.wantedHeight);
+  if (face == nullptr)
+    return false;
+  // Widths are measured and drawn without kerning, as the game's layout was.
+  TTF_SetFontKerning(face, 0);
+  SizeFaceToHeight(face, font.wantedHeight);
+  font.face = face;
+  font.height = TTF_FontHeight(face);
+  const float average = AverageCharacterWidth(face);
+  // A width of 0 keeps the face's own proportions.
+  if (font.wantedWidth > 0 && average > 0.0f)
+    font.squeeze = static_cast<float>(font.wantedWidth) / average;
+  return true;
 }
 
 int LineWidth(TTF_Font* face, const std::string& line) {
@@ -337,8 +373,20 @@ std::string TextToUtf8(const char* text) {
 void ReleaseAllFonts() {
   for (auto& [key, text] : renderedTexts) SDL_DestroyTexture(text.texture);
   renderedTexts.clear();
-  for (auto& [handle, font] : fonts) TTF_CloseFont(font.face);
+  for (auto& [handle, font] : fonts) {
+    if (font.face != nullptr)
+      TTF_CloseFont(font.face);
+  }
   fonts.clear();
+}
+
+void OpenWaitingFont() {
+  for (auto& [handle, font] : fonts) {
+    if (!font.opened) {
+      OpenFace(font);
+      return;
+    }
+  }
 }
 
 void AgeTextCache() {
@@ -355,25 +403,12 @@ void AgeTextCache() {
 Font CreateFont(int height, int width) {
   if (Get().renderer == nullptr || height <= 0)
     return 0;
-  if (TTF_WasInit() == 0 && TTF_Init() != 0)
-    return 0;
-  const std::string& file = BoldArialFile();
-  if (file.empty())
-    return 0;
-  TTF_Font* face = TTF_OpenFont(file.c_str(), height);
-  if (face == nullptr)
-    return 0;
-  // Widths are measured and drawn without kerning, as the game's layout was.
-  TTF_SetFontKerning(face, 0);
-  SizeFaceToHeight(face, height);
-
+  // The face is opened later, in the spare time after a present or at the first
+  // text drawn with it: finding and sizing it takes longer than anything else at
+  // start-up, and the title sequence draws no text.
   FontFace font;
-  font.face = face;
-  font.height = TTF_FontHeight(face);
-  const float average = AverageCharacterWidth(face);
-  // A width of 0 keeps the face's own proportions.
-  if (width > 0 && average > 0.0f)
-    font.squeeze = static_cast<float>(width) / average;
+  font.wantedHeight = height;
+  font.wantedWidth = width;
   const Font handle = nextFont++;
   fonts[handle] = font;
   return handle;
@@ -388,7 +423,8 @@ void ReleaseFont(Font font) {
     if (current->first.font == font)
       DropText(current);
   }
-  TTF_CloseFont(found->second.face);
+  if (found->second.face != nullptr)
+    TTF_CloseFont(found->second.face);
   fonts.erase(found);
 }
 
@@ -398,6 +434,8 @@ void DrawText(Font font, const char* text, int left, int top, int right, int bot
   auto found = fonts.find(font);
   if (renderer == nullptr || found == fonts.end() || text == nullptr || text[0] == '\0')
     return;
+  if (!OpenFace(found->second))
+    return;  // no face to be had: text drawn with this font does not appear
   const int width = right - left;
   const int height = bottom - top;
   if (width <= 0 || height <= 0)

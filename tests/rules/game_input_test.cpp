@@ -1,4 +1,6 @@
 // The key handler of the running game: its key table, the gate and the pause.
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "input/input.h"
@@ -89,7 +91,7 @@ TEST_P(KeyOrder, FirstGatedKeyActs) {
   // F5 writes the saved game into the working folder: use a scratch one.
   const std::filesystem::path home = std::filesystem::current_path();
   const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() / "tarvanel_rules_keys";
+      std::filesystem::temp_directory_path() / ("tarvanel_rules_keys_" + std::to_string(getpid()));
   std::filesystem::create_directories(scratch);
   std::filesystem::current_path(scratch);
   Press(order.keys);
@@ -116,7 +118,7 @@ TEST_F(GameKeys, EscapePausesWithTheMenuEffect) {
 TEST_F(GameKeys, F5SavesTheGame) {
   const std::filesystem::path home = std::filesystem::current_path();
   const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() / "tarvanel_rules_save";
+      std::filesystem::temp_directory_path() / ("tarvanel_rules_save_" + std::to_string(getpid()));
   std::filesystem::create_directories(scratch);
   std::filesystem::current_path(scratch);
   Press({KeyF5});

@@ -1,4 +1,6 @@
 // New games, the germs of both modes and the per-frame update.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -119,7 +121,8 @@ class NewGameTest : public RulesTest {
   void SetUp() override {
     RulesTest::SetUp();
     home = std::filesystem::current_path();
-    scratch = std::filesystem::temp_directory_path() / "tarvanel_rules_newgame";
+    scratch = std::filesystem::temp_directory_path() /
+              ("tarvanel_rules_newgame_" + std::to_string(getpid()));
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);
   }

@@ -90,7 +90,9 @@ const char* FirstStoredDifference(const GameState& a, const GameState& b) {
     return "capsule.y";
   if (a.capsule.column != b.capsule.column)
     return "capsule.column";
-  if (a.fallY != b.fallY)
+  // The file keeps fallY to six significant digits, and the check after a load may
+  // then move a value that was rounded up past a row's end back by that much.
+  if (std::fabs(a.fallY - b.fallY) > 1e-5f * std::max(1.0f, std::fabs(b.fallY)))
     return "fallY";
   if (a.level != b.level)
     return "level";

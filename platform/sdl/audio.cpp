@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstring>
 #include <map>
 
 #include "platform/platform.h"
@@ -55,8 +56,39 @@ void CloseAudio() {
   audioOpen = false;
 }
 
+namespace {
+
+// A RIFF WAVE file whose chunks claim more bytes than the file holds is damaged:
+// SDL would set aside the claimed size (gigabytes, from four broken bytes)
+// before finding that out, so such a file is refused as unreadable at once.
+bool ClaimsMoreThanItHolds(const char* path) {
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  if (file == nullptr)
+    return false;  // Mix_LoadWAV reports the missing file itself
+  const Sint64 size = SDL_RWsize(file);
+  uint8_t header[12];
+  bool damaged = false;
+  if (size >= 12 && SDL_RWread(file, header, 1, 12) == 12 && std::memcmp(header, "RIFF", 4) == 0 &&
+      std::memcmp(header + 8, "WAVE", 4) == 0) {
+    Sint64 at = 12;
+    uint8_t chunk[8];
+    while (!damaged && at + 8 <= size && SDL_RWseek(file, at, RW_SEEK_SET) == at &&
+           SDL_RWread(file, chunk, 1, 8) == 8) {
+      Uint32 declared = 0;
+      std::memcpy(&declared, chunk + 4, sizeof declared);
+      const Sint64 length = static_cast<Sint64>(SDL_SwapLE32(declared));
+      damaged = at + 8 + length > size;
+      at += 8 + length + (length & 1);
+    }
+  }
+  SDL_RWclose(file);
+  return damaged;
+}
+
+}  // namespace
+
 Effect LoadEffect(const char* path, int voices) {
-  if (!audioOpen || path == nullptr || voices <= 0)
+  if (!audioOpen || path == nullptr || voices <= 0 || ClaimsMoreThanItHolds(path))
     return 0;
   Mix_Chunk* chunk = Mix_LoadWAV(path);
   if (chunk == nullptr)

@@ -131,9 +131,13 @@ TEST_F(SdlSound, MissingEmptyOrCorruptSoundsAreAbsent) {
       "data\x00\x00\x00\x00";
   static_assert(sizeof header == 45);
   const std::string bad[] = {
-      (fixtures::Folder() / "no_such_sound.wav").string(), fixtures::WriteBytes("empty.wav", ""),
+      (fixtures::Folder() / "no_such_sound.wav").string(),
+      fixtures::WriteBytes("empty.wav", ""),
       fixtures::WriteBytes("garbage.wav", std::string(200, '\x33')),
       fixtures::WriteBytes("silent.wav", std::string(header, 44)),
+      // A data chunk that claims two gigabytes and holds four bytes.
+      fixtures::WriteBytes("claims_more.wav",
+                           std::string(header, 40) + "\xff\xff\xff\x7f" + "abcd"),
   };
   for (const std::string& path : bad) {
     const platform::Effect effect = platform::LoadEffect(path.c_str(), 5);

@@ -25,38 +25,29 @@ class JsonWriter {
     Key(name);
     text += FloatText(value);
   }
+  // One list of numbers, written on one line.
   template <typename T, size_t N>
-  void Ints(const char* name, const T (&values)[N]) {
-    Key(name);
-    text += '[';
+  static std::string ListText(const T (&values)[N]) {
+    std::string list = "[";
     for (size_t i = 0; i < N; ++i) {
-      if (i) text += ", ";
-      text += std::to_string(static_cast<long long>(values[i]));
+      if (i) list += ", ";
+      list += ValueText(values[i]);
     }
-    text += ']';
+    return list + "]";
   }
-  template <size_t N>
-  void Floats(const char* name, const float (&values)[N]) {
+  template <typename T, size_t N>
+  void List(const char* name, const T (&values)[N]) {
     Key(name);
-    text += '[';
-    for (size_t i = 0; i < N; ++i) {
-      if (i) text += ", ";
-      text += FloatText(values[i]);
-    }
-    text += ']';
+    text += ListText(values);
   }
+  // A grid of cells, one row of the jar to a line.
   template <size_t Rows>
   void Grid(const char* name, const CellCode (&grid)[Rows][BoardColumns]) {
     Key(name);
     text += '[';
     for (size_t r = 0; r < Rows; ++r) {
       text += r ? ",\n    " : "\n    ";
-      text += '[';
-      for (int c = 0; c < BoardColumns; ++c) {
-        if (c) text += ", ";
-        text += std::to_string(grid[r][c]);
-      }
-      text += ']';
+      text += ListText(grid[r]);
     }
     text += ']';
   }
@@ -65,6 +56,11 @@ class JsonWriter {
     text += Quoted(value);
   }
 
+  static std::string ValueText(float value) { return FloatText(value); }
+  template <typename T>
+  static std::string ValueText(T value) {
+    return std::to_string(static_cast<long long>(value));
+  }
   static std::string FloatText(float value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
@@ -144,11 +140,11 @@ std::string GameStateJson() {
   json.Int("bestScore", g.bestScore);
   json.Int("germsLeft", g.germsLeft);
   bool present[3] = {g.germColourPresent[0], g.germColourPresent[1], g.germColourPresent[2]};
-  json.Ints("germColourPresent", present);
-  json.Ints("colourGoneStage", g.colourGoneStage);
+  json.List("germColourPresent", present);
+  json.List("colourGoneStage", g.colourGoneStage);
   json.Float("germPhase", g.germPhase);
-  json.Floats("germAngle", g.germAngle);
-  json.Ints("germAngleDir", g.germAngleDir);
+  json.List("germAngle", g.germAngle);
+  json.List("germAngleDir", g.germAngleDir);
   json.Float("fallY", g.fallY);
   json.Int("fallShift", g.fallShift);
   json.Float("fallVelocity", g.fallVelocity);

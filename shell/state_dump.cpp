@@ -94,6 +94,9 @@ std::string GameStateJson() {
   json.Int("frame", g.frame);
   json.Int("scene", g.scene);
   json.Flag("active", g.active);
+  json.Flag("quitRequested", g.quitRequested);
+  json.Int("startSeconds", g.startSeconds);
+  json.Int("startTick", g.startTick);
   json.Int("windowStart", g.windowStart);
   json.Int("windowFrames", g.windowFrames);
   json.Int("fpsCount", g.fpsCount);
@@ -112,6 +115,7 @@ std::string GameStateJson() {
   json.Float("boardLeft", g.scale.boardLeft);
   json.Float("boardTop", g.scale.boardTop);
   json.Flag("deviceLost", g.deviceLost);
+  json.Flag("gameTexturesLoaded", g.gameTexturesLoaded);
   json.Grid("board", g.board);
   json.Grid("fallingLayer", g.fallingLayer);
   json.Key("capsule");

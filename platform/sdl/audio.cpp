@@ -1,59 +1,105 @@
-// The sound effects over SDL_mixer.
+// The sound effects, mixed by the game itself on SDL's audio device.
 //
-// The mix runs at 22050 Hz, 16-bit, stereo. Each effect owns a group of
-// mixer channels, one per voice, taken as the effects load; a request starts
-// the group's first idle channel and does nothing when all of them are busy.
-// Playback is one-shot at the file's own volume.
+// The mix runs at 22050 Hz, 16-bit, stereo. Each effect owns a fixed number of
+// voices; a request starts the effect's first idle voice and does nothing when
+// all of them are busy. Playback is one-shot at the file's own volume.
+//
+// Nine short effects need no more than a sum with clipping, so the game mixes
+// them here instead of linking a mixing library: such a library brings some
+// forty decoder libraries with it (MIDI, MOD, Ogg, FLAC, MP3...) that the game
+// never uses, and they cost about 4 MB of memory and a tenth of the start-up.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace platform {
 
 namespace {
 
+constexpr int MixRate = 22050;       // Hz
+constexpr int MixChannels = 2;       // stereo
+constexpr Uint16 MixSamples = 1024;  // sample frames per callback, about 46 ms
+
 struct Sound {
-  Mix_Chunk* chunk = nullptr;
-  int voices = 0;
+  std::vector<Sint16> samples;  // the whole effect at the mix rate, 1 or 2 channels interleaved
+  int channels = 1;             // 1: the same sample goes to both sides
+  std::vector<size_t> voices;   // per voice: next sample frame, or Idle
 };
+constexpr size_t Idle = static_cast<size_t>(-1);
+
 std::map<Effect, Sound> sounds;
 Effect nextEffect = 1;
-int channelsTaken = 0;  // mixer channels given to loaded effects
-bool audioOpen = false;
+SDL_AudioDeviceID device = 0;
+std::vector<Sint32> sums;  // the callback's sum per output sample, before clipping
+
+// Runs on the audio thread, with the device locked: adds every playing voice
+// into the block and lets finished voices go idle.
+void Mix(void*, Uint8* stream, int bytes) {
+  const size_t outSamples = static_cast<size_t>(bytes) / sizeof(Sint16);
+  const size_t frames = outSamples / MixChannels;
+  sums.assign(outSamples, 0);
+  for (auto& [handle, sound] : sounds) {
+    const size_t soundFrames = sound.samples.size() / static_cast<size_t>(sound.channels);
+    for (size_t& voice : sound.voices) {
+      if (voice == Idle)
+        continue;
+      const size_t count = std::min(frames, soundFrames - voice);
+      const Sint16* from = sound.samples.data() + voice * static_cast<size_t>(sound.channels);
+      for (size_t frame = 0; frame < count; ++frame) {
+        const Sint32 left = from[frame * static_cast<size_t>(sound.channels)];
+        const Sint32 right = sound.channels == 2 ? from[frame * 2 + 1] : left;
+        sums[frame * 2] += left;
+        sums[frame * 2 + 1] += right;
+      }
+      voice += count;
+      if (voice >= soundFrames)
+        voice = Idle;
+    }
+  }
+  auto* out = reinterpret_cast<Sint16*>(stream);
+  for (size_t sample = 0; sample < outSamples; ++sample)
+    out[sample] = static_cast<Sint16>(std::clamp<Sint32>(sums[sample], -32768, 32767));
+}
 
 }  // namespace
 
 bool OpenAudio() {
-  if (audioOpen)
+  if (device != 0)
     return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     return false;
-  if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
+  SDL_AudioSpec wanted{};
+  wanted.freq = MixRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = MixChannels;
+  wanted.samples = MixSamples;
+  wanted.callback = Mix;
+  // No changes allowed: SDL converts to whatever the card wants.
+  device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (device == 0) {
     // No sound card (a build server, say): the game runs silent.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(0);
-  channelsTaken = 0;
-  audioOpen = true;
+  sums.reserve(static_cast<size_t>(MixSamples) * MixChannels);
+  SDL_PauseAudioDevice(device, 0);
   return true;
 }
 
 void CloseAudio() {
-  if (!audioOpen)
+  if (device == 0)
     return;
-  Mix_HaltChannel(-1);
-  for (auto& [handle, sound] : sounds) Mix_FreeChunk(sound.chunk);
+  SDL_CloseAudioDevice(device);  // stops the callback before the sounds go
+  device = 0;
   sounds.clear();
-  Mix_AllocateChannels(0);
-  channelsTaken = 0;
-  Mix_CloseAudio();
+  sums = {};
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  audioOpen = false;
 }
 
 namespace {
@@ -61,10 +107,7 @@ namespace {
 // A RIFF WAVE file whose chunks claim more bytes than the file holds is damaged:
 // SDL would set aside the claimed size (gigabytes, from four broken bytes)
 // before finding that out, so such a file is refused as unreadable at once.
-bool ClaimsMoreThanItHolds(const char* path) {
-  SDL_RWops* file = SDL_RWFromFile(path, "rb");
-  if (file == nullptr)
-    return false;  // Mix_LoadWAV reports the missing file itself
+bool ClaimsMoreThanItHolds(SDL_RWops* file) {
   const Sint64 size = SDL_RWsize(file);
   uint8_t header[12];
   bool damaged = false;
@@ -81,43 +124,90 @@ bool ClaimsMoreThanItHolds(const char* path) {
       at += 8 + length + (length & 1);
     }
   }
-  SDL_RWclose(file);
   return damaged;
+}
+
+// Reads a RIFF WAVE file and converts its samples to 16-bit at the mix rate,
+// keeping mono as mono. False for a file that cannot be read or converted.
+bool ReadWave(const char* path, Sound& sound) {
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  if (file == nullptr)
+    return false;
+  if (ClaimsMoreThanItHolds(file) || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
+    SDL_RWclose(file);
+    return false;
+  }
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (SDL_LoadWAV_RW(file, 1, &spec, &data, &length) == nullptr)
+    return false;
+  const Uint8 channels = spec.channels == 1 ? 1 : 2;
+  SDL_AudioCVT convert{};
+  bool read = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                channels, MixRate) >= 0;
+  if (read) {
+    convert.len = static_cast<int>(length);
+    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(convert.len_mult));
+    if (length > 0)
+      std::memcpy(work.data(), data, length);
+    convert.buf = work.data();
+    read = SDL_ConvertAudio(&convert) == 0;
+    if (read) {
+      const size_t frameBytes = sizeof(Sint16) * channels;
+      const size_t frames = static_cast<size_t>(convert.len_cvt) / frameBytes;
+      sound.samples.resize(frames * channels);
+      if (frames > 0)
+        std::memcpy(sound.samples.data(), work.data(), frames * frameBytes);
+      sound.channels = channels;
+    }
+  }
+  SDL_FreeWAV(data);
+  return read;
 }
 
 }  // namespace
 
 Effect LoadEffect(const char* path, int voices) {
-  if (!audioOpen || path == nullptr || voices <= 0 || ClaimsMoreThanItHolds(path))
+  if (device == 0 || path == nullptr || voices <= 0)
     return 0;
-  Mix_Chunk* chunk = Mix_LoadWAV(path);
-  if (chunk == nullptr)
+  Sound sound;
+  // A file without samples leaves the effect absent.
+  if (!ReadWave(path, sound) || sound.samples.empty())
     return 0;
-  if (chunk->alen == 0) {
-    // A file without samples leaves the effect absent.
-    Mix_FreeChunk(chunk);
-    return 0;
-  }
-  const int first = channelsTaken;
-  if (Mix_AllocateChannels(first + voices) != first + voices) {
-    Mix_FreeChunk(chunk);
-    return 0;
-  }
+  sound.voices.assign(static_cast<size_t>(voices), Idle);
   const Effect handle = nextEffect++;
-  Mix_GroupChannels(first, first + voices - 1, handle);
-  channelsTaken += voices;
-  sounds[handle] = Sound{chunk, voices};
+  SDL_LockAudioDevice(device);
+  sounds[handle] = std::move(sound);
+  SDL_UnlockAudioDevice(device);
   return handle;
 }
 
 void StartEffect(Effect effect) {
-  auto found = sounds.find(effect);
-  if (found == sounds.end())
+  if (device == 0)
     return;
-  // All voices busy: the request is not heard.
-  const int channel = Mix_GroupAvailable(effect);
-  if (channel >= 0)
-    Mix_PlayChannel(channel, found->second.chunk, 0);
+  SDL_LockAudioDevice(device);
+  auto found = sounds.find(effect);
+  if (found != sounds.end()) {
+    // All voices busy: the request is not heard.
+    auto& voices = found->second.voices;
+    auto idle = std::find(voices.begin(), voices.end(), Idle);
+    if (idle != voices.end())
+      *idle = 0;
+  }
+  SDL_UnlockAudioDevice(device);
+}
+
+int sdl::VoicesPlaying() {
+  if (device == 0)
+    return 0;
+  SDL_LockAudioDevice(device);
+  int playing = 0;
+  for (const auto& [handle, sound] : sounds)
+    playing += static_cast<int>(std::count_if(sound.voices.begin(), sound.voices.end(),
+                                              [](size_t voice) { return voice != Idle; }));
+  SDL_UnlockAudioDevice(device);
+  return playing;
 }
 
 }  // namespace platform

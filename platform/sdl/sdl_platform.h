@@ -51,6 +51,9 @@ void OpenWaitingFont();
 // How many stretched copies of pictures the software renderer holds.
 size_t ScaledCopiesHeld();
 
+// How many effect voices are sounding now, over all effects.
+int VoicesPlaying();
+
 // The keyboard table: SDL's key state (indexed by scancode) into the 256-byte
 // table indexed by the game's keyboard codes. Only the game's nine keys are read.
 void TranslateKeys(const uint8_t* sdlState, int sdlKeys, uint8_t table[256]);

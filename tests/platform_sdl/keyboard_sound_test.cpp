@@ -1,10 +1,11 @@
 // The keyboard snapshot and the effect voices over SDL, without a keyboard
 // focus manager (dummy video) or a sound card (dummy audio).
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,11 +104,11 @@ TEST_F(SdlSound, FiveVoicesPerEffectAndTheSixthRequestIsNotHeard) {
   ASSERT_NE(move, 0);
   ASSERT_NE(menu, 0);
   for (int request = 0; request < 6; ++request) platform::StartEffect(move);
-  EXPECT_EQ(Mix_Playing(-1), 5);
+  EXPECT_EQ(platform::sdl::VoicesPlaying(), 5);
   // The other effect has voices of its own.
   platform::StartEffect(menu);
   platform::StartEffect(menu);
-  EXPECT_EQ(Mix_Playing(-1), 7);
+  EXPECT_EQ(platform::sdl::VoicesPlaying(), 7);
 }
 
 TEST_F(SdlSound, AVoiceThatHasFinishedPlaysAgain) {
@@ -115,12 +116,12 @@ TEST_F(SdlSound, AVoiceThatHasFinishedPlaysAgain) {
   const platform::Effect click = platform::LoadEffect(shortSound.c_str(), 5);
   ASSERT_NE(click, 0);
   for (int request = 0; request < 5; ++request) platform::StartEffect(click);
-  EXPECT_EQ(Mix_Playing(-1), 5);
+  EXPECT_EQ(platform::sdl::VoicesPlaying(), 5);
   const Uint64 start = SDL_GetTicks64();
-  while (Mix_Playing(-1) > 0 && SDL_GetTicks64() - start < 3000) SDL_Delay(10);
-  ASSERT_EQ(Mix_Playing(-1), 0);
+  while (platform::sdl::VoicesPlaying() > 0 && SDL_GetTicks64() - start < 3000) SDL_Delay(10);
+  ASSERT_EQ(platform::sdl::VoicesPlaying(), 0);
   platform::StartEffect(click);
-  EXPECT_EQ(Mix_Playing(-1), 1);
+  EXPECT_EQ(platform::sdl::VoicesPlaying(), 1);
 }
 
 TEST_F(SdlSound, MissingEmptyOrCorruptSoundsAreAbsent) {
@@ -144,8 +145,39 @@ TEST_F(SdlSound, MissingEmptyOrCorruptSoundsAreAbsent) {
     EXPECT_EQ(effect, 0) << path;
     platform::StartEffect(effect);  // an absent effect plays nothing and goes on
   }
-  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(platform::sdl::VoicesPlaying(), 0);
   EXPECT_NE(platform::LoadEffect(fixtures::WriteWave("fine.wav", 100).c_str(), 5), 0);
+}
+
+TEST(SdlSoundDevice, VoicesAreSummedIntoBothSidesAndClipped) {
+  // SDL's disk driver writes the mix to a file at the pace of a sound card.
+  const std::string heard = (fixtures::Folder() / "heard.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
+  ASSERT_TRUE(platform::OpenAudio());
+  const platform::Effect steady =
+      platform::LoadEffect(fixtures::WriteWave("steady.wav", 400, 12000).c_str(), 5);
+  ASSERT_NE(steady, 0);
+  for (int voice = 0; voice < 3; ++voice) platform::StartEffect(steady);
+  const Uint64 start = SDL_GetTicks64();
+  while (platform::sdl::VoicesPlaying() > 0 && SDL_GetTicks64() - start < 3000) SDL_Delay(10);
+  platform::CloseAudio();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  std::ifstream file(heard, std::ios::binary);
+  std::vector<int16_t> samples;
+  for (int16_t sample = 0; file.read(reinterpret_cast<char*>(&sample), sizeof sample);)
+    samples.push_back(sample);
+  ASSERT_GT(samples.size(), 22050u * 2 * 4 / 10);  // the whole effect was heard
+  std::map<int16_t, int> levels;
+  for (size_t frame = 0; frame + 1 < samples.size(); frame += 2) {
+    ASSERT_EQ(samples[frame], samples[frame + 1]) << "frame " << frame / 2;
+    ++levels[samples[frame]];
+  }
+  // One voice is 12000, two 24000, three 36000, which is clipped.
+  for (const auto& [level, frames] : levels)
+    EXPECT_TRUE(level == 0 || level == 12000 || level == 24000 || level == 32767) << level;
+  EXPECT_GT(levels[32767], 22050 * 3 / 10);
 }
 
 TEST(SdlSoundDevice, NoSoundDeviceMeansNoAudio) {

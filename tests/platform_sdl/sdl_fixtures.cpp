@@ -43,7 +43,7 @@ std::string WriteBytes(const std::string& name, const std::string& bytes) {
   return path;
 }
 
-std::string WriteWave(const std::string& name, int milliseconds) {
+std::string WriteWave(const std::string& name, int milliseconds, int16_t level) {
   const uint32_t samples = static_cast<uint32_t>(22050 * milliseconds / 1000);
   std::string bytes;
   auto put32 = [&bytes](uint32_t value) {
@@ -67,7 +67,7 @@ std::string WriteWave(const std::string& name, int milliseconds) {
   put32(samples * 2);
   for (uint32_t index = 0; index < samples; ++index) {
     const double wave = std::sin(static_cast<double>(index) * 2.0 * M_PI * 440.0 / 22050.0);
-    put16(static_cast<uint16_t>(static_cast<int16_t>(wave * 8000.0)));
+    put16(static_cast<uint16_t>(level != 0 ? level : static_cast<int16_t>(wave * 8000.0)));
   }
   return WriteBytes(name, bytes);
 }

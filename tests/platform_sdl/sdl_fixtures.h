@@ -22,8 +22,9 @@ struct Block {
 // Writes a PNG picture of width x height filled with `background`, then the blocks.
 std::string WritePicture(const std::string& name, int width, int height, uint32_t background,
                          std::initializer_list<Block> blocks = {});
-// Writes a RIFF WAVE file: 22050 Hz, 16-bit mono, a tone of `milliseconds`.
-std::string WriteWave(const std::string& name, int milliseconds);
+// Writes a RIFF WAVE file: 22050 Hz, 16-bit mono, a tone of `milliseconds`,
+// or a steady `level` instead of the tone when one is given.
+std::string WriteWave(const std::string& name, int milliseconds, int16_t level = 0);
 // Writes these bytes as a file.
 std::string WriteBytes(const std::string& name, const std::string& bytes);
 

@@ -9,9 +9,12 @@
 // plain blends instead of rescaling and rotating every sprite again.
 //
 // A big picture (a full-screen background) is kept by the software renderer
-// only at the size it is drawn at: it is stretched to the back buffer once when
-// loaded, and its texels are let go. The game still sees its texel size, and
-// source rectangles are mapped onto the stretched copy by the ratio. Drawn any
+// only at the size it is drawn at, and only while it is on screen: loading
+// reads its file once to check it and learn its size; the first frame that
+// draws it stretches the file's picture straight to the back buffer's size.
+// One such copy is held at a time, since every screen shows one background;
+// the next screen's background replaces it. The game still sees the texel
+// size, and source rectangles are mapped onto the copy by the ratio. Drawn any
 // other way, the picture's texels are read again from its file.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,6 +24,7 @@
 #include <compare>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
@@ -36,7 +40,8 @@ struct Picture {
   int width = 0;  // texels, a power of two
   int height = 0;
   bool opaque = false;  // no texel is see-through: may be copied without blending
-  // A big picture held only at the size it is drawn at: texture is that copy.
+  // A big picture held only at the size it is drawn at: texture is that copy,
+  // or null while another big picture is on screen.
   bool stretchedOnly = false;
   int drawnWidth = 0;  // pixels of the held copy
   int drawnHeight = 0;
@@ -209,7 +214,10 @@ SDL_FRect TurnedPlace(const SDL_FRect& rectangle, SDL_FPoint pivot, int quarterT
 namespace sdl {
 
 void ReleaseAllTextures() {
-  for (auto& [handle, picture] : pictures) SDL_DestroyTexture(picture.texture);
+  for (auto& [handle, picture] : pictures) {
+    if (picture.texture != nullptr)
+      SDL_DestroyTexture(picture.texture);
+  }
   pictures.clear();
   for (auto& [key, copy] : scaledCopies) SDL_DestroyTexture(copy.texture);
   scaledCopies.clear();
@@ -218,7 +226,8 @@ void ReleaseAllTextures() {
 
 size_t ScaledCopiesHeld() {
   size_t held = scaledCopies.size();
-  for (const auto& [handle, picture] : pictures) held += picture.stretchedOnly ? 1 : 0;
+  for (const auto& [handle, picture] : pictures)
+    held += picture.stretchedOnly && picture.texture != nullptr ? 1 : 0;
   return held;
 }
 
@@ -242,18 +251,30 @@ void AgeScaledCopies() {
 
 namespace {
 
-// Reads a picture into a texture of its power-of-two texel size, the picture
-// stretched to fill it. The software renderer's texture is filled in place:
-// the decoded picture is converted (and stretched) straight into its texels.
-bool LoadTexels(const char* path, Picture& entry) {
-  SDL_Renderer* renderer = Get().renderer;
+// Decodes a picture file: a surface SDL_ConvertPixels can read row by row
+// (palettes and colour keys converted to ARGB8888 first), or null.
+SDL_Surface* DecodePicture(const char* path) {
   SDL_Surface* loaded = IMG_Load(path);
   if (loaded == nullptr)
-    return false;
+    return nullptr;
   if (loaded->w <= 0 || loaded->h <= 0) {
     SDL_FreeSurface(loaded);
-    return false;
+    return nullptr;
   }
+  if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) || SDL_HasColorKey(loaded)) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return converted;
+  }
+  return loaded;
+}
+
+// Puts a decoded picture (which it frees) into a texture of its power-of-two
+// texel size, the picture stretched to fill it. The software renderer's
+// texture is filled in place: the picture is converted (and stretched)
+// straight into its texels.
+bool FillTexels(SDL_Surface* loaded, Picture& entry) {
+  SDL_Renderer* renderer = Get().renderer;
   const int width = NextPowerOfTwo(loaded->w);
   const int height = NextPowerOfTwo(loaded->h);
   const bool stretch = width != loaded->w || height != loaded->h;
@@ -326,34 +347,163 @@ bool LoadTexels(const char* path, Picture& entry) {
 // A picture of at least this many texels is big enough to keep only stretched.
 constexpr long long BigPictureTexels = 512LL * 512;
 
-// On the software renderer, a big picture no smaller than the back buffer is
-// stretched to it (the size a full-screen background is drawn at) and its
-// texels are let go. The copy is made just as a cached stretched copy is.
-void KeepOnlyStretched(Picture& picture) {
+// Whether the software renderer keeps this picture only at the back buffer's
+// size: a big picture no smaller than the back buffer.
+bool KeptOnlyStretched(int width, int height) {
   const int backWidth = Get().backWidth;
   const int backHeight = Get().backHeight;
-  const long long texels = static_cast<long long>(picture.width) * picture.height;
-  if (!Get().softwareRenderer || texels < BigPictureTexels || backWidth <= 0 || backHeight <= 0 ||
-      static_cast<long long>(backWidth) * backHeight > texels)
-    return;
-  const ScaledKey key{0, 0, 0, picture.width, picture.height, backWidth, backHeight, 0};
-  SDL_Texture* copy = MakeScaledCopy(picture, key);
-  if (copy == nullptr)
-    return;
-  SDL_DestroyTexture(picture.texture);
+  const long long texels = static_cast<long long>(width) * height;
+  return Get().softwareRenderer && texels >= BigPictureTexels && backWidth > 0 && backHeight > 0 &&
+         static_cast<long long>(backWidth) * backHeight <= texels;
+}
+
+// Rows of a decoded picture as ARGB8888, converted from the file's own format
+// a row at a time, so that no converted copy of the whole picture is made.
+// The last two rows read are kept, as a linear stretch reads each row twice.
+struct PictureRows {
+  SDL_Surface* picture = nullptr;
+  std::vector<uint32_t> rows[2];
+  int heldRow[2] = {-1, -1};
+  int nextSlot = 0;
+};
+
+PictureRows ReadRowsOf(SDL_Surface* picture) {
+  PictureRows reader;
+  reader.picture = picture;
+  for (auto& row : reader.rows) row.resize(static_cast<size_t>(picture->w));
+  return reader;
+}
+
+// Row y (clamped into the picture), valid until two other rows are read; null
+// when the row cannot be converted.
+const uint32_t* ReadRow(PictureRows& reader, int y) {
+  const SDL_Surface* picture = reader.picture;
+  y = std::clamp(y, 0, picture->h - 1);
+  for (int slot = 0; slot < 2; ++slot) {
+    if (reader.heldRow[slot] == y)
+      return reader.rows[slot].data();
+  }
+  const int slot = reader.nextSlot;
+  reader.nextSlot = 1 - slot;
+  const auto* from =
+      static_cast<const uint8_t*>(picture->pixels) + static_cast<ptrdiff_t>(y) * picture->pitch;
+  if (SDL_ConvertPixels(picture->w, 1, picture->format->format, from, picture->pitch,
+                        SDL_PIXELFORMAT_ARGB8888, reader.rows[slot].data(), picture->w * 4) != 0)
+    return nullptr;
+  reader.heldRow[slot] = y;
+  return reader.rows[slot].data();
+}
+
+// Blends two ARGB8888 texels channel by channel; weight (0..256) is b's share.
+uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
+  uint32_t mixed = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t from = (a >> shift) & 0xFF;
+    const uint32_t to = (b >> shift) & 0xFF;
+    mixed |= ((from * (256 - weight) + to * weight) >> 8) << shift;
+  }
+  return mixed;
+}
+
+// Stretches a decoded picture into the back buffer's size, linearly filtered,
+// pixel centres mapped onto pixel centres. False when a row cannot be converted.
+bool StretchToBackBuffer(SDL_Surface* picture, uint32_t* out, int outPitch, int width, int height) {
+  PictureRows rows = ReadRowsOf(picture);
+  // Where each column's centre falls in the picture, in 1/256 texel.
+  std::vector<int> columnAt(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x) {
+    const long long at = ((2LL * x + 1) * picture->w * 256) / (2LL * width) - 128;
+    columnAt[static_cast<size_t>(x)] =
+        static_cast<int>(std::clamp<long long>(at, 0, (picture->w - 1) * 256LL));
+  }
+  for (int y = 0; y < height; ++y) {
+    const long long rowAt = std::clamp<long long>(
+        ((2LL * y + 1) * picture->h * 256) / (2LL * height) - 128, 0, (picture->h - 1) * 256LL);
+    const int above = static_cast<int>(rowAt >> 8);
+    const auto down = static_cast<uint32_t>(rowAt & 0xFF);
+    const uint32_t* first = ReadRow(rows, above);
+    const uint32_t* second = ReadRow(rows, above + 1);
+    if (first == nullptr || second == nullptr)
+      return false;
+    auto* line = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) +
+                                             static_cast<ptrdiff_t>(y) * outPitch);
+    for (int x = 0; x < width; ++x) {
+      const int at = columnAt[static_cast<size_t>(x)];
+      const int left = at >> 8;
+      const int right = std::min(left + 1, picture->w - 1);
+      const auto across = static_cast<uint32_t>(at & 0xFF);
+      line[x] = Mix(Mix(first[left], first[right], across),
+                    Mix(second[left], second[right], across), down);
+    }
+  }
+  return true;
+}
+
+// Makes the held copy of a big picture: its file stretched to the back buffer.
+// Any other big picture's copy goes first. False when the file cannot be read.
+bool MakeHeldCopy(Picture& picture) {
+  for (auto& [handle, other] : pictures) {
+    if (other.stretchedOnly && other.texture != nullptr && &other != &picture) {
+      SDL_DestroyTexture(other.texture);
+      other.texture = nullptr;
+    }
+  }
+  SDL_Surface* decoded = DecodePicture(picture.path.c_str());
+  if (decoded == nullptr)
+    return false;
+  SDL_Texture* copy =
+      SDL_CreateTexture(Get().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                        picture.drawnWidth, picture.drawnHeight);
+  void* texels = nullptr;
+  int pitch = 0;
+  bool filled = copy != nullptr && SDL_LockTexture(copy, nullptr, &texels, &pitch) == 0;
+  if (filled) {
+    filled = StretchToBackBuffer(decoded, static_cast<uint32_t*>(texels), pitch, picture.drawnWidth,
+                                 picture.drawnHeight);
+    SDL_UnlockTexture(copy);
+  }
+  SDL_FreeSurface(decoded);
+  if (!filled) {
+    SDL_DestroyTexture(copy);
+    return false;
+  }
+  SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
   picture.texture = copy;
-  picture.stretchedOnly = true;
-  picture.drawnWidth = backWidth;
-  picture.drawnHeight = backHeight;
+  return true;
+}
+
+// Notes a big picture for the software renderer from its decoded file (which
+// it frees): its texel size and whether any texel is see-through. The copy is
+// made when the picture is first drawn.
+void NoteStretchedOnly(SDL_Surface* decoded, Picture& entry) {
+  entry.width = NextPowerOfTwo(decoded->w);
+  entry.height = NextPowerOfTwo(decoded->h);
+  bool opaque = decoded->format->Amask == 0;
+  if (!opaque) {
+    PictureRows rows = ReadRowsOf(decoded);
+    opaque = true;
+    for (int y = 0; opaque && y < decoded->h; ++y) {
+      const uint32_t* row = ReadRow(rows, y);
+      for (int x = 0; opaque && row != nullptr && x < decoded->w; ++x)
+        opaque = (row[x] >> 24) == 0xFF;
+    }
+  }
+  SDL_FreeSurface(decoded);
+  entry.opaque = opaque;
+  entry.stretchedOnly = true;
+  entry.drawnWidth = Get().backWidth;
+  entry.drawnHeight = Get().backHeight;
 }
 
 // Reads a big picture's texels again when it is drawn other than at its held
 // size. False when the file can no longer be read.
 bool RestoreTexels(Picture& picture) {
   Picture restored;
-  if (!LoadTexels(picture.path.c_str(), restored))
+  SDL_Surface* decoded = DecodePicture(picture.path.c_str());
+  if (decoded == nullptr || !FillTexels(decoded, restored))
     return false;
-  SDL_DestroyTexture(picture.texture);
+  if (picture.texture != nullptr)
+    SDL_DestroyTexture(picture.texture);
   picture.texture = restored.texture;
   picture.opaque = restored.opaque;
   picture.stretchedOnly = false;
@@ -365,11 +515,16 @@ bool RestoreTexels(Picture& picture) {
 Texture LoadTexture(const char* path) {
   if (Get().renderer == nullptr || path == nullptr)
     return 0;
-  Picture entry;
-  if (!LoadTexels(path, entry))
+  SDL_Surface* decoded = DecodePicture(path);
+  if (decoded == nullptr)
     return 0;
+  Picture entry;
   entry.path = path;
-  KeepOnlyStretched(entry);
+  if (KeptOnlyStretched(NextPowerOfTwo(decoded->w), NextPowerOfTwo(decoded->h))) {
+    NoteStretchedOnly(decoded, entry);
+  } else if (!FillTexels(decoded, entry)) {
+    return 0;
+  }
   const Texture handle = nextTexture++;
   pictures[handle] = std::move(entry);
   return handle;
@@ -384,7 +539,8 @@ void ReleaseTexture(Texture texture) {
     if (current->first.texture == texture)
       DropScaledCopy(current);
   }
-  SDL_DestroyTexture(found->second.texture);
+  if (found->second.texture != nullptr)
+    SDL_DestroyTexture(found->second.texture);
   pictures.erase(found);
 }
 
@@ -432,10 +588,6 @@ void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 
   const double angle = -static_cast<double>(rotation) * 180.0 / M_PI;
 
   const auto alpha = static_cast<Uint8>(argb >> 24);
-  SDL_SetTextureColorMod(picture.texture, static_cast<Uint8>(argb >> 16),
-                         static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb));
-  SDL_SetTextureAlphaMod(picture.texture, alpha);
-
   const int quarterTurns = QuarterTurns(angle);
   const int pixelWidth = static_cast<int>(std::lround(destination.w));
   const int pixelHeight = static_cast<int>(std::lround(destination.h));
@@ -454,6 +606,11 @@ void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 
     if (whole && left >= 0 && top >= 0 && right <= picture.width && bottom <= picture.height &&
         flip == SDL_FLIP_NONE && quarterTurns == 0 && held.w == pixelWidth &&
         held.h == pixelHeight) {
+      if (picture.texture == nullptr && !MakeHeldCopy(picture))
+        return;
+      SDL_SetTextureColorMod(picture.texture, static_cast<Uint8>(argb >> 16),
+                             static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb));
+      SDL_SetTextureAlphaMod(picture.texture, alpha);
       SDL_SetTextureBlendMode(picture.texture, picture.opaque && alpha == 0xFF
                                                    ? SDL_BLENDMODE_NONE
                                                    : SDL_BLENDMODE_BLEND);
@@ -464,10 +621,10 @@ void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 
     }
     if (!RestoreTexels(picture))
       return;
-    SDL_SetTextureColorMod(picture.texture, static_cast<Uint8>(argb >> 16),
-                           static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb));
-    SDL_SetTextureAlphaMod(picture.texture, alpha);
   }
+  SDL_SetTextureColorMod(picture.texture, static_cast<Uint8>(argb >> 16),
+                         static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb));
+  SDL_SetTextureAlphaMod(picture.texture, alpha);
   if (Get().softwareRenderer && flip == SDL_FLIP_NONE && quarterTurns >= 0 &&
       (quarterTurns != 0 || pixelWidth != source.w || pixelHeight != source.h)) {
     const ScaledKey key{texture, left, top, right, bottom, pixelWidth, pixelHeight, quarterTurns};

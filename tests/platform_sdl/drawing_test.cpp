@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -266,6 +267,45 @@ TEST(SdlPictures, AStretchedBackgroundLooksTheSameFromItsCachedCopy) {
   platform::ReleaseTexture(back.texture);
   back.texture = 0;
   EXPECT_EQ(platform::sdl::ScaledCopiesHeld(), 0u);
+}
+
+// Each screen shows one background: the software renderer holds one
+// stretched background at a time and makes the next one from its file.
+TEST(SdlPictures, BackgroundsTakeTurnsAndEachLooksLikeItsFile) {
+  const std::string redPath = fixtures::WritePicture("red_back.png", 1024, 1024, Red);
+  LoadedPicture red(redPath);
+  LoadedPicture green(fixtures::WritePicture("green_back.png", 1024, 1024, Green));
+  ASSERT_NE(red.texture, 0);
+  ASSERT_NE(green.texture, 0);
+  EXPECT_EQ(platform::sdl::ScaledCopiesHeld(), 0u);  // nothing is stretched before it is drawn
+  int width = 0;
+  int height = 0;
+  platform::TextureSize(green.texture, &width, &height);
+  EXPECT_EQ(width, 1024);
+  EXPECT_EQ(height, 1024);
+  const Vec2 stretch{800.0f / 1024.0f, 600.0f / 1024.0f};
+  const platform::Texture turns[] = {red.texture, green.texture, red.texture, red.texture};
+  for (size_t turn = 0; turn < std::size(turns); ++turn) {
+    SCOPED_TRACE(turn);
+    fixtures::BeginFrame();
+    Draw(turns[turn], 0, 0, 1024, 1024, stretch, {0, 0}, 0, {0, 0});
+    const Frame frame = fixtures::ReadFrame();
+    const bool redTurn = turns[turn] == red.texture;
+    for (const auto& [x, y] : {std::pair{0, 0}, {400, 300}, {799, 599}}) {
+      EXPECT_EQ(frame.Red(x, y) > 200, redTurn) << x << "," << y;
+      EXPECT_EQ(frame.Green(x, y) > 200, !redTurn) << x << "," << y;
+    }
+    platform::Present();
+    EXPECT_EQ(platform::sdl::ScaledCopiesHeld(), 1u);
+  }
+  // A background whose file has gone since it was loaded draws nothing.
+  std::filesystem::remove(redPath);
+  fixtures::BeginFrame();
+  Draw(green.texture, 0, 0, 1024, 1024, stretch, {0, 0}, 0, {0, 0});
+  Draw(red.texture, 0, 0, 1024, 1024, stretch, {0, 0}, 0, {0, 0});
+  const Frame frame = fixtures::ReadFrame();
+  EXPECT_GT(frame.Green(400, 300), 200);
+  EXPECT_LT(frame.Red(400, 300), 60);
 }
 
 TEST(SdlSurface, AResetEventMakesTheNextPresentReportTheSurfaceLost) {

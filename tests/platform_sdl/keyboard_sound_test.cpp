@@ -177,7 +177,8 @@ TEST(SdlSoundDevice, VoicesAreSummedIntoBothSidesAndClipped) {
   // One voice is 12000, two 24000, three 36000, which is clipped.
   for (const auto& [level, frames] : levels)
     EXPECT_TRUE(level == 0 || level == 12000 || level == 24000 || level == 32767) << level;
-  EXPECT_GT(levels[32767], 22050 * 3 / 10);
+  // The voices may start a block apart (46 ms): most of the effect is still clipped.
+  EXPECT_GT(levels[32767], 22050 * 2 / 10);
 }
 
 TEST(SdlSoundDevice, NoSoundDeviceMeansNoAudio) {

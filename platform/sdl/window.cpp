@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "platform/demo/demo_file.h"
 #include "platform/platform.h"
@@ -43,10 +44,30 @@ struct StartupClock {
 };
 const StartupClock& Startup() {
   static const StartupClock clock = [] {
-    if (const demo::Demo* played = sdl::PlayedDemo()) return StartupClock{played->seconds, played->tick};
+    if (const demo::Demo* played = sdl::PlayedDemo())
+      return StartupClock{played->seconds, played->tick};
     return StartupClock{static_cast<int64_t>(std::time(nullptr)), SDL_GetTicks()};
   }();
   return clock;
+}
+
+std::string iconPath;  // the window's icon, set when the window is first shown
+
+// Starts SDL's video. The game reads the keyboard as keys held, never as typed
+// text, so the X input method's table of compose sequences is no use to it;
+// reading that table (thousands of lines, at every start) took most of video's
+// start-up, so while video starts the table is an empty file.
+bool StartVideo() {
+  const char* composeFile = std::getenv("XCOMPOSEFILE");
+  const std::string playersComposeFile = composeFile != nullptr ? composeFile : "";
+  setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (composeFile != nullptr) {
+    setenv("XCOMPOSEFILE", playersComposeFile.c_str(), 1);
+  } else {
+    unsetenv("XCOMPOSEFILE");
+  }
+  return started;
 }
 
 }  // namespace
@@ -65,7 +86,7 @@ bool CreateGameWindow(const WindowSpec& spec) {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", className, 1);
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (!StartVideo()) {
     SDL_Log("Tarvanel: no display: %s", SDL_GetError());
     return false;
   }
@@ -88,21 +109,26 @@ bool CreateGameWindow(const WindowSpec& spec) {
   if (spec.fullScreen)
     SDL_ShowCursor(SDL_DISABLE);
 
-  // The icon is a nicety: a missing picture leaves the desktop's default.
-  if (spec.iconPath != nullptr) {
-    if (SDL_Surface* icon = IMG_Load(spec.iconPath)) {
-      SDL_SetWindowIcon(machine.window, icon);
-      SDL_FreeSurface(icon);
-    }
-  }
+  iconPath = spec.iconPath != nullptr ? spec.iconPath : "";
   machine.focusLostEvent = false;
   machine.surfaceLost = false;
   return true;
 }
 
 void ShowGameWindow() {
-  if (Get().window != nullptr)
-    SDL_ShowWindow(Get().window);
+  SDL_Window* window = Get().window;
+  if (window == nullptr)
+    return;
+  SDL_ShowWindow(window);
+  // The icon is a nicety, set once the window is up so that it does not hold
+  // up the first sight of it; a missing picture leaves the desktop's default.
+  if (!iconPath.empty()) {
+    if (SDL_Surface* icon = IMG_Load(iconPath.c_str())) {
+      SDL_SetWindowIcon(window, icon);
+      SDL_FreeSurface(icon);
+    }
+    iconPath.clear();
+  }
 }
 
 void DestroyGameWindow() {

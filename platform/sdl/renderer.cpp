@@ -11,7 +11,6 @@
 // - The environment variable TARVANEL_RENDERER=software or
 //   TARVANEL_RENDERER=accelerated overrides the choice.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <chrono>
 #include <cmath>
@@ -297,13 +296,7 @@ bool SaveScreenshot(const char* path) {
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   if (!ReadBackBuffer(0, 0, width, height, pixels.data()))
     return false;
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (picture == nullptr)
-    return false;
-  const bool saved = IMG_SavePNG(picture, path) == 0;
-  SDL_FreeSurface(picture);
-  return saved;
+  return sdl::SavePng(path, pixels.data(), width, height);
 }
 
 }  // namespace platform

@@ -25,17 +25,17 @@ enum class Mode { Live, Recording, PlayingBack };
 
 struct ScriptedRun {
   Mode mode = Mode::Live;
-  sdl::FrameInput frame;           // what this frame sees
+  sdl::FrameInput frame;  // what this frame sees
   // Playing back.
   demo::Demo demo;
-  size_t runIndex = 0;             // the demo line being played
+  size_t runIndex = 0;  // the demo line being played
   uint32_t framesLeftInRun = 0;
   // Recording.
   std::FILE* file = nullptr;
   bool headerWritten = false;
-  bool fullScreen = false;         // the switches of the recorded run
+  bool fullScreen = false;  // the switches of the recorded run
   bool soundOn = true;
-  demo::Run pending;               // frames not yet written, all alike
+  demo::Run pending;  // frames not yet written, all alike
 };
 ScriptedRun run;
 
@@ -46,19 +46,22 @@ constexpr uint32_t MaxFramesPerLine = 60;
 uint16_t KeyBits(const uint8_t keys[256]) {
   uint16_t bits = 0;
   for (int k = 0; k < 9; ++k) {
-    if (keys[demo::Keys[k].code]) bits = static_cast<uint16_t>(bits | (1u << k));
+    if (keys[demo::Keys[k].code])
+      bits = static_cast<uint16_t>(bits | (1u << k));
   }
   return bits;
 }
 
 void WriteLine(const std::string& line) {
-  if (run.file == nullptr) return;
+  if (run.file == nullptr)
+    return;
   std::fputs(line.c_str(), run.file);
   std::fflush(run.file);
 }
 
 void FlushPending() {
-  if (run.pending.frames > 0) WriteLine(demo::FormatRun(run.pending));
+  if (run.pending.frames > 0)
+    WriteLine(demo::FormatRun(run.pending));
   run.pending = demo::Run{};
 }
 
@@ -89,11 +92,17 @@ void RecordFrame(uint32_t stepMs) {
 
 namespace sdl {
 
-const FrameInput& CurrentFrameInput() { return run.frame; }
+const FrameInput& CurrentFrameInput() {
+  return run.frame;
+}
 
-bool PlayingBack() { return run.mode == Mode::PlayingBack; }
+bool PlayingBack() {
+  return run.mode == Mode::PlayingBack;
+}
 
-const demo::Demo* PlayedDemo() { return PlayingBack() ? &run.demo : nullptr; }
+const demo::Demo* PlayedDemo() {
+  return PlayingBack() ? &run.demo : nullptr;
+}
 
 }  // namespace sdl
 
@@ -118,14 +127,17 @@ void PlayRun(const demo::Demo& demo) {
 
 bool RecordRun(const char* path) {
   run.file = std::fopen(path, "w");
-  if (run.file == nullptr) return false;
+  if (run.file == nullptr)
+    return false;
   run.mode = Mode::Recording;
   return true;
 }
 
 void FinishRecording() {
-  if (run.file == nullptr) return;
-  if (!run.headerWritten) RecordFrame(0);  // a run without frames still says how it started
+  if (run.file == nullptr)
+    return;
+  if (!run.headerWritten)
+    RecordFrame(0);  // a run without frames still says how it started
   FlushPending();
   std::fclose(run.file);
   run.file = nullptr;
@@ -145,7 +157,8 @@ bool BeginFrameInput() {
   sdl::FrameInput& frame = run.frame;
   if (run.mode == Mode::PlayingBack) {
     while (run.framesLeftInRun == 0) {
-      if (++run.runIndex >= run.demo.runs.size()) return false;  // the demo is over
+      if (++run.runIndex >= run.demo.runs.size())
+        return false;  // the demo is over
       run.framesLeftInRun = run.demo.runs[run.runIndex].frames;
     }
     const demo::Run& line = run.demo.runs[run.runIndex];
@@ -154,7 +167,8 @@ bool BeginFrameInput() {
     frame.focused = !line.away;
     std::memset(frame.keys, 0, sizeof frame.keys);
     for (int k = 0; k < 9; ++k) {
-      if (line.keys & (1u << k)) frame.keys[demo::Keys[k].code] = 0x80;
+      if (line.keys & (1u << k))
+        frame.keys[demo::Keys[k].code] = 0x80;
     }
     return true;
   }
@@ -167,9 +181,11 @@ bool BeginFrameInput() {
   int sdlKeys = 0;
   const Uint8* sdlState = SDL_GetKeyboardState(&sdlKeys);
   sdl::TranslateKeys(sdlState, sdlKeys, frame.keys);
-  if (!frame.focused) std::memset(frame.keys, 0, sizeof frame.keys);
+  if (!frame.focused)
+    std::memset(frame.keys, 0, sizeof frame.keys);
   frame.sampled = true;
-  if (run.mode == Mode::Recording) RecordFrame(frame.tick - previous);
+  if (run.mode == Mode::Recording)
+    RecordFrame(frame.tick - previous);
   return true;
 }
 

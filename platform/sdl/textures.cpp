@@ -17,7 +17,6 @@
 // size, and source rectangles are mapped onto the copy by the ratio. Drawn any
 // other way, the picture's texels are read again from its file.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -251,25 +250,7 @@ void AgeScaledCopies() {
 
 namespace {
 
-// Decodes a picture file: a surface SDL_ConvertPixels can read row by row
-// (palettes and colour keys converted to ARGB8888 first), or null.
-SDL_Surface* DecodePicture(const char* path) {
-  SDL_Surface* loaded = IMG_Load(path);
-  if (loaded == nullptr)
-    return nullptr;
-  if (loaded->w <= 0 || loaded->h <= 0) {
-    SDL_FreeSurface(loaded);
-    return nullptr;
-  }
-  if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) || SDL_HasColorKey(loaded)) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    return converted;
-  }
-  return loaded;
-}
-
-// Puts a decoded picture (which it frees) into a texture of its power-of-two
+// Puts a decoded ARGB8888 picture (which it frees) into a texture of its power-of-two
 // texel size, the picture stretched to fill it. The software renderer's
 // texture is filled in place: the picture is converted (and stretched)
 // straight into its texels.
@@ -278,19 +259,7 @@ bool FillTexels(SDL_Surface* loaded, Picture& entry) {
   const int width = NextPowerOfTwo(loaded->w);
   const int height = NextPowerOfTwo(loaded->h);
   const bool stretch = width != loaded->w || height != loaded->h;
-  // Pixels without a palette or a colour key convert by plain copying; the
-  // others go through a converted surface that turns the key into clear texels.
-  SDL_Surface* picture = loaded;
-  if (stretch || SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) || SDL_HasColorKey(loaded) ||
-      !Get().softwareRenderer) {
-    if (loaded->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_HasColorKey(loaded)) {
-      picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(loaded);
-      if (picture == nullptr)
-        return false;
-    }
-  }
-
+  SDL_Surface* picture = loaded;  // ARGB8888, as picture files are read
   entry.width = width;
   entry.height = height;
   if (Get().softwareRenderer) {
@@ -357,41 +326,48 @@ bool KeptOnlyStretched(int width, int height) {
          static_cast<long long>(backWidth) * backHeight <= texels;
 }
 
-// Rows of a decoded picture as ARGB8888, converted from the file's own format
-// a row at a time, so that no converted copy of the whole picture is made.
-// The last two rows read are kept, as a linear stretch reads each row twice.
+// A picture file read forwards a row at a time, so that no decoded copy of
+// the whole picture is made. The last two rows read are kept, as a linear
+// stretch reads each row twice.
 struct PictureRows {
-  SDL_Surface* picture = nullptr;
-  std::vector<uint32_t> rows[2];
-  int heldRow[2] = {-1, -1};
-  int nextSlot = 0;
+  sdl::PictureFile* file = nullptr;
+  int width = 0;  // pixels
+  int height = 0;
+  bool hasAlpha = false;
+  std::vector<uint32_t> latest;    // row latestRow
+  std::vector<uint32_t> previous;  // row latestRow - 1
+  int latestRow = -1;
 };
 
-PictureRows ReadRowsOf(SDL_Surface* picture) {
-  PictureRows reader;
-  reader.picture = picture;
-  for (auto& row : reader.rows) row.resize(static_cast<size_t>(picture->w));
-  return reader;
+// Opens a picture file for reading by rows; false when it cannot be read.
+bool OpenRows(const char* path, PictureRows& reader) {
+  reader.file = sdl::OpenPictureFile(path);
+  if (reader.file == nullptr)
+    return false;
+  sdl::PictureFileSize(reader.file, &reader.width, &reader.height, &reader.hasAlpha);
+  reader.latest.resize(static_cast<size_t>(reader.width));
+  reader.previous.resize(static_cast<size_t>(reader.width));
+  return true;
 }
 
-// Row y (clamped into the picture), valid until two other rows are read; null
-// when the row cannot be converted.
+void CloseRows(PictureRows& reader) {
+  sdl::ClosePictureFile(reader.file);
+  reader.file = nullptr;
+}
+
+// Row y (clamped into the picture), reading forwards to it; null when the row
+// is damaged or already behind the last two read.
 const uint32_t* ReadRow(PictureRows& reader, int y) {
-  const SDL_Surface* picture = reader.picture;
-  y = std::clamp(y, 0, picture->h - 1);
-  for (int slot = 0; slot < 2; ++slot) {
-    if (reader.heldRow[slot] == y)
-      return reader.rows[slot].data();
+  y = std::clamp(y, 0, reader.height - 1);
+  while (reader.latestRow < y) {
+    reader.latest.swap(reader.previous);
+    if (!sdl::ReadPictureRow(reader.file, reader.latest.data()))
+      return nullptr;
+    ++reader.latestRow;
   }
-  const int slot = reader.nextSlot;
-  reader.nextSlot = 1 - slot;
-  const auto* from =
-      static_cast<const uint8_t*>(picture->pixels) + static_cast<ptrdiff_t>(y) * picture->pitch;
-  if (SDL_ConvertPixels(picture->w, 1, picture->format->format, from, picture->pitch,
-                        SDL_PIXELFORMAT_ARGB8888, reader.rows[slot].data(), picture->w * 4) != 0)
-    return nullptr;
-  reader.heldRow[slot] = y;
-  return reader.rows[slot].data();
+  if (y == reader.latestRow)
+    return reader.latest.data();
+  return y == reader.latestRow - 1 ? reader.previous.data() : nullptr;
 }
 
 // Blends two ARGB8888 texels channel by channel; weight (0..256) is b's share.
@@ -405,20 +381,22 @@ uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
   return mixed;
 }
 
-// Stretches a decoded picture into the back buffer's size, linearly filtered,
+// Stretches a picture read by rows into the back buffer's size, linearly filtered,
 // pixel centres mapped onto pixel centres. False when a row cannot be converted.
-bool StretchToBackBuffer(SDL_Surface* picture, uint32_t* out, int outPitch, int width, int height) {
-  PictureRows rows = ReadRowsOf(picture);
+bool StretchToBackBuffer(PictureRows& rows, uint32_t* out, int outPitch, int width, int height) {
+  const int pictureWidth = rows.width;
+  const int pictureHeight = rows.height;
   // Where each column's centre falls in the picture, in 1/256 texel.
   std::vector<int> columnAt(static_cast<size_t>(width));
   for (int x = 0; x < width; ++x) {
-    const long long at = ((2LL * x + 1) * picture->w * 256) / (2LL * width) - 128;
+    const long long at = ((2LL * x + 1) * pictureWidth * 256) / (2LL * width) - 128;
     columnAt[static_cast<size_t>(x)] =
-        static_cast<int>(std::clamp<long long>(at, 0, (picture->w - 1) * 256LL));
+        static_cast<int>(std::clamp<long long>(at, 0, (pictureWidth - 1) * 256LL));
   }
   for (int y = 0; y < height; ++y) {
-    const long long rowAt = std::clamp<long long>(
-        ((2LL * y + 1) * picture->h * 256) / (2LL * height) - 128, 0, (picture->h - 1) * 256LL);
+    const long long rowAt =
+        std::clamp<long long>(((2LL * y + 1) * pictureHeight * 256) / (2LL * height) - 128, 0,
+                              (pictureHeight - 1) * 256LL);
     const int above = static_cast<int>(rowAt >> 8);
     const auto down = static_cast<uint32_t>(rowAt & 0xFF);
     const uint32_t* first = ReadRow(rows, above);
@@ -430,7 +408,7 @@ bool StretchToBackBuffer(SDL_Surface* picture, uint32_t* out, int outPitch, int 
     for (int x = 0; x < width; ++x) {
       const int at = columnAt[static_cast<size_t>(x)];
       const int left = at >> 8;
-      const int right = std::min(left + 1, picture->w - 1);
+      const int right = std::min(left + 1, pictureWidth - 1);
       const auto across = static_cast<uint32_t>(at & 0xFF);
       line[x] = Mix(Mix(first[left], first[right], across),
                     Mix(second[left], second[right], across), down);
@@ -448,8 +426,8 @@ bool MakeHeldCopy(Picture& picture) {
       other.texture = nullptr;
     }
   }
-  SDL_Surface* decoded = DecodePicture(picture.path.c_str());
-  if (decoded == nullptr)
+  PictureRows rows;
+  if (!OpenRows(picture.path.c_str(), rows))
     return false;
   SDL_Texture* copy =
       SDL_CreateTexture(Get().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -458,11 +436,11 @@ bool MakeHeldCopy(Picture& picture) {
   int pitch = 0;
   bool filled = copy != nullptr && SDL_LockTexture(copy, nullptr, &texels, &pitch) == 0;
   if (filled) {
-    filled = StretchToBackBuffer(decoded, static_cast<uint32_t*>(texels), pitch, picture.drawnWidth,
+    filled = StretchToBackBuffer(rows, static_cast<uint32_t*>(texels), pitch, picture.drawnWidth,
                                  picture.drawnHeight);
     SDL_UnlockTexture(copy);
   }
-  SDL_FreeSurface(decoded);
+  CloseRows(rows);
   if (!filled) {
     SDL_DestroyTexture(copy);
     return false;
@@ -472,34 +450,31 @@ bool MakeHeldCopy(Picture& picture) {
   return true;
 }
 
-// Notes a big picture for the software renderer from its decoded file (which
-// it frees): its texel size and whether any texel is see-through. The copy is
-// made when the picture is first drawn.
-void NoteStretchedOnly(SDL_Surface* decoded, Picture& entry) {
-  entry.width = NextPowerOfTwo(decoded->w);
-  entry.height = NextPowerOfTwo(decoded->h);
-  bool opaque = decoded->format->Amask == 0;
-  if (!opaque) {
-    PictureRows rows = ReadRowsOf(decoded);
-    opaque = true;
-    for (int y = 0; opaque && y < decoded->h; ++y) {
-      const uint32_t* row = ReadRow(rows, y);
-      for (int x = 0; opaque && row != nullptr && x < decoded->w; ++x)
-        opaque = (row[x] >> 24) == 0xFF;
-    }
+// Notes a big picture for the software renderer: its texel size and whether
+// any texel is see-through. Every row is read, to know the file is whole. The
+// copy is made when the picture is first drawn.
+bool NoteStretchedOnly(PictureRows& rows, Picture& entry) {
+  entry.width = NextPowerOfTwo(rows.width);
+  entry.height = NextPowerOfTwo(rows.height);
+  entry.opaque = true;
+  for (int y = 0; y < rows.height; ++y) {
+    const uint32_t* row = ReadRow(rows, y);
+    if (row == nullptr)
+      return false;
+    for (int x = 0; rows.hasAlpha && entry.opaque && x < rows.width; ++x)
+      entry.opaque = (row[x] >> 24) == 0xFF;
   }
-  SDL_FreeSurface(decoded);
-  entry.opaque = opaque;
   entry.stretchedOnly = true;
   entry.drawnWidth = Get().backWidth;
   entry.drawnHeight = Get().backHeight;
+  return true;
 }
 
 // Reads a big picture's texels again when it is drawn other than at its held
 // size. False when the file can no longer be read.
 bool RestoreTexels(Picture& picture) {
   Picture restored;
-  SDL_Surface* decoded = DecodePicture(picture.path.c_str());
+  SDL_Surface* decoded = sdl::LoadPictureFile(picture.path.c_str());
   if (decoded == nullptr || !FillTexels(decoded, restored))
     return false;
   if (picture.texture != nullptr)
@@ -515,16 +490,23 @@ bool RestoreTexels(Picture& picture) {
 Texture LoadTexture(const char* path) {
   if (Get().renderer == nullptr || path == nullptr)
     return 0;
-  SDL_Surface* decoded = DecodePicture(path);
-  if (decoded == nullptr)
+  PictureRows rows;
+  if (!OpenRows(path, rows))
     return 0;
   Picture entry;
   entry.path = path;
-  if (KeptOnlyStretched(NextPowerOfTwo(decoded->w), NextPowerOfTwo(decoded->h))) {
-    NoteStretchedOnly(decoded, entry);
-  } else if (!FillTexels(decoded, entry)) {
-    return 0;
+  bool loaded = false;
+  if (KeptOnlyStretched(NextPowerOfTwo(rows.width), NextPowerOfTwo(rows.height))) {
+    loaded = NoteStretchedOnly(rows, entry);
+    CloseRows(rows);
+  } else {
+    // A small picture is decoded whole, as the texture needs all of it at once.
+    CloseRows(rows);
+    SDL_Surface* decoded = sdl::LoadPictureFile(path);
+    loaded = decoded != nullptr && FillTexels(decoded, entry);
   }
+  if (!loaded)
+    return 0;
   const Texture handle = nextTexture++;
   pictures[handle] = std::move(entry);
   return handle;

@@ -1,6 +1,5 @@
 // The window, its events, the clocks and the desktop size over SDL2.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -123,7 +122,7 @@ void ShowGameWindow() {
   // The icon is a nicety, set once the window is up so that it does not hold
   // up the first sight of it; a missing picture leaves the desktop's default.
   if (!iconPath.empty()) {
-    if (SDL_Surface* icon = IMG_Load(iconPath.c_str())) {
+    if (SDL_Surface* icon = sdl::LoadPictureFile(iconPath.c_str())) {
       SDL_SetWindowIcon(window, icon);
       SDL_FreeSurface(icon);
     }

@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_platform.h"
 #include "tests/assets/text_measure.h"
 
 namespace {
@@ -27,9 +27,9 @@ struct SurfaceDeleter {
 };
 using Picture = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// Loads a picture as 32-bit RGBA so every texel's alpha can be read.
+// Loads a picture as the game reads it, as 32-bit RGBA so every texel's alpha can be read.
 Picture LoadPicture(const std::string& path) {
-  Picture loaded(IMG_Load(path.c_str()));
+  Picture loaded(platform::sdl::LoadPictureFile(path.c_str()));
   if (!loaded)
     return nullptr;
   return Picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
@@ -109,7 +109,7 @@ TEST(Pictures, EveryTextureAndIconDecodesAtItsExactSize) {
     EXPECT_EQ(width, texture.size) << texture.file;
     EXPECT_EQ(height, texture.size) << texture.file;
     Picture picture = LoadPicture(path);
-    ASSERT_TRUE(picture) << path << ": " << IMG_GetError();
+    ASSERT_TRUE(picture) << path << " does not decode";
     EXPECT_EQ(picture->w, texture.size) << texture.file;
   }
 }

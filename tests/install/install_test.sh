@@ -234,7 +234,7 @@ check_package() {
   [[ -f "$deb" ]] || return 0
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
-  for package in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 \
+  for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libjpeg62-turbo \
     libfontconfig1 fonts-liberation2; do
     check "package depends on $package (has: $depends)" grep -qE "(^|, )$package( |,|$)" <<<"$depends"
   done

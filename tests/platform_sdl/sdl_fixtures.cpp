@@ -1,6 +1,5 @@
 #include "tests/platform_sdl/sdl_fixtures.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -32,7 +31,8 @@ std::string WritePicture(const std::string& name, int width, int height, uint32_
     const SDL_Rect area{block.x, block.y, block.width, block.height};
     SDL_FillRect(surface, &area, block.argb);
   }
-  IMG_SavePNG(surface, path.c_str());
+  platform::sdl::SavePng(path.c_str(), static_cast<const uint32_t*>(surface->pixels), width,
+                         height);
   SDL_FreeSurface(surface);
   return path;
 }

@@ -76,20 +76,22 @@ const std::string& BoldArialFile() {
     std::string path;
     if (FcInit() == FcFalse)
       return path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Arial:bold"));
-    if (pattern == nullptr)
-      return path;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-      FcChar8* name = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name != nullptr) {
-        path = reinterpret_cast<const char*>(name);
+    if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Arial:bold"))) {
+      FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+      FcDefaultSubstitute(pattern);
+      FcResult result = FcResultNoMatch;
+      if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* name = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name != nullptr) {
+          path = reinterpret_cast<const char*>(name);
+        }
+        FcPatternDestroy(match);
       }
-      FcPatternDestroy(match);
+      FcPatternDestroy(pattern);
     }
-    FcPatternDestroy(pattern);
+    // One lookup is all the game asks of fontconfig: its parsed configuration
+    // and font lists (a few hundred kilobytes) are let go at once.
+    FcFini();
     return path;
   }();
   return file;

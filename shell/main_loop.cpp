@@ -15,7 +15,7 @@ namespace {
 // rendered into the game folder by the build.
 constexpr const char* WindowTitle = "Tarvanel";
 constexpr const char* WindowClass = "TARVANEL";
-constexpr const char* WindowIcon = "icons/tarvanel-256.png";
+constexpr const char* WindowIcon = "icons/tarvanel-128.png";
 
 // A frame-rate window closes once more than this many milliseconds have passed.
 constexpr int32_t FrameRateWindowMs = 1000;

@@ -36,24 +36,33 @@ constexpr size_t Idle = static_cast<size_t>(-1);
 std::map<Effect, Sound> sounds;
 Effect nextEffect = 1;
 SDL_AudioDeviceID device = 0;
-std::vector<Sint32> sums;  // the callback's sum per output sample, before clipping
 
-// Runs on the audio thread, with the device locked: adds every playing voice
-// into the block and lets finished voices go idle.
-void Mix(void*, Uint8* stream, int bytes) {
-  const size_t outSamples = static_cast<size_t>(bytes) / sizeof(Sint16);
-  const size_t frames = outSamples / MixChannels;
-  sums.assign(outSamples, 0);
+// Should the program end with the device still open, the device's thread must
+// stop before the sounds it reads are destroyed; this is destroyed before them.
+struct CloseAtExit {
+  ~CloseAtExit() {
+    if (device != 0)
+      SDL_CloseAudioDevice(device);
+    device = 0;
+  }
+} closeAtExit;
+
+// Adds every playing voice into a block of at most MixFrames frames and lets
+// finished voices go idle.
+constexpr size_t MixFrames = MixSamples;
+void MixBlock(Sint16* out, size_t frames) {
+  Sint32 sums[MixFrames * MixChannels] = {};  // per output sample, before clipping
   for (auto& [handle, sound] : sounds) {
-    const size_t soundFrames = sound.samples.size() / static_cast<size_t>(sound.channels);
+    const auto channels = static_cast<size_t>(sound.channels);
+    const size_t soundFrames = sound.samples.size() / channels;
     for (size_t& voice : sound.voices) {
       if (voice == Idle)
         continue;
       const size_t count = std::min(frames, soundFrames - voice);
-      const Sint16* from = sound.samples.data() + voice * static_cast<size_t>(sound.channels);
+      const Sint16* from = sound.samples.data() + voice * channels;
       for (size_t frame = 0; frame < count; ++frame) {
-        const Sint32 left = from[frame * static_cast<size_t>(sound.channels)];
-        const Sint32 right = sound.channels == 2 ? from[frame * 2 + 1] : left;
+        const Sint32 left = from[frame * channels];
+        const Sint32 right = channels == 2 ? from[frame * 2 + 1] : left;
         sums[frame * 2] += left;
         sums[frame * 2 + 1] += right;
       }
@@ -62,9 +71,20 @@ void Mix(void*, Uint8* stream, int bytes) {
         voice = Idle;
     }
   }
-  auto* out = reinterpret_cast<Sint16*>(stream);
-  for (size_t sample = 0; sample < outSamples; ++sample)
+  for (size_t sample = 0; sample < frames * MixChannels; ++sample)
     out[sample] = static_cast<Sint16>(std::clamp<Sint32>(sums[sample], -32768, 32767));
+}
+
+// Runs on the audio thread, with the device locked.
+void Mix(void*, Uint8* stream, int bytes) {
+  auto* out = reinterpret_cast<Sint16*>(stream);
+  size_t frames = static_cast<size_t>(bytes) / (sizeof(Sint16) * MixChannels);
+  while (frames > 0) {
+    const size_t block = std::min(frames, MixFrames);
+    MixBlock(out, block);
+    out += block * MixChannels;
+    frames -= block;
+  }
 }
 
 }  // namespace
@@ -87,7 +107,6 @@ bool OpenAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  sums.reserve(static_cast<size_t>(MixSamples) * MixChannels);
   SDL_PauseAudioDevice(device, 0);
   return true;
 }
@@ -98,7 +117,6 @@ void CloseAudio() {
   SDL_CloseAudioDevice(device);  // stops the callback before the sounds go
   device = 0;
   sounds.clear();
-  sums = {};
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

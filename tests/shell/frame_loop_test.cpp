@@ -344,7 +344,7 @@ TEST_F(StartUpTest, OpensTheWindowAndTheSurfaceInAWindow) {
   EXPECT_EQ(machine.window.height, 600);
   EXPECT_FALSE(machine.window.fullScreen);
   ASSERT_NE(machine.window.iconPath, nullptr);
-  EXPECT_EQ(std::string(machine.window.iconPath), "icons/tarvanel-256.png");
+  EXPECT_EQ(std::string(machine.window.iconPath), "icons/tarvanel-128.png");
   EXPECT_TRUE(machine.windowShown);
   EXPECT_EQ(machine.rendererWidth, 800);
   EXPECT_EQ(machine.rendererHeight, 600);

@@ -417,6 +417,16 @@ bool StretchToBackBuffer(PictureRows& rows, uint32_t* out, int outPitch, int wid
   return true;
 }
 
+// An opaque background held in the window's own format of 32-bit pixels
+// without alpha is copied to the screen byte for byte, with no conversion of
+// every pixel every frame; the stretch writes the same words either way.
+Uint32 HeldCopyFormat(const Picture& picture) {
+  const Uint32 window = SDL_GetWindowPixelFormat(Get().window);
+  return picture.opaque && window == SDL_PIXELFORMAT_XRGB8888
+             ? window
+             : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+}
+
 // Makes the held copy of a big picture: its file stretched to the back buffer.
 // Any other big picture's copy goes first. False when the file cannot be read.
 bool MakeHeldCopy(Picture& picture) {
@@ -430,7 +440,7 @@ bool MakeHeldCopy(Picture& picture) {
   if (!OpenRows(picture.path.c_str(), rows))
     return false;
   SDL_Texture* copy =
-      SDL_CreateTexture(Get().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+      SDL_CreateTexture(Get().renderer, HeldCopyFormat(picture), SDL_TEXTUREACCESS_STREAMING,
                         picture.drawnWidth, picture.drawnHeight);
   void* texels = nullptr;
   int pitch = 0;

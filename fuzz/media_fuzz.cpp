@@ -32,12 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(width > 0 && height > 0);
     FUZZ_CHECK((width & (width - 1)) == 0 && (height & (height - 1)) == 0);
     platform::Clear(0xFF000000u);
-    platform::DrawSprite(texture, 0, 0, width, height, {0.25f, 0.25f}, {8, 8}, 1.5707964f,
-                         {4, 4}, 0xFFFFFFFFu);
+    platform::DrawSprite(texture, 0, 0, width, height, {0.25f, 0.25f}, {8, 8}, 1.5707964f, {4, 4},
+                         0xFFFFFFFFu);
     platform::ReleaseTexture(texture);
   }
 
   const platform::Effect effect = platform::LoadEffect("input.txe", 5);
-  if (effect != 0) platform::StartEffect(effect);
+  if (effect != 0)
+    platform::StartEffect(effect);
   return 0;
 }

@@ -9,9 +9,9 @@
 
 // The textures, in the order the game loads them.
 enum TextureId : int {
-  TexLogos,        // textures/logos.txe, with the surface
-  TexLoading,      // textures/loading.txe, with the surface; dropped after the title
-  TexBack,         // first of the game textures
+  TexLogos,    // textures/logos.txe, with the surface
+  TexLoading,  // textures/loading.txe, with the surface; dropped after the title
+  TexBack,     // first of the game textures
   TexPilules,
   TexMenuBack,
   TexNgBack,
@@ -26,7 +26,7 @@ enum TextureId : int {
   TexGermR,
   TexGermY2,
   TexGermB2,
-  TexGermR2,       // last of the game textures
+  TexGermR2,  // last of the game textures
   TextureCount
 };
 

@@ -17,12 +17,12 @@ enum KeyCode : int {
   KeyDown = 0xD0,
 };
 
-bool SetUpKeyboard();     // false when the keyboard cannot be opened
+bool SetUpKeyboard();  // false when the keyboard cannot be opened
 void ReleaseKeyboard();
 // Fills game.KeyState (all zeros after a failed read) and returns the read's result
 // (platform::KeyboardOk or a failure code).
 uint32_t PollKeyboard();
-bool KeyboardReady();     // the keyboard was set up and not released
+bool KeyboardReady();      // the keyboard was set up and not released
 bool IsKeyDown(int code);  // from the last poll
 
 // A gated key acts only while the gate is clear; acting sets it and restarts the tick.

@@ -15,14 +15,16 @@ bool SetUpKeyboard() {
 }
 
 void ReleaseKeyboard() {
-  if (!keyboardReady) return;
+  if (!keyboardReady)
+    return;
   platform::CloseKeyboard();
   keyboardReady = false;
 }
 
 uint32_t PollKeyboard() {
   std::memset(game.KeyState, 0, sizeof game.KeyState);
-  if (!keyboardReady) return platform::KeyboardOk;
+  if (!keyboardReady)
+    return platform::KeyboardOk;
   uint32_t result = platform::ReadKeyboard(game.KeyState);
   if (result != platform::KeyboardOk) {
     // A failed read sees no key down this frame; the keyboard is acquired again
@@ -35,11 +37,17 @@ uint32_t PollKeyboard() {
   return result;
 }
 
-bool KeyboardReady() { return keyboardReady; }
+bool KeyboardReady() {
+  return keyboardReady;
+}
 
-bool IsKeyDown(int code) { return game.KeyState[code & 0xFF] != 0; }
+bool IsKeyDown(int code) {
+  return game.KeyState[code & 0xFF] != 0;
+}
 
-bool GateClear() { return !game.keyGate; }
+bool GateClear() {
+  return !game.keyGate;
+}
 
 void ActOnGatedKey() {
   game.gateFrames = 0;
@@ -48,7 +56,8 @@ void ActOnGatedKey() {
 
 void ReleaseGateUnlessDown(std::initializer_list<int> releaseKeys) {
   for (int code : releaseKeys) {
-    if (IsKeyDown(code)) return;
+    if (IsKeyDown(code))
+      return;
   }
   game.keyGate = false;
 }
@@ -56,6 +65,7 @@ void ReleaseGateUnlessDown(std::initializer_list<int> releaseKeys) {
 void ClosingScenePoll() {
   PollKeyboard();
   // Escape ends the program whatever the gate holds.
-  if (IsKeyDown(KeyEscape)) Shutdown();
+  if (IsKeyDown(KeyEscape))
+    Shutdown();
   ReleaseGateUnlessDown({KeyDown, KeyEscape, KeyRight, KeyReturn, KeyUp});
 }

@@ -19,8 +19,8 @@ struct WindowSpec {
   const char* className;  // X11 WM_CLASS / Wayland app id
   int width;              // client area, pixels
   int height;
-  bool fullScreen;        // desktop-sized full screen, pointer hidden
-  const char* iconPath;   // picture used as the window icon; may be null
+  bool fullScreen;       // desktop-sized full screen, pointer hidden
+  const char* iconPath;  // picture used as the window icon; may be null
 };
 
 // Creates the window hidden. False when no window can be made.
@@ -96,8 +96,8 @@ struct Vec2 {
 // rotation radians (positive = counter-clockwise on screen) about centre (scaled
 // units, relative to the quad's top-left), then moved by translation (pixels).
 // Texels are modulated by argb and alpha-blended over the back buffer.
-void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 scale,
-                Vec2 centre, float rotation, Vec2 translation, uint32_t argb);
+void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 scale, Vec2 centre,
+                float rotation, Vec2 translation, uint32_t argb);
 
 // Fonts: bold "Arial" with a cell height and an average character width in pixels.
 using Font = int32_t;
@@ -105,8 +105,7 @@ Font CreateFont(int height, int width);  // 0 when it cannot be made
 void ReleaseFont(Font font);
 // Text laid out top-left in the rectangle, broken at line feeds and at word
 // boundaries where a line would pass the right edge; nothing below the bottom.
-void DrawText(Font font, const char* text, int left, int top, int right, int bottom,
-              uint32_t argb);
+void DrawText(Font font, const char* text, int left, int top, int right, int bottom, uint32_t argb);
 
 // ---- Keyboard ----
 

@@ -87,16 +87,18 @@ struct Place {
 bool ClearRowRun() {
   // Position 8 lies past the row's end and reads empty, so a run ending at
   // column 7 is closed there.
-  return ClearFirstRun(BoardRows, 1, BoardColumns,
-                       [](int row, int column) { return Place{row, column}; });
+  return ClearFirstRun(BoardRows, 1, BoardColumns, [](int row, int column) {
+    return Place{row, column};
+  });
 }
 
 bool ClearColumnRun() {
   // The scan starts with the hidden row as the first `prev`, so a capsule locked
   // upright at the top can complete a run that begins above the jar; row 13 lies
   // below the floor and reads empty.
-  return ClearFirstRun(BoardColumns, 0, BoardRows,
-                       [](int column, int row) { return Place{row, column}; });
+  return ClearFirstRun(BoardColumns, 0, BoardRows, [](int column, int row) {
+    return Place{row, column};
+  });
 }
 
 // Every row run first (top row first, left to right), then every column run. A cell

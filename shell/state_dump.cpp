@@ -11,7 +11,8 @@ class JsonWriter {
   std::string text = "{";
 
   void Key(const char* name) {
-    if (text.back() != '{') text += ',';
+    if (text.back() != '{')
+      text += ',';
     text += "\n  \"";
     text += name;
     text += "\": ";
@@ -30,7 +31,8 @@ class JsonWriter {
   static std::string ListText(const T (&values)[N]) {
     std::string list = "[";
     for (size_t i = 0; i < N; ++i) {
-      if (i) list += ", ";
+      if (i)
+        list += ", ";
       list += ValueText(values[i]);
     }
     return list + "]";
@@ -171,7 +173,8 @@ std::string GameStateJson() {
   json.text += '{';
   bool first = true;
   for (int n = 1; n < TextEntries; ++n) {
-    if (!g.text.entry[n][0]) continue;
+    if (!g.text.entry[n][0])
+      continue;
     json.text += first ? "\n    \"string" : ",\n    \"string";
     json.text += std::to_string(n) + "\": " + JsonWriter::Quoted(g.text.entry[n]);
     first = false;

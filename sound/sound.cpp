@@ -18,8 +18,8 @@ SoundBank bank;
 
 // The order in which the effects are loaded.
 constexpr const char* EffectFiles[EffectCount] = {
-    "sounds/menu.wav", "sounds/move.wav",     "sounds/die.wav",
-    "sounds/fail.wav", "sounds/save.wav",     "sounds/victory.wav",
+    "sounds/menu.wav",     "sounds/move.wav", "sounds/die.wav",
+    "sounds/fail.wav",     "sounds/save.wav", "sounds/victory.wav",
     "sounds/gameover.wav", "sounds/sovp.wav", "sounds/germdie.wav",
 };
 
@@ -42,7 +42,8 @@ bool OpenEffectsLog(const char* path) {
 }
 
 void CloseEffectsLog() {
-  if (effectsLog) std::fclose(effectsLog);
+  if (effectsLog)
+    std::fclose(effectsLog);
   effectsLog = nullptr;
 }
 
@@ -51,7 +52,8 @@ const char* EffectPath(EffectId id) {
 }
 
 void SetUpSound() {
-  if (!game.settings.soundOn) return;
+  if (!game.settings.soundOn)
+    return;
   if (!platform::OpenAudio()) {
     // No sound device: the game runs silent, the menus included.
     game.settings.soundOn = false;
@@ -64,24 +66,29 @@ void SetUpSound() {
 }
 
 void ForgetSound() {
-  if (bank.open) platform::CloseAudio();
+  if (bank.open)
+    platform::CloseAudio();
   bank = SoundBank{};
 }
 
 void PlayEffect(EffectId id) {
-  if (id < 0 || id >= EffectCount) return;
+  if (id < 0 || id >= EffectCount)
+    return;
   if (effectsLog) {
     std::fprintf(effectsLog, "%lld %s\n", static_cast<long long>(game.frame), EffectNames[id]);
     std::fflush(effectsLog);
   }
-  if (bank.effects[id] == 0) return;
+  if (bank.effects[id] == 0)
+    return;
   platform::StartEffect(bank.effects[id]);
 }
 
 void PlayMenuEffect(EffectId id) {
-  if (game.settings.soundOn) PlayEffect(id);
+  if (game.settings.soundOn)
+    PlayEffect(id);
 }
 
 void PlayGameEffect(EffectId id) {
-  if (game.soundOption && game.settings.soundOn) PlayEffect(id);
+  if (game.soundOption && game.settings.soundOn)
+    PlayEffect(id);
 }

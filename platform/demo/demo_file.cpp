@@ -41,9 +41,11 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
   };
   while (std::getline(in, line)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
     std::vector<std::string> words = Words(line);
-    if (words.empty() || words[0][0] == '#') continue;
+    if (words.empty() || words[0][0] == '#')
+      continue;
     switch (stage) {
       case WantMagic:
         if (words.size() != 2 || words[0] != "tarvanel-demo" || words[1] != "1") {
@@ -78,7 +80,8 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
           return fail("expected \"FRAMES MILLISECONDS KEYS...\" with two counts of 0 or more");
         }
         for (size_t i = 2; i < words.size(); ++i) {
-          if (words[i] == "-" && words.size() == 3) continue;
+          if (words[i] == "-" && words.size() == 3)
+            continue;
           if (words[i] == "away") {
             run.away = true;
             continue;
@@ -90,16 +93,20 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
               known = true;
             }
           }
-          if (!known) return fail("unknown key \"" + words[i] + "\"");
+          if (!known)
+            return fail("unknown key \"" + words[i] + "\"");
         }
         demo->runs.push_back(run);
         break;
       }
     }
   }
-  if (stage == WantMagic) return fail("empty demo, expected \"tarvanel-demo 1\"");
-  if (stage == WantScreen) return fail("missing \"screen\" line");
-  if (stage == WantClock) return fail("missing \"clock\" line");
+  if (stage == WantMagic)
+    return fail("empty demo, expected \"tarvanel-demo 1\"");
+  if (stage == WantScreen)
+    return fail("missing \"screen\" line");
+  if (stage == WantClock)
+    return fail("missing \"clock\" line");
   return true;
 }
 
@@ -126,7 +133,8 @@ std::string FormatRun(const Run& run) {
     line += " away";
     any = true;
   }
-  if (!any) line += " -";
+  if (!any)
+    line += " -";
   return line + '\n';
 }
 

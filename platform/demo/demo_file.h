@@ -24,10 +24,10 @@ struct KeyName {
 extern const KeyName Keys[9];
 
 struct Run {
-  uint32_t frames = 0;    // how many frames this line covers
-  uint32_t stepMs = 0;    // the tick advances by this much before each frame
-  uint16_t keys = 0;      // bit i set: Keys[i] is held
-  bool away = false;      // the window has no keyboard focus
+  uint32_t frames = 0;  // how many frames this line covers
+  uint32_t stepMs = 0;  // the tick advances by this much before each frame
+  uint16_t keys = 0;    // bit i set: Keys[i] is held
+  bool away = false;    // the window has no keyboard focus
   bool operator==(const Run&) const = default;
 };
 
@@ -36,8 +36,8 @@ struct Demo {
   int height = 600;
   bool fullScreen = false;
   bool soundOn = true;
-  int64_t seconds = 0;    // wall-clock seconds at start-up
-  uint32_t tick = 0;      // millisecond tick at start-up
+  int64_t seconds = 0;  // wall-clock seconds at start-up
+  uint32_t tick = 0;    // millisecond tick at start-up
   std::vector<Run> runs;
 };
 

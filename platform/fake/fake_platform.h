@@ -49,8 +49,8 @@ struct FakeState {
   uint32_t startupTicks = 0;
 
   // Frames.
-  int framesBegun = 0;   // BeginFrameInput calls
-  int framesLeft = -1;   // BeginFrameInput answers false once this reaches 0; -1 never
+  int framesBegun = 0;  // BeginFrameInput calls
+  int framesLeft = -1;  // BeginFrameInput answers false once this reaches 0; -1 never
 
   // Window.
   bool failWindow = false;
@@ -71,7 +71,7 @@ struct FakeState {
   int clears = 0, presents = 0;
   bool presentPacing = true;  // last value given to SetPresentPacing
   uint32_t lastClear = 0;
-  std::set<std::string> missingFiles;             // pictures and sounds that fail to load
+  std::set<std::string> missingFiles;                       // pictures and sounds that fail to load
   std::map<std::string, std::pair<int, int>> textureSizes;  // texel sizes; default 256 x 256
   std::map<platform::Texture, std::string> liveTextures;    // loaded and not released
   std::vector<std::string> texturesLoaded;                  // every load, in order
@@ -102,7 +102,7 @@ void Reset();
 // Conveniences for tests.
 void PressKeys(std::initializer_list<int> codes);  // these keys down, all others up
 void ReleaseAllKeys();
-void ClearRecords();  // forget recorded sprites, texts and effect requests
+void ClearRecords();                        // forget recorded sprites, texts and effect requests
 std::vector<std::string> EffectsStarted();  // file names of effects that got a voice
 
 }  // namespace fake

@@ -7,10 +7,10 @@ namespace {
 TEST(DemoFile, ReadsHeaderRunsKeysAndAway) {
   demo::Demo d;
   std::string error;
-  ASSERT_TRUE(demo::ParseDemo(
-      "tarvanel-demo 1\nscreen 1024 768 1 0\nclock 1765800000 5000\n# a comment\n\n"
-      "300 16 -\n1 16 Return\n40 17 Down Left\n12 16 away\n",
-      &d, &error))
+  ASSERT_TRUE(
+      demo::ParseDemo("tarvanel-demo 1\nscreen 1024 768 1 0\nclock 1765800000 5000\n# a comment\n\n"
+                      "300 16 -\n1 16 Return\n40 17 Down Left\n12 16 away\n",
+                      &d, &error))
       << error;
   EXPECT_EQ(d.width, 1024);
   EXPECT_EQ(d.height, 768);

@@ -45,22 +45,22 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 class FaultsTest : public testing::Test {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
+    previousFolder = std::filesystem::current_path();
     std::string pattern =
         (std::filesystem::temp_directory_path() / "tarvanel-faults-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    std::filesystem::current_path(folder_);
+    gameFolder = pattern;
+    std::filesystem::current_path(gameFolder);
     fake::Reset();
     game = GameState{};
   }
   void TearDown() override {
     if (!game.quitRequested)
       Shutdown();
-    std::filesystem::current_path(previous_);
-    chmod(folder_.c_str(), 0755);
+    std::filesystem::current_path(previousFolder);
+    chmod(gameFolder.c_str(), 0755);
     std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    std::filesystem::remove_all(gameFolder, ignored);
   }
 
   // Frames with these keys held; released again afterwards.
@@ -81,7 +81,7 @@ class FaultsTest : public testing::Test {
     for (int frame = 0; frame < limit && game.scene != scene; ++frame) Frames(1);
   }
 
-  std::filesystem::path previous_, folder_;
+  std::filesystem::path previousFolder, gameFolder;
 };
 
 // ---- A working folder the game may not write ----
@@ -92,16 +92,16 @@ class Unprivileged {
  public:
   Unprivileged() {
     if (geteuid() == 0)
-      switched_ = seteuid(65534) == 0;
+      switched = seteuid(65534) == 0;
   }
   ~Unprivileged() {
-    if (switched_) {
+    if (switched) {
       EXPECT_EQ(seteuid(0), 0);
     }
   }
 
  private:
-  bool switched_ = false;
+  bool switched = false;
 };
 
 TEST_F(FaultsTest, ReadOnlyFolderRefusesEverySaveAndTheGamePlaysOn) {

@@ -496,16 +496,16 @@ class AsUnprivilegedUser {
  public:
   AsUnprivilegedUser() {
     if (geteuid() == 0)
-      switched_ = seteuid(65534) == 0;
+      switched = seteuid(65534) == 0;
   }
   ~AsUnprivilegedUser() {
-    if (switched_) {
+    if (switched) {
       EXPECT_EQ(seteuid(0), 0);
     }
   }
 
  private:
-  bool switched_ = false;
+  bool switched = false;
 };
 
 TEST_F(SavedGame, SaveIntoAReadOnlyFolderFailsSilentlyAndKeepsTheOldFile) {

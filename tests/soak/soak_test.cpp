@@ -43,22 +43,22 @@ uint64_t FromEnvironment(const char* name, uint64_t fallback) {
 class SoakFolder {
  public:
   SoakFolder() {
-    previous_ = std::filesystem::current_path();
+    previousFolder = std::filesystem::current_path();
     std::string pattern =
         (std::filesystem::temp_directory_path() / "tarvanel-soak-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
       ADD_FAILURE() << "cannot make a temporary folder";
-    path_ = pattern;
-    std::filesystem::current_path(path_);
+    soakFolder = pattern;
+    std::filesystem::current_path(soakFolder);
   }
   ~SoakFolder() {
-    std::filesystem::current_path(previous_);
+    std::filesystem::current_path(previousFolder);
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(soakFolder, ignored);
   }
 
  private:
-  std::filesystem::path previous_, path_;
+  std::filesystem::path previousFolder, soakFolder;
 };
 
 // What the run went through, so that a storm that never left the menu fails.

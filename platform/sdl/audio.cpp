@@ -7,7 +7,7 @@
 // Nine short effects need no more than a sum with clipping, so the game mixes
 // them here instead of linking a mixing library: such a library brings some
 // forty decoder libraries with it (MIDI, MOD, Ogg, FLAC, MP3...) that the game
-// never uses, and they cost about 4 MB of memory and a tenth of the start-up.
+// never uses, and about 3 MB of memory with them.
 #include <SDL.h>
 
 #include <algorithm>

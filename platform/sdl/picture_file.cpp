@@ -25,8 +25,9 @@ namespace platform::sdl {
 namespace {
 
 // Pictures wider or taller than this are refused as damaged: the game's
-// biggest is 1024 texels, and a broken header must not ask for gigabytes.
-constexpr int MaxPictureSide = 16384;
+// biggest is 1024 texels, and a broken header must not have the whole picture
+// ask for more than 64 MB.
+constexpr int MaxPictureSide = 4096;
 
 uint32_t Argb(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
   return static_cast<uint32_t>(alpha) << 24 | static_cast<uint32_t>(red) << 16 |

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/platform.h"
@@ -238,6 +239,20 @@ TEST(SdlPictureFile, FilesCutShortInTheirPixelsAreRefused) {
     EXPECT_EQ(platform::sdl::LoadPictureFile(cut.c_str()), nullptr);
     EXPECT_TRUE(TextureLoads(jpeg));
     EXPECT_FALSE(TextureLoads(cutJpeg));
+  }
+}
+
+// No picture of the game is wider or taller than 1,024 pixels; a file that
+// says it is more than 4,096 is refused before its pixels are set aside.
+TEST(SdlPictureFile, PicturesBeyondTheSizeLimitAreRefused) {
+  const PngKind grey{"grey", PNG_COLOR_TYPE_GRAY, 8, false};
+  const auto black = [](int, int, std::vector<uint8_t>& row) { row.push_back(0); };
+  for (const auto& [width, height, readable] :
+       {std::tuple{4096, 1, true}, {1, 4096, true}, {4097, 1, false}, {1, 4097, false}}) {
+    const std::string path = WritePng("limit.png", grey, width, height, black);
+    SDL_Surface* picture = platform::sdl::LoadPictureFile(path.c_str());
+    EXPECT_EQ(picture != nullptr, readable) << width << " x " << height;
+    SDL_FreeSurface(picture);
   }
 }
 

@@ -34,7 +34,9 @@ std::string BoldArialFile() {
   return path;
 }
 
-void Silence(void*, Uint8* stream, int bytes) { SDL_memset(stream, 0, static_cast<size_t>(bytes)); }
+void Silence(void*, Uint8* stream, int bytes) {
+  SDL_memset(stream, 0, static_cast<size_t>(bytes));
+}
 
 }  // namespace
 
@@ -53,8 +55,8 @@ int main(int argc, char** argv) {
   if (audio != 0)
     SDL_PauseAudioDevice(audio, 0);
   TTF_Font* font = TTF_OpenFont(BoldArialFile().c_str(), 30);
-  SDL_Window* window = SDL_CreateWindow("bare window", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, 800, 600, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("bare window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, 0);
   SDL_Renderer* renderer =
       window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (font == nullptr || renderer == nullptr)

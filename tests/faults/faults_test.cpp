@@ -14,9 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,39 +26,21 @@
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
 constexpr uint32_t FrameMs = 16;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 class FaultsTest : public testing::Test {
  protected:
   void SetUp() override {
-    previousFolder = std::filesystem::current_path();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tarvanel-faults-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    gameFolder = pattern;
-    std::filesystem::current_path(gameFolder);
     fake::Reset();
     game = GameState{};
   }
   void TearDown() override {
     if (!game.quitRequested)
       Shutdown();
-    std::filesystem::current_path(previousFolder);
-    chmod(gameFolder.c_str(), 0755);
-    std::error_code ignored;
-    std::filesystem::remove_all(gameFolder, ignored);
   }
 
   // Frames with these keys held; released again afterwards.
@@ -81,32 +61,14 @@ class FaultsTest : public testing::Test {
     for (int frame = 0; frame < limit && game.scene != scene; ++frame) Frames(1);
   }
 
-  std::filesystem::path previousFolder, gameFolder;
+  TempFolder folder{"tarvanel-faults"};
 };
 
 // ---- A working folder the game may not write ----
 
-// Root may write into any folder whatever its mode, so the game then runs as an
-// unprivileged user for the length of the check.
-class Unprivileged {
- public:
-  Unprivileged() {
-    if (geteuid() == 0)
-      switched = seteuid(65534) == 0;
-  }
-  ~Unprivileged() {
-    if (switched) {
-      EXPECT_EQ(seteuid(0), 0);
-    }
-  }
-
- private:
-  bool switched = false;
-};
-
 TEST_F(FaultsTest, ReadOnlyFolderRefusesEverySaveAndTheGamePlaysOn) {
-  WriteFile("savegame.sav", "an older game");
-  WriteFile("best.sav", "10");
+  TempFolder::Write("savegame.sav", "an older game");
+  TempFolder::Write("best.sav", "10");
   ASSERT_TRUE(StartUp());
   UntilScene(SceneMenu);
   ASSERT_EQ(game.scene, SceneMenu);
@@ -142,8 +104,8 @@ TEST_F(FaultsTest, ReadOnlyFolderRefusesEverySaveAndTheGamePlaysOn) {
   Frames(30);
   EXPECT_FALSE(game.quitRequested);
 
-  EXPECT_EQ(ReadFile("savegame.sav"), "an older game");
-  EXPECT_EQ(ReadFile("best.sav"), "10");
+  EXPECT_EQ(TempFolder::Read("savegame.sav"), "an older game");
+  EXPECT_EQ(TempFolder::Read("best.sav"), "10");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     names.push_back(entry.path().filename().string());
@@ -218,7 +180,7 @@ TEST_F(FaultsTest, SurfaceLostWhilePiecesFallResumesExactlyWhereItWas) {
 
 TEST_F(FaultsTest, NoSoundDeviceMeansASilentGameThatPlaysOn) {
   fake::Get().failAudio = true;
-  WriteFile("settings.cfg", "0\n1\n");
+  TempFolder::Write("settings.cfg", "0\n1\n");
   ASSERT_TRUE(StartUp());
   ASSERT_TRUE(game.settings.soundOn);
   UntilScene(SceneMenu);

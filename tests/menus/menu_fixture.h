@@ -4,11 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -18,18 +15,11 @@
 #include "platform/fake/fake_platform.h"
 #include "shell/game_state.h"
 #include "sound/sound.h"
+#include "tests/temp_folder.h"
 
 class MenuTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tarvanel-menus-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    previousFolder_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-
     fake::Reset();
     game = GameState{};
     ComputeScreenScale(false);
@@ -50,8 +40,6 @@ class MenuTest : public testing::Test {
     ForgetSound();
     ReleaseKeyboard();
     ReleaseDisplayDevice();
-    std::filesystem::current_path(previousFolder_);
-    std::filesystem::remove_all(folder_);
   }
 
   // One frame of a handler with exactly these keys held.
@@ -69,13 +57,10 @@ class MenuTest : public testing::Test {
   }
   static int Clicks() { return Requests("sounds/menu.wav"); }
 
-  static bool FileExists(const char* name) { return std::filesystem::exists(name); }
-  static std::string FileText(const char* name) {
-    std::ifstream file(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
+  static bool FileExists(const char* name) { return TempFolder::Exists(name); }
+  static std::string FileText(const char* name) { return TempFolder::Read(name); }
   static void WriteFile(const char* name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
+    TempFolder::Write(name, text);
   }
 
   static std::vector<fake::SpriteCall>& Sprites() { return fake::Get().sprites; }
@@ -87,6 +72,5 @@ class MenuTest : public testing::Test {
   }
 
  private:
-  std::filesystem::path folder_;
-  std::filesystem::path previousFolder_;
+  TempFolder folder{"tarvanel-menus"};
 };

@@ -491,23 +491,6 @@ TEST_F(SavedGame, FileFromALargerScreenIsBroughtBackIntoTheJar) {
   }
 }
 
-// Root may write anywhere, so the save runs as an unprivileged user for a moment.
-class AsUnprivilegedUser {
- public:
-  AsUnprivilegedUser() {
-    if (geteuid() == 0)
-      switched = seteuid(65534) == 0;
-  }
-  ~AsUnprivilegedUser() {
-    if (switched) {
-      EXPECT_EQ(seteuid(0), 0);
-    }
-  }
-
- private:
-  bool switched = false;
-};
-
 TEST_F(SavedGame, SaveIntoAReadOnlyFolderFailsSilentlyAndKeepsTheOldFile) {
   WriteFile("savegame.sav", "an older game");
   WriteFile("best.sav", "900");
@@ -515,7 +498,7 @@ TEST_F(SavedGame, SaveIntoAReadOnlyFolderFailsSilentlyAndKeepsTheOldFile) {
   NewGame();
   ASSERT_EQ(chmod(".", 0555), 0);
   {
-    AsUnprivilegedUser unprivileged;
+    Unprivileged unprivileged;
     if (faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0)
       GTEST_SKIP() << "this folder stays writable";
     WriteSavedGame();

@@ -12,7 +12,7 @@
 #include "shell/scene_handlers.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
-#include "tests/shell/temp_folder.h"
+#include "tests/temp_folder.h"
 
 namespace {
 

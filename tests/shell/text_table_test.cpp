@@ -5,7 +5,7 @@
 
 #include "shell/game_state.h"
 #include "shell/shell.h"
-#include "tests/shell/temp_folder.h"
+#include "tests/temp_folder.h"
 
 namespace {
 

@@ -8,10 +8,8 @@
 // TARVANEL_SOAK_FRAMES sets the length (50,000 by default; scripts/soak runs a
 // million under the sanitizers), TARVANEL_SOAK_SEED the key storm.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 
@@ -21,6 +19,7 @@
 #include "rules/rules.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -38,28 +37,6 @@ uint64_t FromEnvironment(const char* name, uint64_t fallback) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 10) : fallback;
 }
-
-// A fresh empty working folder: saves and best scores land there.
-class SoakFolder {
- public:
-  SoakFolder() {
-    previousFolder = std::filesystem::current_path();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tarvanel-soak-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-      ADD_FAILURE() << "cannot make a temporary folder";
-    soakFolder = pattern;
-    std::filesystem::current_path(soakFolder);
-  }
-  ~SoakFolder() {
-    std::filesystem::current_path(previousFolder);
-    std::error_code ignored;
-    std::filesystem::remove_all(soakFolder, ignored);
-  }
-
- private:
-  std::filesystem::path previousFolder, soakFolder;
-};
 
 // What the run went through, so that a storm that never left the menu fails.
 struct Seen {
@@ -155,7 +132,7 @@ TEST(Soak, RandomKeysThroughEverySceneKeepTheGameSound) {
   const uint64_t frames = FromEnvironment("TARVANEL_SOAK_FRAMES", 50000);
   const uint64_t seed = FromEnvironment("TARVANEL_SOAK_SEED", 20240611);
   SCOPED_TRACE("seed " + std::to_string(seed));
-  SoakFolder folder;
+  TempFolder folder("tarvanel-soak");
   fake::Reset();
   game = GameState{};
   ASSERT_TRUE(StartUp());

@@ -7,32 +7,13 @@
 //   bare_window [seconds]   default 30
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
 #include <string>
 
-namespace {
+#include "platform/sdl/sdl_platform.h"
 
-std::string BoldArialFile() {
-  std::string path;
-  if (FcInit() == FcFalse)
-    return path;
-  if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Arial:bold"))) {
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-      FcChar8* name = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name != nullptr)
-        path = reinterpret_cast<const char*>(name);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-  }
-  FcFini();
-  return path;
-}
+namespace {
 
 void Silence(void*, Uint8* stream, int bytes) {
   SDL_memset(stream, 0, static_cast<size_t>(bytes));
@@ -54,7 +35,7 @@ int main(int argc, char** argv) {
   const SDL_AudioDeviceID audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (audio != 0)
     SDL_PauseAudioDevice(audio, 0);
-  TTF_Font* font = TTF_OpenFont(BoldArialFile().c_str(), 30);
+  TTF_Font* font = TTF_OpenFont(platform::sdl::BoldArialFile().c_str(), 30);
   SDL_Window* window =
       SDL_CreateWindow("bare window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, 0);
   SDL_Renderer* renderer =

@@ -247,23 +247,28 @@ void ClosePictureFile(PictureFile* picture) {
   delete picture;
 }
 
-SDL_Surface* LoadPictureFile(const char* path) {
-  PictureFile* picture = OpenPictureFile(path);
-  if (picture == nullptr)
-    return nullptr;
+SDL_Surface* ReadPictureSurface(PictureFile* picture) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, picture->width, picture->height, 32,
                                                         SDL_PIXELFORMAT_ARGB8888);
   bool read = surface != nullptr;
-  for (int y = 0; read && y < picture->height; ++y) {
+  for (int y = picture->nextRow; read && y < picture->height; ++y) {
     read = ReadPictureRow(picture,
                           reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                       static_cast<ptrdiff_t>(y) * surface->pitch));
   }
-  ClosePictureFile(picture);
   if (!read) {
     SDL_FreeSurface(surface);
     return nullptr;
   }
+  return surface;
+}
+
+SDL_Surface* LoadPictureFile(const char* path) {
+  PictureFile* picture = OpenPictureFile(path);
+  if (picture == nullptr)
+    return nullptr;
+  SDL_Surface* surface = ReadPictureSurface(picture);
+  ClosePictureFile(picture);
   return surface;
 }
 

@@ -51,6 +51,10 @@ void OpenWaitingFont();
 // How many stretched copies of pictures the software renderer holds.
 size_t ScaledCopiesHeld();
 
+// The file of the face fontconfig gives for bold Arial (on Debian, Liberation
+// Sans Bold), looked up once; empty when there is none.
+const std::string& BoldArialFile();
+
 // Picture files (PNG or JPEG, known by content) read a row at a time as
 // ARGB8888, top to bottom. Open gives null for a file that cannot be read.
 struct PictureFile;
@@ -59,6 +63,9 @@ void PictureFileSize(const PictureFile* picture, int* width, int* height, bool* 
 // False once the picture has no more rows or a row is damaged.
 bool ReadPictureRow(PictureFile* picture, uint32_t* row);
 void ClosePictureFile(PictureFile* picture);
+// The rows not yet read as an ARGB8888 surface of the whole picture (rows
+// already read stay blank), or null.
+SDL_Surface* ReadPictureSurface(PictureFile* picture);
 // The whole picture as an ARGB8888 surface, or null.
 SDL_Surface* LoadPictureFile(const char* path);
 // Writes ARGB8888 pixels (rows of width * 4 bytes) as a PNG file.

@@ -71,32 +71,6 @@ constexpr LetterWeight LetterWeights[] = {
     {'v', 10}, {'w', 18}, {'x', 3},  {'y', 18}, {'z', 2},   {' ', 166},
 };
 
-const std::string& BoldArialFile() {
-  static const std::string file = [] {
-    std::string path;
-    if (FcInit() == FcFalse)
-      return path;
-    if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Arial:bold"))) {
-      FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-      FcDefaultSubstitute(pattern);
-      FcResult result = FcResultNoMatch;
-      if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* name = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name != nullptr) {
-          path = reinterpret_cast<const char*>(name);
-        }
-        FcPatternDestroy(match);
-      }
-      FcPatternDestroy(pattern);
-    }
-    // One lookup is all the game asks of fontconfig: its parsed configuration
-    // and font lists (a few hundred kilobytes) are let go at once.
-    FcFini();
-    return path;
-  }();
-  return file;
-}
-
 // Sets the face to the size whose line height is `height`. Whole point sizes at
 // 72 dots per inch come first; heights that no whole point size gives are
 // reached by the resolution. The nearest height wins when none is exact.
@@ -151,7 +125,7 @@ bool OpenFace(FontFace& font) {
   font.opened = true;
   if (TTF_WasInit() == 0 && TTF_Init() != 0)
     return false;
-  const std::string& file = BoldArialFile();
+  const std::string& file = sdl::BoldArialFile();
   if (file.empty())
     return false;
   TTF_Font* face = TTF_OpenFont(file.c_str(), font.wantedHeight);
@@ -302,6 +276,32 @@ const RenderedText* FindOrRender(Font handle, const FontFace& font, const char* 
 }  // namespace
 
 namespace sdl {
+
+const std::string& BoldArialFile() {
+  static const std::string file = [] {
+    std::string path;
+    if (FcInit() == FcFalse)
+      return path;
+    if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Arial:bold"))) {
+      FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+      FcDefaultSubstitute(pattern);
+      FcResult result = FcResultNoMatch;
+      if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* name = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name != nullptr) {
+          path = reinterpret_cast<const char*>(name);
+        }
+        FcPatternDestroy(match);
+      }
+      FcPatternDestroy(pattern);
+    }
+    // One lookup is all the game asks of fontconfig: its parsed configuration
+    // and font lists (a few hundred kilobytes) are let go at once.
+    FcFini();
+    return path;
+  }();
+  return file;
+}
 
 bool IsValidUtf8(const std::string& bytes) {
   size_t at = 0;

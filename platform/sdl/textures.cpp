@@ -254,12 +254,11 @@ namespace {
 // texel size, the picture stretched to fill it. The software renderer's
 // texture is filled in place: the picture is converted (and stretched)
 // straight into its texels.
-bool FillTexels(SDL_Surface* loaded, Picture& entry) {
+bool FillTexels(SDL_Surface* picture, Picture& entry) {
   SDL_Renderer* renderer = Get().renderer;
-  const int width = NextPowerOfTwo(loaded->w);
-  const int height = NextPowerOfTwo(loaded->h);
-  const bool stretch = width != loaded->w || height != loaded->h;
-  SDL_Surface* picture = loaded;  // ARGB8888, as picture files are read
+  const int width = NextPowerOfTwo(picture->w);
+  const int height = NextPowerOfTwo(picture->h);
+  const bool stretch = width != picture->w || height != picture->h;
   entry.width = width;
   entry.height = height;
   if (Get().softwareRenderer) {
@@ -511,8 +510,8 @@ Texture LoadTexture(const char* path) {
     CloseRows(rows);
   } else {
     // A small picture is decoded whole, as the texture needs all of it at once.
+    SDL_Surface* decoded = sdl::ReadPictureSurface(rows.file);
     CloseRows(rows);
-    SDL_Surface* decoded = sdl::LoadPictureFile(path);
     loaded = decoded != nullptr && FillTexels(decoded, entry);
   }
   if (!loaded)

@@ -41,9 +41,16 @@ void DesktopSize(int* width, int* height);
 
 // ---- Frames ----
 
+// Waits until the next frame is due: the display's pace, or at once when pacing
+// is off. The main loop waits here first and only then handles the events that
+// came meanwhile and fixes the frame's keys, so a key is read as late as
+// possible and shows in the frame that is presented right after it.
+void AwaitFrame();
 // Called by the main loop before each frame: fixes this frame's tick, keys and
 // keyboard focus, so that nothing changes them within a frame (and a recorded
-// run can be played back). False when a played-back run has no frames left.
+// run can be played back). A key that went down and up again since the last
+// frame counts as held in this one, so no tap is lost. False when a played-back
+// run has no frames left.
 bool BeginFrameInput();
 // The switches of settings.cfg for this run: a played-back run replaces them
 // with its own, a recorded run notes them.
@@ -65,13 +72,14 @@ bool CreateRenderer(int width, int height);
 void DestroyRenderer();
 bool RendererExists();
 void Clear(uint32_t argb);
-// Shows the back buffer, paced to the display. False when the surface was lost
-// and everything made from it must be built again.
+// Shows the back buffer at once (the frame waited for its moment in AwaitFrame;
+// with vsync the display itself holds it until the blank). False when the
+// surface was lost and everything made from it must be built again.
 bool Present();
 // Whether a lost surface can now be rebuilt.
 bool SurfaceCanBeRebuilt();
-// Whether Present waits out the rest of the frame interval where the display
-// cannot make it wait (on by default; off for headless playback at full speed).
+// Whether AwaitFrame keeps the display's pace (on by default; off for headless
+// playback at full speed).
 void SetPresentPacing(bool on);
 // Copies the back buffer's pixels in the rectangle (x, y, width, height) as ARGB,
 // row after row, into argb. Call before Present. False when there is no surface.

@@ -148,18 +148,25 @@ bool StartUp() {
 }
 
 int MainLoop() {
-  // Events come first: a frame runs only when none is waiting, and none runs
-  // once Shutdown has asked the loop to end.
   while (!game.quitRequested) {
-    platform::Event event = platform::PumpOneEvent();
-    if (event == platform::Event::Quit) {
-      Shutdown();  // the player closed the window
-    } else if (event == platform::Event::None && game.active) {
-      if (platform::BeginFrameInput()) {
-        RunFrame();
-      } else {
-        Shutdown();  // a played-back run has shown its last frame
+    // The frame waits for its moment first, then takes every event that came
+    // meanwhile, and only then fixes its keys: it is drawn and presented right
+    // after, so a key shows in the very next picture. No frame runs once
+    // Shutdown has asked the loop to end.
+    platform::AwaitFrame();
+    for (platform::Event event = platform::PumpOneEvent(); event != platform::Event::None;
+         event = platform::PumpOneEvent()) {
+      if (event == platform::Event::Quit) {
+        Shutdown();  // the player closed the window
+        break;
       }
+    }
+    if (game.quitRequested || !game.active)
+      continue;
+    if (platform::BeginFrameInput()) {
+      RunFrame();
+    } else {
+      Shutdown();  // a played-back run has shown its last frame
     }
   }
   platform::DestroyGameWindow();

@@ -25,6 +25,8 @@ void PressKeys(std::initializer_list<int> codes) {
 
 void ReleaseAllKeys() { std::memset(state.keys, 0, sizeof state.keys); }
 
+void TapKey(int code) { state.taps[code & 0xFF] = 0x80; }
+
 void ClearRecords() {
   state.sprites.clear();
   state.texts.clear();
@@ -66,6 +68,7 @@ Event PumpOneEvent() {
   if (state.events.empty()) return Event::None;
   Event event = state.events.front();
   state.events.pop_front();
+  if (event != Event::None) state.loopSteps += 'E';
   return event;
 }
 
@@ -74,8 +77,18 @@ void DesktopSize(int* width, int* height) {
   *height = state.desktopHeight;
 }
 
+void AwaitFrame() {
+  state.framesAwaited++;
+  state.loopSteps += 'W';
+}
+
 bool BeginFrameInput() {
   state.framesBegun++;
+  state.loopSteps += 'B';
+  // A tap counts in this frame only; a window without the focus sees none.
+  std::memcpy(state.tapsInFrame, state.taps, sizeof state.taps);
+  std::memset(state.taps, 0, sizeof state.taps);
+  if (!state.focused) std::memset(state.tapsInFrame, 0, sizeof state.tapsInFrame);
   return state.framesLeft < 0 || state.framesLeft-- > 0;
 }
 
@@ -184,7 +197,7 @@ void CloseKeyboard() {
 uint32_t ReadKeyboard(uint8_t keyState[256]) {
   if (!state.focused) state.acquired = false;
   if (!state.keyboardOpen || !state.acquired) return KeyboardNotAcquired;
-  std::memcpy(keyState, state.keys, 256);
+  for (int code = 0; code < 256; ++code) keyState[code] = state.keys[code] | state.tapsInFrame[code];
   return KeyboardOk;
 }
 

@@ -50,6 +50,8 @@ struct FakeState {
 
   // Frames.
   int framesBegun = 0;  // BeginFrameInput calls
+  int framesAwaited = 0;  // AwaitFrame calls
+  std::string loopSteps;  // the loop's calls in order: 'W' AwaitFrame, 'E' an event, 'B' BeginFrameInput
   int framesLeft = -1;  // BeginFrameInput answers false once this reaches 0; -1 never
 
   // Window.
@@ -86,6 +88,8 @@ struct FakeState {
   bool acquired = false;
   bool focused = true;
   uint8_t keys[256] = {};  // keys held down, by keyboard code
+  uint8_t taps[256] = {};  // keys tapped (down and up again) since the last frame began
+  uint8_t tapsInFrame[256] = {};  // the taps the current frame counts as held
 
   // Sound.
   bool failAudio = false;
@@ -102,6 +106,9 @@ void Reset();
 // Conveniences for tests.
 void PressKeys(std::initializer_list<int> codes);  // these keys down, all others up
 void ReleaseAllKeys();
+// The key went down and came up again before the next frame begins: that frame
+// sees it held, as the platform promises.
+void TapKey(int code);
 void ClearRecords();                        // forget recorded sprites, texts and effect requests
 std::vector<std::string> EffectsStarted();  // file names of effects that got a voice
 

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int MixRate = 22050;       // Hz
 constexpr int MixChannels = 2;       // stereo
-constexpr Uint16 MixSamples = 1024;  // sample frames per callback, about 46 ms
+constexpr Uint16 MixSamples = 512;  // sample frames per callback, about 23 ms
 
 struct Sound {
   std::vector<Sint16> samples;  // the whole effect at the mix rate, 1 or 2 channels interleaved

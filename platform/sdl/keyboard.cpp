@@ -6,6 +6,12 @@
 // keyboard starts unacquired, so the first poll acquires it and sees all keys up;
 // losing the focus unacquires it, and the first poll after the focus returns
 // again sees all keys up.
+//
+// SDL's key state says only what is held at the moment it is read, and a quick
+// tap (an automation tool's takes about 12 ms) goes down and up again between
+// two frames. So every key-down event is also noted, and the next frame's
+// snapshot counts the key as held: each tap acts exactly once, like a press held
+// for one frame.
 #include <SDL.h>
 
 #include <cstring>
@@ -19,6 +25,7 @@ namespace {
 
 bool keyboardOpen = false;
 bool acquired = false;
+uint8_t tapped[256] = {};  // keys that went down since the last frame's snapshot
 
 // The game's nine keys: keyboard code and SDL scancode.
 struct KeyCode {
@@ -56,6 +63,22 @@ bool WindowHasKeyboardFocus() {
 
 void KeyboardFocusLost() {
   acquired = false;
+  std::memset(tapped, 0, sizeof tapped);
+}
+
+void NoteKeyDown(int scancode) {
+  for (const KeyCode& key : GameKeys) {
+    if (key.scancode == scancode)
+      tapped[key.code] = 0x80;
+  }
+}
+
+void TakeFrameKeys(uint8_t table[256]) {
+  int sdlKeys = 0;
+  const Uint8* sdlState = SDL_GetKeyboardState(&sdlKeys);
+  TranslateKeys(sdlState, sdlKeys, table);
+  for (int code = 0; code < 256; ++code) table[code] |= tapped[code];
+  std::memset(tapped, 0, sizeof tapped);
 }
 
 }  // namespace sdl

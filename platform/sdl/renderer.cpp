@@ -12,6 +12,7 @@
 //   TARVANEL_RENDERER=accelerated overrides the choice.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -31,16 +32,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The pace of presents: the display's refresh, or on a display faster than
+// The pace of frames: the display's refresh, or on a display faster than
 // 80 Hz the whole fraction of it that is 80 Hz or less, since the game's motion
 // is tuned for 45 to 80 frames a second.
+//
+// A frame waits for its moment first (AwaitFrame), then reads the keys, runs the
+// rules, draws and presents at once, so nothing waits between the key read and
+// the picture:
+// - Without vsync (the software renderer, virtual displays) the moment is a
+//   schedule of the clock: one frame interval after the last.
+// - With vsync the present waits for the blank by itself; the frame starts as
+//   late as it can and still make the blank it is meant for: one frame
+//   interval after the last present returned, less the longest recent time a
+//   frame took to draw and a quarter of a refresh to spare.
 struct Pacing {
-  bool on = true;              // SetPresentPacing
-  Clock::duration refresh{};   // one refresh of the display
-  Clock::duration interval{};  // one frame: refresh x refreshesPerFrame
+  bool on = true;                   // SetPresentPacing
+  Clock::duration refresh{};        // one refresh of the display
+  Clock::duration interval{};       // one frame: refresh x refreshesPerFrame
   int refreshesPerFrame = 1;
-  Clock::time_point nextPresent{};  // when the next present is due (unsynchronised)
+  Clock::time_point nextFrame{};    // when the next frame is due (clock-paced)
+  Clock::time_point frameStart{};   // when the frame being drawn began
   Clock::time_point lastPresent{};  // when the last present returned
+  Clock::duration drawTime{};       // longest recent time from a frame's start to its present
   int quickPresents = 0;            // presents in a row that came back too soon for vsync
 };
 Pacing pacing;
@@ -107,41 +120,59 @@ void SetUpPacing(SDL_Window* window) {
   pacing.refresh =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
   pacing.interval = pacing.refresh * pacing.refreshesPerFrame;
-  pacing.nextPresent = Clock::time_point{};
+  pacing.nextFrame = Clock::time_point{};
   pacing.lastPresent = Clock::time_point{};
+  pacing.drawTime = Clock::duration{};
   pacing.quickPresents = 0;
 }
 
-// Without vsync the present itself waits out the rest of the frame interval,
-// as vsync would, so an idle game never spins a core.
-void WaitForFrameSlot() {
+// Without vsync: sleep until the frame's moment on the clock's schedule, so an
+// idle game never spins a core. A frame that comes late (a slow frame before it,
+// a busy machine) starts a new schedule, one interval after the last present,
+// instead of hurrying out right behind it.
+void WaitForScheduledMoment() {
   const Clock::time_point now = Clock::now();
-  if (pacing.nextPresent == Clock::time_point{} || now - pacing.nextPresent > 2 * pacing.interval) {
-    pacing.nextPresent = now;  // the first frame, or far behind: start the count afresh
-  } else if (pacing.nextPresent > now) {
-    std::this_thread::sleep_until(pacing.nextPresent);
+  if (pacing.nextFrame == Clock::time_point{}) {
+    pacing.nextFrame = now;
+  } else if (now - pacing.nextFrame > pacing.interval / 4) {
+    pacing.nextFrame = std::max(now, pacing.lastPresent + pacing.interval);
   }
-  pacing.nextPresent += pacing.interval;
+  if (pacing.nextFrame > now)
+    std::this_thread::sleep_until(pacing.nextFrame);
+  pacing.nextFrame += pacing.interval;
 }
 
-// With vsync on a fast display, skip to the refresh that ends the frame: wait
-// until half a refresh before it, and the present waits for the blank itself.
-void WaitForSkippedRefreshes() {
-  if (pacing.refreshesPerFrame <= 1 || pacing.lastPresent == Clock::time_point{})
+// With vsync: sleep until the latest moment from which the frame still makes
+// the blank it is meant for (on a fast display, the one that ends the frame's
+// whole fraction of refreshes).
+void WaitForLateMomentBeforeBlank() {
+  if (pacing.lastPresent == Clock::time_point{})
     return;
-  const Clock::time_point due = pacing.lastPresent + pacing.interval - pacing.refresh / 2;
+  const Clock::time_point due =
+      pacing.lastPresent + pacing.interval - pacing.drawTime - pacing.refresh / 4;
   if (due > Clock::now())
     std::this_thread::sleep_until(due);
 }
 
+// Notes how long the frame took from its start to its present. The longest
+// recent time counts, and it fades by a thirty-second each frame, so one slow
+// frame does not keep the keys early for long.
+void NoteDrawTime() {
+  if (pacing.frameStart == Clock::time_point{})
+    return;
+  const Clock::duration took = Clock::now() - pacing.frameStart;
+  pacing.drawTime = std::max(took, pacing.drawTime - pacing.drawTime / 32);
+  pacing.drawTime = std::min(pacing.drawTime, pacing.interval - pacing.refresh / 2);
+}
+
 // Some drivers accept vsync and never wait. Presents that keep coming back in
-// under half a refresh show it; from then on the present waits by itself.
+// under half a refresh show it; from then on the clock paces the frames.
 void CheckVsyncKeepsPace() {
   const Clock::time_point now = Clock::now();
   if (pacing.lastPresent != Clock::time_point{} && now - pacing.lastPresent < pacing.refresh / 2) {
     if (++pacing.quickPresents >= 30) {
       Get().vsyncTrusted = false;
-      SDL_Log("Tarvanel: the display does not wait for vsync; presents are paced by the clock");
+      SDL_Log("Tarvanel: the display does not wait for vsync; frames are paced by the clock");
     }
   } else {
     pacing.quickPresents = 0;
@@ -231,27 +262,34 @@ void Clear(uint32_t argb) {
   SDL_RenderClear(renderer);
 }
 
+void AwaitFrame() {
+  // Before the first renderer there is no display to keep pace with.
+  if (!pacing.on || pacing.interval == Clock::duration{})
+    return;
+  if (Get().vsyncTrusted && Get().renderer != nullptr) {
+    WaitForLateMomentBeforeBlank();
+  } else {
+    WaitForScheduledMoment();
+  }
+  pacing.frameStart = Clock::now();
+}
+
 bool Present() {
   sdl::Machine& machine = Get();
   if (machine.renderer == nullptr)
     return true;
   if (machine.surfaceLost) {
-    // The frame still takes its time, so a game waiting to rebuild does not spin.
-    if (pacing.on)
-      WaitForFrameSlot();
     machine.surfaceLost = false;
     return false;
   }
-  if (pacing.on) {
-    if (machine.vsyncTrusted) {
-      WaitForSkippedRefreshes();
-    } else {
-      WaitForFrameSlot();
-    }
-  }
-  SDL_RenderPresent(machine.renderer);
-  if (machine.vsyncTrusted)
+  if (machine.vsyncTrusted) {
+    NoteDrawTime();
+    SDL_RenderPresent(machine.renderer);
     CheckVsyncKeepsPace();
+  } else {
+    SDL_RenderPresent(machine.renderer);
+    pacing.lastPresent = Clock::now();
+  }
   sdl::AgeScaledCopies();
   sdl::AgeTextCache();
   // Fonts are opened one a frame in the first frames after start-up, while the
@@ -267,16 +305,14 @@ bool SurfaceCanBeRebuilt() {
   const Uint32 flags = SDL_GetWindowFlags(window);
   const bool visible =
       (flags & SDL_WINDOW_SHOWN) != 0 && (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
-  // While the surface is lost no frame presents, and the game asks once a
-  // frame: the wait of one frame lives here then, so a minimised game does not spin.
-  if (!visible && pacing.on)
-    WaitForFrameSlot();
+  // A minimised game asks once a frame, and each frame waits for its moment
+  // first: it does not spin.
   return visible;
 }
 
 void SetPresentPacing(bool on) {
   pacing.on = on;
-  pacing.nextPresent = Clock::time_point{};
+  pacing.nextFrame = Clock::time_point{};
 }
 
 bool ReadBackBuffer(int x, int y, int width, int height, uint32_t* argb) {

@@ -173,14 +173,13 @@ bool BeginFrameInput() {
     return true;
   }
 
-  // A live frame: the tick, the focus and the keys as SDL has them now. Nothing
-  // changes them until the next frame, since events are handled between frames.
+  // A live frame: the tick, the focus and the keys as SDL has them now, with
+  // the keys tapped since the last frame. Nothing changes them until the next
+  // frame, since events are handled between frames.
   const uint32_t previous = frame.sampled ? frame.tick : StartupTicks();
   frame.tick = SDL_GetTicks();
   frame.focused = sdl::WindowHasKeyboardFocus();
-  int sdlKeys = 0;
-  const Uint8* sdlState = SDL_GetKeyboardState(&sdlKeys);
-  sdl::TranslateKeys(sdlState, sdlKeys, frame.keys);
+  sdl::TakeFrameKeys(frame.keys);
   if (!frame.focused)
     std::memset(frame.keys, 0, sizeof frame.keys);
   frame.sampled = true;

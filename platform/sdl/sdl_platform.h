@@ -35,8 +35,13 @@ bool HeadlessVideoDriver();
 
 // Whether the window may read the keyboard now.
 bool WindowHasKeyboardFocus();
-// Called by the event pump when the window loses the keyboard focus.
+// Called by the event pump when the window loses the keyboard focus: no key,
+// held or tapped, survives it.
 void KeyboardFocusLost();
+// Called by the event pump for every key that goes down (an SDL scancode).
+void NoteKeyDown(int scancode);
+// The frame's keys: those held now and those tapped since the last call.
+void TakeFrameKeys(uint8_t table[256]);
 
 // Drawing resources made from the renderer: textures, text and their caches.
 // Released before the renderer goes.

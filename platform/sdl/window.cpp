@@ -159,6 +159,10 @@ Event PumpOneEvent() {
         machine.focusLostEvent = false;
       }
       break;
+    case SDL_KEYDOWN:
+      if (!sdl::PlayingBack())
+        sdl::NoteKeyDown(event.key.keysym.scancode);
+      break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       // The textures (or the whole device) are gone; the next present says so

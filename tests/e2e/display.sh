@@ -63,9 +63,8 @@ start_game() {
   return 0
 }
 
-# press KEY...: each key held about 120 ms, then released, as a player does. The
-# game reads the keyboard's state once a frame, so a key must stay down across a
-# few frames; xdotool's own "key" is too short for that.
+# press KEY...: each key held about 120 ms, then released, as a player does.
+# (The game also sees a tap shorter than a frame, as xdotool's own "key" sends.)
 press() {
   local key
   for key in "$@"; do

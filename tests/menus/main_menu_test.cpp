@@ -33,6 +33,31 @@ TEST_F(MenuTest, MainPageHeldDownWaitsForTheGateAndWraps) {
   EXPECT_FALSE(game.keyGate);
 }
 
+TEST_F(MenuTest, ATapQuickerThanAFrameActsExactlyOnce) {
+  // The key went down and up again between two frames: the next frame sees it
+  // held, the one after sees it released and opens the gate.
+  const auto frame = [] {
+    ASSERT_TRUE(platform::BeginFrameInput());
+    MainPageHandler();
+  };
+  fake::TapKey(KeyDown);
+  frame();
+  EXPECT_EQ(game.menuItem, 1);
+  EXPECT_TRUE(game.keyGate);
+  frame();
+  frame();
+  EXPECT_EQ(game.menuItem, 1);
+  EXPECT_FALSE(game.keyGate);
+  // Two quick taps with a frame between them act twice.
+  fake::TapKey(KeyDown);
+  frame();
+  frame();
+  fake::TapKey(KeyDown);
+  frame();
+  EXPECT_EQ(game.menuItem, 3);
+  EXPECT_EQ(Clicks(), 3);
+}
+
 TEST_F(MenuTest, MainPageClicksWithTheGameSoundOffButNotWithAllSoundOff) {
   game.soundOption = 0;
   Frame(MainPageHandler, {KeyDown});

@@ -348,14 +348,31 @@ TEST(SdlSurface, RebuildingTheSurfaceInvalidatesEverythingMadeFromIt) {
   platform::ReleaseTexture(fresh);
 }
 
-TEST(SdlSurface, PresentsArePacedToTheDisplayUnlessPacingIsOff) {
-  // The dummy display names no refresh rate: 60 Hz.
+TEST(SdlSurface, FramesArePacedToTheDisplayUnlessPacingIsOff) {
+  // The dummy display names no refresh rate: 60 Hz. Each frame waits for its
+  // moment before it begins and presents at once.
+  const auto frame = [] {
+    platform::AwaitFrame();
+    platform::Present();
+  };
   platform::SetPresentPacing(true);
-  const Uint64 start = SDL_GetTicks64();
-  for (int frame = 0; frame < 7; ++frame) platform::Present();
-  const Uint64 paced = SDL_GetTicks64() - start;
+  Uint64 start = SDL_GetTicks64();
+  for (int count = 0; count < 7; ++count) frame();
+  EXPECT_GE(SDL_GetTicks64() - start, 95u);  // six intervals of 16.7 ms
+
+  // A slow frame starts a new schedule: the next frame still waits an interval
+  // after the slow one's present instead of following it at once.
+  platform::AwaitFrame();
+  SDL_Delay(50);
+  platform::Present();
+  start = SDL_GetTicks64();
+  frame();
+  EXPECT_GE(SDL_GetTicks64() - start, 14u);
+
   platform::SetPresentPacing(false);
-  EXPECT_GE(paced, 95u);  // six intervals of 16.7 ms
+  start = SDL_GetTicks64();
+  for (int count = 0; count < 7; ++count) frame();
+  EXPECT_LT(SDL_GetTicks64() - start, 95u);
 }
 
 TEST(SdlWindow, TitleClassSizeAndTheClosedWindow) {

@@ -33,6 +33,15 @@ bool AllUp(const uint8_t table[256]) {
   return true;
 }
 
+// Reads what SDL's disk driver wrote: 16-bit stereo sample frames.
+std::vector<int16_t> HeardSamples(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<int16_t> samples;
+  for (int16_t sample = 0; file.read(reinterpret_cast<char*>(&sample), sizeof sample);)
+    samples.push_back(sample);
+  return samples;
+}
+
 TEST(SdlKeyboard, StartsUnacquiredAndFocusLossTakesItAway) {
   uint8_t table[256];
   ASSERT_TRUE(platform::OpenKeyboard());
@@ -89,6 +98,52 @@ TEST(SdlKeyboard, OnlyTheGamesNineKeysReachTheTable) {
   int down = 0;
   for (int code = 0; code < 256; ++code) down += table[code] != 0;
   EXPECT_EQ(down, 9);
+}
+
+// A key that goes down and up again between two frames, the way a quick tap
+// or an automation tool presses it, is seen held by the next frame only.
+TEST(SdlKeyboard, ATapBetweenTwoFramesIsHeldInTheNextFrameOnly) {
+  const auto sendKey = [](Uint32 type, SDL_Scancode scancode) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.scancode = scancode;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.windowID = SDL_GetWindowID(platform::sdl::Get().window);
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  };
+  const auto nextFrame = [] {
+    while (platform::PumpOneEvent() != platform::Event::None) {
+    }
+    ASSERT_TRUE(platform::BeginFrameInput());
+  };
+  ASSERT_TRUE(platform::OpenKeyboard());
+  uint8_t table[256];
+  nextFrame();
+  ASSERT_EQ(platform::AcquireKeyboard(), platform::KeyboardOk);
+
+  sendKey(SDL_KEYDOWN, SDL_SCANCODE_DOWN);
+  sendKey(SDL_KEYUP, SDL_SCANCODE_DOWN);
+  sendKey(SDL_KEYDOWN, SDL_SCANCODE_A);  // no key of the game's
+  sendKey(SDL_KEYUP, SDL_SCANCODE_A);
+  nextFrame();
+  ASSERT_EQ(platform::ReadKeyboard(table), platform::KeyboardOk);
+  for (int code = 0; code < 256; ++code) EXPECT_EQ(table[code] != 0, code == 0xD0) << code;
+  ASSERT_EQ(platform::ReadKeyboard(table), platform::KeyboardOk);  // all the frame long
+  EXPECT_NE(table[0xD0], 0);
+  nextFrame();
+  ASSERT_EQ(platform::ReadKeyboard(table), platform::KeyboardOk);
+  EXPECT_TRUE(AllUp(table));  // the tap acted in one frame
+
+  // A tap followed by the loss of the focus is gone with every other key.
+  sendKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+  sendKey(SDL_KEYUP, SDL_SCANCODE_RETURN);
+  SendFocusEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  SendFocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  nextFrame();
+  ASSERT_EQ(platform::AcquireKeyboard(), platform::KeyboardOk);
+  ASSERT_EQ(platform::ReadKeyboard(table), platform::KeyboardOk);
+  EXPECT_TRUE(AllUp(table));
+  platform::CloseKeyboard();
 }
 
 class SdlSound : public ::testing::Test {
@@ -164,10 +219,7 @@ TEST(SdlSoundDevice, VoicesAreSummedIntoBothSidesAndClipped) {
   platform::CloseAudio();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-  std::ifstream file(heard, std::ios::binary);
-  std::vector<int16_t> samples;
-  for (int16_t sample = 0; file.read(reinterpret_cast<char*>(&sample), sizeof sample);)
-    samples.push_back(sample);
+  const std::vector<int16_t> samples = HeardSamples(heard);
   ASSERT_GT(samples.size(), 22050u * 2 * 4 / 10);  // the whole effect was heard
   std::map<int16_t, int> levels;
   for (size_t frame = 0; frame + 1 < samples.size(); frame += 2) {
@@ -177,8 +229,57 @@ TEST(SdlSoundDevice, VoicesAreSummedIntoBothSidesAndClipped) {
   // One voice is 12000, two 24000, three 36000, which is clipped.
   for (const auto& [level, frames] : levels)
     EXPECT_TRUE(level == 0 || level == 12000 || level == 24000 || level == 32767) << level;
-  // The voices may start a block apart (46 ms): most of the effect is still clipped.
+  // The voices may start a block apart (23 ms): most of the effect is still clipped.
   EXPECT_GT(levels[32767], 22050 * 2 / 10);
+}
+
+// The device takes blocks of 512 sample frames (23 ms), so an effect starts a
+// frame or two after the frame that asks for it. While a busy level runs (a
+// frame every 16.7 ms, each asking for every effect on every voice), every block
+// of a long effect reaches the card in its turn: none is skipped or repeated.
+TEST(SdlSoundDevice, ABusyLevelSkipsNoBlockOfAnEffect) {
+  const std::string heard = (fixtures::Folder() / "busy.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
+  ASSERT_TRUE(platform::OpenAudio());
+  std::vector<int16_t> ramp(22050);  // one second, every sample frame told apart
+  for (size_t index = 0; index < ramp.size(); ++index)
+    ramp[index] = static_cast<int16_t>(1 + index % 20000);
+  const platform::Effect marked = platform::LoadEffect(fixtures::WriteWave("ramp.wav", ramp).c_str(), 1);
+  ASSERT_NE(marked, 0);
+  std::vector<platform::Effect> busy;
+  for (int effect = 0; effect < 8; ++effect) {
+    const std::string name = "silent" + std::to_string(effect) + ".wav";
+    busy.push_back(platform::LoadEffect(
+        fixtures::WriteWave(name, std::vector<int16_t>(882, 0)).c_str(), 5));
+    ASSERT_NE(busy.back(), 0);
+  }
+
+  platform::SetPresentPacing(true);
+  for (int frame = 0; frame < 80; ++frame) {
+    platform::AwaitFrame();
+    for (const platform::Effect effect : busy) {
+      for (int voice = 0; voice < 5; ++voice) platform::StartEffect(effect);
+    }
+    if (frame == 3)
+      platform::StartEffect(marked);
+    platform::Clear(0xFF000000);
+    platform::Present();
+  }
+  platform::SetPresentPacing(false);
+  const Uint64 start = SDL_GetTicks64();
+  while (platform::sdl::VoicesPlaying() > 0 && SDL_GetTicks64() - start < 3000) SDL_Delay(10);
+  platform::CloseAudio();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  const std::vector<int16_t> samples = HeardSamples(heard);
+  size_t first = 0;
+  while (first < samples.size() && samples[first] == 0) first += 2;
+  ASSERT_GE(samples.size(), first + ramp.size() * 2) << "the effect was cut short";
+  for (size_t index = 0; index < ramp.size(); ++index) {
+    ASSERT_EQ(samples[first + index * 2], ramp[index]) << "sample frame " << index;
+    ASSERT_EQ(samples[first + index * 2 + 1], ramp[index]) << "sample frame " << index;
+  }
 }
 
 TEST(SdlSoundDevice, NoSoundDeviceMeansNoAudio) {

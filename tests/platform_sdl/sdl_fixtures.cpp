@@ -43,8 +43,8 @@ std::string WriteBytes(const std::string& name, const std::string& bytes) {
   return path;
 }
 
-std::string WriteWave(const std::string& name, int milliseconds, int16_t level) {
-  const uint32_t samples = static_cast<uint32_t>(22050 * milliseconds / 1000);
+std::string WriteWave(const std::string& name, const std::vector<int16_t>& samples) {
+  const auto count = static_cast<uint32_t>(samples.size());
   std::string bytes;
   auto put32 = [&bytes](uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(value >> shift);
@@ -54,7 +54,7 @@ std::string WriteWave(const std::string& name, int milliseconds, int16_t level) 
     bytes += static_cast<char>(value >> 8);
   };
   bytes += "RIFF";
-  put32(36 + samples * 2);
+  put32(36 + count * 2);
   bytes += "WAVEfmt ";
   put32(16);
   put16(1);  // PCM
@@ -64,12 +64,18 @@ std::string WriteWave(const std::string& name, int milliseconds, int16_t level) 
   put16(2);
   put16(16);
   bytes += "data";
-  put32(samples * 2);
-  for (uint32_t index = 0; index < samples; ++index) {
-    const double wave = std::sin(static_cast<double>(index) * 2.0 * M_PI * 440.0 / 22050.0);
-    put16(static_cast<uint16_t>(level != 0 ? level : static_cast<int16_t>(wave * 8000.0)));
-  }
+  put32(count * 2);
+  for (const int16_t sample : samples) put16(static_cast<uint16_t>(sample));
   return WriteBytes(name, bytes);
+}
+
+std::string WriteWave(const std::string& name, int milliseconds, int16_t level) {
+  std::vector<int16_t> samples(static_cast<size_t>(22050 * milliseconds / 1000));
+  for (size_t index = 0; index < samples.size(); ++index) {
+    const double wave = std::sin(static_cast<double>(index) * 2.0 * M_PI * 440.0 / 22050.0);
+    samples[index] = level != 0 ? level : static_cast<int16_t>(wave * 8000.0);
+  }
+  return WriteWave(name, samples);
 }
 
 bool Frame::InkIn(int left, int top, int right, int bottom) const {

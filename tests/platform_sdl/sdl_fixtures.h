@@ -25,6 +25,8 @@ std::string WritePicture(const std::string& name, int width, int height, uint32_
 // Writes a RIFF WAVE file: 22050 Hz, 16-bit mono, a tone of `milliseconds`,
 // or a steady `level` instead of the tone when one is given.
 std::string WriteWave(const std::string& name, int milliseconds, int16_t level = 0);
+// A mono 22050 Hz wave of exactly these samples.
+std::string WriteWave(const std::string& name, const std::vector<int16_t>& samples);
 // Writes these bytes as a file.
 std::string WriteBytes(const std::string& name, const std::string& bytes);
 

@@ -319,6 +319,19 @@ TEST_F(FrameLoopTest, LoopRunsFramesUntilShutdownAndNoneAfter) {
   EXPECT_EQ(calls.back(), "DrawClosing");  // the frame that shut down still finished
 }
 
+TEST_F(FrameLoopTest, EachFrameWaitsFirstThenTakesTheEventsThenFixesItsKeys) {
+  game.active = true;
+  game.scene = 99;  // no handler: only the frame's own bookkeeping
+  // Two events come in while the first frame waits; the second frame is the last.
+  fake::Get().events = {platform::Event::Other, platform::Event::Other};
+  fake::Get().framesLeft = 2;
+  EXPECT_EQ(MainLoop(), 0);
+  EXPECT_EQ(game.frame, 2);
+  // W: the wait for the frame's moment, E: an event, B: the frame's keys fixed.
+  // The last wait finds no frame left to begin, and the loop ends.
+  EXPECT_EQ(fake::Get().loopSteps, "WEEBWBWB");
+}
+
 TEST_F(FrameLoopTest, InactiveLoopOnlyPumpsEvents) {
   game.active = false;
   fake::Get().events = {platform::Event::None, platform::Event::Other, platform::Event::None,

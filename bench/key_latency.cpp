@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const Square square = FindChangedSquare(display, window, forward, attributes.width, attributes.height);
+  const Square square =
+      FindChangedSquare(display, window, forward, attributes.width, attributes.height);
   if (square.size == 0) {
     std::fprintf(stderr, "key_latency: %s changes nothing in the window\n", argv[2]);
     return 1;

@@ -22,8 +22,8 @@ namespace platform {
 
 namespace {
 
-constexpr int MixRate = 22050;       // Hz
-constexpr int MixChannels = 2;       // stereo
+constexpr int MixRate = 22050;      // Hz
+constexpr int MixChannels = 2;      // stereo
 constexpr Uint16 MixSamples = 512;  // sample frames per callback, about 23 ms
 
 struct Sound {

@@ -46,9 +46,9 @@ using Clock = std::chrono::steady_clock;
 //   interval after the last present returned, less the longest recent time a
 //   frame took to draw and a quarter of a refresh to spare.
 struct Pacing {
-  bool on = true;                   // SetPresentPacing
-  Clock::duration refresh{};        // one refresh of the display
-  Clock::duration interval{};       // one frame: refresh x refreshesPerFrame
+  bool on = true;              // SetPresentPacing
+  Clock::duration refresh{};   // one refresh of the display
+  Clock::duration interval{};  // one frame: refresh x refreshesPerFrame
   int refreshesPerFrame = 1;
   Clock::time_point nextFrame{};    // when the next frame is due (clock-paced)
   Clock::time_point frameStart{};   // when the frame being drawn began

@@ -64,22 +64,20 @@ start_game() {
 }
 
 # press KEY...: each key held about 120 ms, then released, as a player does.
-# (The game also sees a tap shorter than a frame, as xdotool's own "key" sends.)
+# Down, the wait and up are one xdotool command, so that a slow start of a
+# second xdotool on a loaded machine cannot stretch the press into one that the
+# key gate repeats. (The game also sees a tap shorter than a frame.)
 press() {
   local key
   for key in "$@"; do
-    xdotool keydown "$key"
-    sleep 0.12
-    xdotool keyup "$key"
+    xdotool keydown "$key" sleep 0.12 keyup "$key"
     sleep 0.12
   done
 }
 
 # hold KEY SECONDS: a key held down for a while (a drop with Down).
 hold() {
-  xdotool keydown "$1"
-  sleep "$2"
-  xdotool keyup "$1"
+  xdotool keydown "$1" sleep "$2" keyup "$1"
   sleep 0.12
 }
 

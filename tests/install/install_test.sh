@@ -304,11 +304,9 @@ check_play() {
     check "$folder linked" link_to "$player/$folder" "$(cd "$data" && pwd -P)/$folder"
   done
 
-  # Keys are held for a while: the game reads the keyboard once a frame.
+  # Keys are held as a player holds them, down and up in one xdotool command.
   press() {
-    xdotool keydown "$1"
-    sleep 0.15
-    xdotool keyup "$1"
+    xdotool keydown "$1" sleep 0.15 keyup "$1"
     sleep "${2:-0.4}"
   }
   # The title runs about seven seconds and reads no key. Then Return on the

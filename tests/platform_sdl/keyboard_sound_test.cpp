@@ -245,13 +245,14 @@ TEST(SdlSoundDevice, ABusyLevelSkipsNoBlockOfAnEffect) {
   std::vector<int16_t> ramp(22050);  // one second, every sample frame told apart
   for (size_t index = 0; index < ramp.size(); ++index)
     ramp[index] = static_cast<int16_t>(1 + index % 20000);
-  const platform::Effect marked = platform::LoadEffect(fixtures::WriteWave("ramp.wav", ramp).c_str(), 1);
+  const platform::Effect marked =
+      platform::LoadEffect(fixtures::WriteWave("ramp.wav", ramp).c_str(), 1);
   ASSERT_NE(marked, 0);
   std::vector<platform::Effect> busy;
   for (int effect = 0; effect < 8; ++effect) {
     const std::string name = "silent" + std::to_string(effect) + ".wav";
-    busy.push_back(platform::LoadEffect(
-        fixtures::WriteWave(name, std::vector<int16_t>(882, 0)).c_str(), 5));
+    busy.push_back(
+        platform::LoadEffect(fixtures::WriteWave(name, std::vector<int16_t>(882, 0)).c_str(), 5));
     ASSERT_NE(busy.back(), 0);
   }
 

@@ -122,28 +122,36 @@ void CloseAudio() {
 
 namespace {
 
-// A RIFF WAVE file whose chunks claim more bytes than the file holds is damaged:
-// SDL would set aside the claimed size (gigabytes, from four broken bytes)
-// before finding that out, so such a file is refused as unreadable at once.
-bool ClaimsMoreThanItHolds(SDL_RWops* file) {
+// A file that is not a RIFF WAVE file, or whose chunks claim more bytes than the
+// file holds, is damaged: SDL would set aside the claimed size (gigabytes, from
+// four broken bytes) before finding that out, so such a file is refused as
+// unreadable at once. Mended: a file that began with WAVE and no RIFF header
+// used to pass, and SDL reads such a file without checking its chunk sizes.
+bool DamagedWave(SDL_RWops* file) {
   const Sint64 size = SDL_RWsize(file);
   uint8_t header[12];
+  if (size < 12 || SDL_RWread(file, header, 1, 12) != 12 || std::memcmp(header, "RIFF", 4) != 0 ||
+      std::memcmp(header + 8, "WAVE", 4) != 0)
+    return true;
   bool damaged = false;
-  if (size >= 12 && SDL_RWread(file, header, 1, 12) == 12 && std::memcmp(header, "RIFF", 4) == 0 &&
-      std::memcmp(header + 8, "WAVE", 4) == 0) {
-    Sint64 at = 12;
-    uint8_t chunk[8];
-    while (!damaged && at + 8 <= size && SDL_RWseek(file, at, RW_SEEK_SET) == at &&
-           SDL_RWread(file, chunk, 1, 8) == 8) {
-      Uint32 declared = 0;
-      std::memcpy(&declared, chunk + 4, sizeof declared);
-      const Sint64 length = static_cast<Sint64>(SDL_SwapLE32(declared));
-      damaged = at + 8 + length > size;
-      at += 8 + length + (length & 1);
-    }
+  Sint64 at = 12;
+  uint8_t chunk[8];
+  while (!damaged && at + 8 <= size && SDL_RWseek(file, at, RW_SEEK_SET) == at &&
+         SDL_RWread(file, chunk, 1, 8) == 8) {
+    Uint32 declared = 0;
+    std::memcpy(&declared, chunk + 4, sizeof declared);
+    const Sint64 length = static_cast<Sint64>(SDL_SwapLE32(declared));
+    damaged = at + 8 + length > size;
+    at += 8 + length + (length & 1);
   }
   return damaged;
 }
+
+// The most memory the conversion of one sound may take. The longest effect
+// lasts 2.2 s, about 200 KB at the mix rate; a file at a broken sample rate
+// (1 Hz, say) would ask for gigabytes to be stretched to the mix rate, and is
+// refused like any unreadable sound.
+constexpr size_t MaxConversionBytes = size_t{8} << 20;
 
 // Reads a RIFF WAVE file and converts its samples to 16-bit at the mix rate,
 // keeping mono as mono. False for a file that cannot be read or converted.
@@ -151,7 +159,7 @@ bool ReadWave(const char* path, Sound& sound) {
   SDL_RWops* file = SDL_RWFromFile(path, "rb");
   if (file == nullptr)
     return false;
-  if (ClaimsMoreThanItHolds(file) || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
+  if (DamagedWave(file) || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
     SDL_RWclose(file);
     return false;
   }
@@ -164,9 +172,14 @@ bool ReadWave(const char* path, Sound& sound) {
   SDL_AudioCVT convert{};
   bool read = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
                                 channels, MixRate) >= 0;
+  // The conversion works in place in a buffer len_mult times the file's samples.
+  const size_t workBytes = static_cast<size_t>(length) * static_cast<size_t>(convert.len_mult);
+  read = read && convert.len_mult > 0 &&
+         workBytes / static_cast<size_t>(convert.len_mult) == length &&
+         workBytes <= MaxConversionBytes;
   if (read) {
     convert.len = static_cast<int>(length);
-    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(convert.len_mult));
+    std::vector<Uint8> work(workBytes);
     if (length > 0)
       std::memcpy(work.data(), data, length);
     convert.buf = work.data();

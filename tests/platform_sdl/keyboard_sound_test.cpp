@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -186,8 +187,21 @@ TEST_F(SdlSound, MissingEmptyOrCorruptSoundsAreAbsent) {
       "\x01\x00\x01\x00\x22\x56\x00\x00\x44\xAC\x00\x00\x02\x00\x10\x00"
       "data\x00\x00\x00\x00";
   static_assert(sizeof header == 45);
+  std::string fine;
+  {
+    std::ifstream file(fixtures::WriteWave("whole.wav", 2200), std::ios::binary);
+    fine.assign(std::istreambuf_iterator<char>(file), {});
+  }
+  ASSERT_EQ(fine.substr(24, 4), std::string("\x22\x56\x00\x00", 4));  // 22050 Hz
+  // Two bytes changed: the same samples at 1 Hz, which would take gigabytes to
+  // stretch to the mix rate.
+  std::string oneHertz = fine;
+  oneHertz.replace(24, 2, std::string("\x01\x00", 2));
   const std::string bad[] = {
       (fixtures::Folder() / "no_such_sound.wav").string(),
+      fixtures::WriteBytes("one_hertz.wav", oneHertz),
+      // No RIFF header: SDL would read it without checking its chunks' sizes.
+      fixtures::WriteBytes("bare_wave.wav", fine.substr(8)),
       fixtures::WriteBytes("empty.wav", ""),
       fixtures::WriteBytes("garbage.wav", std::string(200, '\x33')),
       fixtures::WriteBytes("silent.wav", std::string(header, 44)),
@@ -202,6 +216,10 @@ TEST_F(SdlSound, MissingEmptyOrCorruptSoundsAreAbsent) {
   }
   EXPECT_EQ(platform::sdl::VoicesPlaying(), 0);
   EXPECT_NE(platform::LoadEffect(fixtures::WriteWave("fine.wav", 100).c_str(), 5), 0);
+  // A sound at another rate is converted to the mix rate: 8000 Hz is stretched.
+  std::string slow = fine;
+  slow.replace(24, 8, std::string("\x40\x1f\x00\x00\x80\x3e\x00\x00", 8));
+  EXPECT_NE(platform::LoadEffect(fixtures::WriteBytes("slow.wav", slow).c_str(), 5), 0);
 }
 
 TEST(SdlSoundDevice, VoicesAreSummedIntoBothSidesAndClipped) {

@@ -24,10 +24,17 @@ namespace platform::sdl {
 
 namespace {
 
-// Pictures wider or taller than this are refused as damaged: the game's
-// biggest is 1024 texels, and a broken header must not have the whole picture
-// ask for more than 64 MB.
-constexpr int MaxPictureSide = 4096;
+// Pictures wider or taller than this are refused as damaged. The game's biggest
+// is 1024 texels; this leaves room for a full-screen background drawn at the
+// size of a 2560 x 1600 desktop. Mended: at 4096 a side, a 66 KB progressive
+// JPEG or an interlaced PNG, both decoded whole, took over 100 MB.
+constexpr int MaxPictureSide = 2560;
+
+// The most working memory libjpeg may take for one picture. A progressive JPEG
+// keeps every coefficient of the picture until its last scan, 2 bytes a sample:
+// 39 MB for the largest picture allowed, in full colour. A file that would need
+// more is refused as damaged rather than allowed to grow.
+constexpr long MaxJpegMemory = 48L << 20;
 
 uint32_t Argb(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
   return static_cast<uint32_t>(alpha) << 24 | static_cast<uint32_t>(red) << 16 |
@@ -149,6 +156,7 @@ bool OpenJpeg(FILE* file, JpegFile& jpeg, int* width, int* height) {
     return false;
   jpeg_create_decompress(&jpeg.jpeg);
   jpeg.created = true;
+  jpeg.jpeg.mem->max_memory_to_use = MaxJpegMemory;
   jpeg_stdio_src(&jpeg.jpeg, file);
   jpeg_read_header(&jpeg.jpeg, TRUE);
   if (jpeg.jpeg.image_width > MaxPictureSide || jpeg.jpeg.image_height > MaxPictureSide)

@@ -64,7 +64,7 @@ std::string WritePng(const std::string& name, const PngKind& kind, int width, in
 }
 
 std::string WriteJpeg(const std::string& name, int width, int height, bool grey, uint8_t red,
-                      uint8_t green, uint8_t blue) {
+                      uint8_t green, uint8_t blue, bool progressive = false) {
   const std::string path = (fixtures::Folder() / name).string();
   FILE* file = std::fopen(path.c_str(), "wb");
   jpeg_compress_struct jpeg{};
@@ -78,6 +78,8 @@ std::string WriteJpeg(const std::string& name, int width, int height, bool grey,
   jpeg.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&jpeg);
   jpeg_set_quality(&jpeg, 100, TRUE);
+  if (progressive)
+    jpeg_simple_progression(&jpeg);
   jpeg_start_compress(&jpeg, TRUE);
   std::vector<uint8_t> row;
   for (int x = 0; x < width; ++x) {
@@ -243,16 +245,28 @@ TEST(SdlPictureFile, FilesCutShortInTheirPixelsAreRefused) {
 }
 
 // No picture of the game is wider or taller than 1,024 pixels; a file that
-// says it is more than 4,096 is refused before its pixels are set aside.
+// says it is more than 2,560 is refused before its pixels are set aside. The
+// kinds read whole before their first row (an interlaced PNG, a progressive
+// JPEG) are read at the largest size allowed, within the JPEG reader's memory.
 TEST(SdlPictureFile, PicturesBeyondTheSizeLimitAreRefused) {
   const PngKind grey{"grey", PNG_COLOR_TYPE_GRAY, 8, false};
+  const PngKind interlaced{"interlaced", PNG_COLOR_TYPE_GRAY, 8, true};
   const auto black = [](int, int, std::vector<uint8_t>& row) { row.push_back(0); };
   for (const auto& [width, height, readable] :
-       {std::tuple{4096, 1, true}, {1, 4096, true}, {4097, 1, false}, {1, 4097, false}}) {
+       {std::tuple{2560, 1, true}, {1, 2560, true}, {2561, 1, false}, {1, 2561, false}}) {
     const std::string path = WritePng("limit.png", grey, width, height, black);
     SDL_Surface* picture = platform::sdl::LoadPictureFile(path.c_str());
     EXPECT_EQ(picture != nullptr, readable) << width << " x " << height;
     SDL_FreeSurface(picture);
+  }
+  for (const auto& [side, readable] : {std::pair{2560, true}, {2561, false}}) {
+    const std::string png = WritePng("whole.png", interlaced, side, side, black);
+    const std::string jpeg = WriteJpeg("whole.jpg", side, side, false, 200, 40, 90, true);
+    for (const std::string& path : {png, jpeg}) {
+      SDL_Surface* picture = platform::sdl::LoadPictureFile(path.c_str());
+      EXPECT_EQ(picture != nullptr, readable) << path << " " << side;
+      SDL_FreeSurface(picture);
+    }
   }
 }
 

@@ -12,6 +12,14 @@ const KeyName Keys[9] = {
 
 namespace {
 
+// The screen a demo may ask for: a back buffer beyond 8192 pixels a side costs
+// gigabytes of memory, and one below 16 holds no game.
+constexpr int SmallestSide = 16;
+constexpr int LargestSide = 8192;
+// The latest start-up second a demo may name, some 35,000 years on: the game's
+// clock adds its elapsed seconds to it, and a bigger one would overflow that sum.
+constexpr int64_t LatestSecond = int64_t{1} << 40;
+
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> words;
@@ -57,10 +65,15 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
         int fullScreen = 0, soundOn = 0;
         if (words.size() != 5 || words[0] != "screen" || !Number(words[1], &demo->width) ||
             !Number(words[2], &demo->height) || !Number(words[3], &fullScreen) ||
-            !Number(words[4], &soundOn) || demo->width < 1 || demo->height < 1 ||
-            demo->width > 16384 || demo->height > 16384 || fullScreen < 0 || fullScreen > 1 ||
-            soundOn < 0 || soundOn > 1) {
+            !Number(words[4], &soundOn) || fullScreen < 0 || fullScreen > 1 || soundOn < 0 ||
+            soundOn > 1) {
           return fail("expected \"screen WIDTH HEIGHT FULLSCREEN SOUNDON\"");
+        }
+        if (demo->width < SmallestSide || demo->height < SmallestSide ||
+            demo->width > LargestSide || demo->height > LargestSide) {
+          return fail("a screen of " + words[1] + " x " + words[2] + " pixels, expected " +
+                      std::to_string(SmallestSide) + " to " + std::to_string(LargestSide) +
+                      " a side");
         }
         demo->fullScreen = fullScreen == 1;
         demo->soundOn = soundOn == 1;
@@ -71,6 +84,10 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
         if (words.size() != 3 || words[0] != "clock" || !Number(words[1], &demo->seconds) ||
             !Number(words[2], &demo->tick) || demo->seconds < 0) {
           return fail("expected \"clock SECONDS TICK\"");
+        }
+        if (demo->seconds > LatestSecond) {
+          return fail("a start-up second of " + words[1] + ", expected at most " +
+                      std::to_string(LatestSecond));
         }
         stage = WantRuns;
         break;

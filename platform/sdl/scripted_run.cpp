@@ -65,18 +65,22 @@ void FlushPending() {
   run.pending = demo::Run{};
 }
 
+// The header waits for the first frame, when the back buffer's size is known.
+void WriteHeader() {
+  demo::Demo header;
+  header.width = sdl::Get().backWidth > 0 ? sdl::Get().backWidth : 800;
+  header.height = sdl::Get().backHeight > 0 ? sdl::Get().backHeight : 600;
+  header.fullScreen = run.fullScreen;
+  header.soundOn = run.soundOn;
+  header.seconds = StartupSeconds();
+  header.tick = StartupTicks();
+  WriteLine(demo::FormatHeader(header));
+  run.headerWritten = true;
+}
+
 void RecordFrame(uint32_t stepMs) {
-  if (!run.headerWritten) {
-    demo::Demo header;
-    header.width = sdl::Get().backWidth > 0 ? sdl::Get().backWidth : 800;
-    header.height = sdl::Get().backHeight > 0 ? sdl::Get().backHeight : 600;
-    header.fullScreen = run.fullScreen;
-    header.soundOn = run.soundOn;
-    header.seconds = StartupSeconds();
-    header.tick = StartupTicks();
-    WriteLine(demo::FormatHeader(header));
-    run.headerWritten = true;
-  }
+  if (!run.headerWritten)
+    WriteHeader();
   demo::Run now{1, stepMs, KeyBits(run.frame.keys), !run.frame.focused};
   demo::Run& pending = run.pending;
   if (pending.frames > 0 && pending.frames < MaxFramesPerLine && pending.stepMs == now.stepMs &&
@@ -136,8 +140,10 @@ bool RecordRun(const char* path) {
 void FinishRecording() {
   if (run.file == nullptr)
     return;
+  // A run that ended before its first frame (a start-up that failed) still says
+  // how it started. Mended: it used to record a frame here that never ran.
   if (!run.headerWritten)
-    RecordFrame(0);  // a run without frames still says how it started
+    WriteHeader();
   FlushPending();
   std::fclose(run.file);
   run.file = nullptr;

@@ -67,15 +67,20 @@ bool ParseOptions(int argc, char** argv, bool* done) {
     } else if (!std::strcmp(arg, "--headless")) {
       options.headless = true;
     } else if (!std::strcmp(arg, "--record")) {
-      if (!value(&options.record)) return false;
+      if (!value(&options.record))
+        return false;
     } else if (!std::strcmp(arg, "--play")) {
-      if (!value(&options.play)) return false;
+      if (!value(&options.play))
+        return false;
     } else if (!std::strcmp(arg, "--dump-state")) {
-      if (!value(&options.dumpState)) return false;
+      if (!value(&options.dumpState))
+        return false;
     } else if (!std::strcmp(arg, "--screenshot")) {
-      if (!value(&options.screenshot)) return false;
+      if (!value(&options.screenshot))
+        return false;
     } else if (!std::strcmp(arg, "--effects-log")) {
-      if (!value(&options.effectsLog)) return false;
+      if (!value(&options.effectsLog))
+        return false;
     } else {
       std::fprintf(stderr, "tarvanel: unknown option %s\n%s", arg, Usage);
       return false;
@@ -94,14 +99,16 @@ bool ParseOptions(int argc, char** argv, bool* done) {
 
 // When the run ends, while the drawing surface still stands.
 void WriteRunResults() {
-  if (options.record) platform::FinishRecording();
+  if (options.record)
+    platform::FinishRecording();
   if (options.screenshot && !platform::SaveScreenshot(options.screenshot)) {
     std::fprintf(stderr, "tarvanel: cannot write %s\n", options.screenshot);
   }
   if (options.dumpState) {
     std::ofstream out(options.dumpState, std::ios::binary);
     out << GameStateJson();
-    if (!out) std::fprintf(stderr, "tarvanel: cannot write %s\n", options.dumpState);
+    if (!out)
+      std::fprintf(stderr, "tarvanel: cannot write %s\n", options.dumpState);
   }
   CloseEffectsLog();
 }
@@ -110,8 +117,10 @@ void WriteRunResults() {
 
 int main(int argc, char** argv) {
   bool done = false;
-  if (!ParseOptions(argc, argv, &done)) return 2;
-  if (done) return 0;
+  if (!ParseOptions(argc, argv, &done))
+    return 2;
+  if (done)
+    return 0;
 
   if (options.play) {
     std::ifstream in(options.play, std::ios::binary);
@@ -127,7 +136,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tarvanel: %s: %s\n", options.play, error.c_str());
       return 1;
     }
-    if (options.headless) platform::RunHeadless();
+    if (options.headless)
+      platform::RunHeadless();
     platform::PlayRun(run);
   }
   if (options.record && !platform::RecordRun(options.record)) {
@@ -141,7 +151,13 @@ int main(int argc, char** argv) {
   atRunEnd = WriteRunResults;
 
   // A start-up that cannot make the window, the drawing surface or the keyboard
-  // ends at once, as a normal exit.
-  if (!StartUp()) return 0;
+  // ends at once, as a normal exit. Mended: when the window could not be made,
+  // Shutdown never ran and the demo being recorded was left empty; it is
+  // finished here (finishing it again does nothing).
+  if (!StartUp()) {
+    if (options.record)
+      platform::FinishRecording();
+    return 0;
+  }
   return MainLoop();
 }

@@ -42,6 +42,17 @@ TEST(DemoFile, FormattedDemoReadsBackTheSame) {
   EXPECT_EQ(back.runs, d.runs);
 }
 
+TEST(DemoFile, ScreenAndClockAtTheirLimitsAreRead) {
+  demo::Demo d;
+  std::string error;
+  ASSERT_TRUE(
+      demo::ParseDemo("tarvanel-demo 1\nscreen 8192 16 0 1\nclock 1099511627776 0\n", &d, &error))
+      << error;
+  EXPECT_EQ(d.width, 8192);
+  EXPECT_EQ(d.height, 16);
+  EXPECT_EQ(d.seconds, int64_t{1} << 40);
+}
+
 TEST(DemoFile, BrokenFilesAreRefusedNamingTheLine) {
   const std::string header = "tarvanel-demo 1\nscreen 800 600 0 1\nclock 1 0\n";
   const struct {
@@ -57,6 +68,13 @@ TEST(DemoFile, BrokenFilesAreRefusedNamingTheLine) {
       {header + "-3 16 -\n", "demo line 4:"},
       {header + "3 16\n", "demo line 4:"},
       {header + "3 16 - Up\n", "demo line 4:"},
+      // Numbers that would overflow the game's clock or take gigabytes of screen.
+      {"tarvanel-demo 1\nscreen 800 600 0 1\nclock 9223372036854775807 0\n",
+       "demo line 3: a start-up second of 9223372036854775807"},
+      {"tarvanel-demo 1\nscreen 800 600 0 1\nclock 1099511627777 0\n", "demo line 3:"},
+      {"tarvanel-demo 1\nscreen 16384 16384 1 1\n", "demo line 2: a screen of 16384 x 16384"},
+      {"tarvanel-demo 1\nscreen 800 8193 1 1\n", "demo line 2:"},
+      {"tarvanel-demo 1\nscreen 15 600 1 1\n", "demo line 2:"},
   };
   for (const auto& c : cases) {
     demo::Demo d;

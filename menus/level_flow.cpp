@@ -28,9 +28,8 @@ void ChoosePauseRow() {
     case 0:  // resume
       game.paused = false;
       break;
-    case 1:  // save and resume; a failed save is not shown
-      WriteSavedGame();
-      PlayGameEffect(EffectSave);
+    case 1:  // save and resume; a save that was not made sounds the failure
+      PlayGameEffect(WriteSavedGame() ? EffectSave : EffectFail);
       game.paused = false;
       break;
     case 2:  // quit to the menu: no best score is written

@@ -5,7 +5,9 @@
 #include <string>
 
 // savegame.sav, 271 lines, written through a temporary file and a rename.
-void WriteSavedGame();
+// False when the save could not be made (the old file stays); one line on
+// stderr then names the file and the reason.
+bool WriteSavedGame();
 // Reads savegame.sav into game (after NewGame); false when it cannot be opened.
 bool LoadSavedGame();
 // Brings every field a damaged file can reach back into range.
@@ -15,10 +17,13 @@ void ValidateGameState();
 void ReadBestScore();
 void WriteBestScore(int32_t score);
 
-// Replaces a file's contents all at once: a temporary file in the same folder,
-// flushed and renamed over the old one. False on any failure; the old file stays.
+// Replaces a file's contents all at once: a temporary file of its own name in the
+// same folder, flushed, renamed over the old one, and the folder flushed. False
+// on any failure, with errno saying why; the old file stays.
 bool ReplaceFile(const char* path, const std::string& bytes);
 
 // The saved game's text of a float: 6 significant digits without trailing zeros,
-// plain between 1e-4 and 1e6, else a mantissa and a three-digit exponent (1e+006).
+// or as many more (up to 9) as it takes to read back the same float; plain when
+// the decimal exponent lies below that count and from -4 up, else a mantissa and
+// a three-digit exponent (1e+006).
 std::string FormatSavedFloat(float value);

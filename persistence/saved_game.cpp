@@ -4,6 +4,7 @@
 // score, the colour flags, the next capsule and the options; then come the board
 // and the falling layer, 126 values each. Five flags are raw bytes 00 or 01, not
 // digits, and the float is written as the game has always written it.
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -174,22 +175,23 @@ void ReadFloat(SavedReader& in, float& field) {
 
 }  // namespace
 
-std::string FormatSavedFloat(float value) {
-  // A value the reader could not read back would spoil every line after it;
-  // the validation pass never leaves fallY infinite, so this is only a guard.
-  if (!std::isfinite(value))
-    return "0";
+namespace {
+
+// A float in `digits` significant digits, written as the game has always written
+// it with six: trailing zeros and point dropped, plain when the decimal exponent
+// lies from -4 up to below `digits`, else a mantissa and a three-digit exponent.
+std::string FloatText(float value, int digits) {
   const double number = value;
   char text[64];
-  // Six significant digits decide the decimal exponent, rounding included
-  // (999999.5 becomes 1e+006).
-  std::snprintf(text, sizeof text, "%.5e", number);
+  // The digits decide the decimal exponent, rounding included (999999.5 in six
+  // digits becomes 1e+006).
+  std::snprintf(text, sizeof text, "%.*e", digits - 1, number);
   const char* e = std::strchr(text, 'e');
   const int exponent = std::atoi(e + 1);
   std::string result;
   std::string exponentText;
-  if (exponent >= -4 && exponent <= 5) {
-    std::snprintf(text, sizeof text, "%.*f", 5 - exponent, number);
+  if (exponent >= -4 && exponent < digits) {
+    std::snprintf(text, sizeof text, "%.*f", digits - 1 - exponent, number);
     result = text;
   } else {
     result.assign(text, static_cast<size_t>(e - text));
@@ -204,7 +206,29 @@ std::string FormatSavedFloat(float value) {
   return result + exponentText;
 }
 
-void WriteSavedGame() {
+}  // namespace
+
+std::string FormatSavedFloat(float value) {
+  // A value the reader could not read back would spoil every line after it;
+  // the validation pass never leaves fallY infinite, so this is only a guard.
+  if (!std::isfinite(value))
+    return "0";
+  // Mended: six digits alone could round fallY up across the edge of a board
+  // row, and the game continued from the file had its falling pieces one row
+  // lower than the game that was saved, where some of them lay inside the
+  // board and were lost. Six digits stay wherever they give back the same
+  // float, so such files read as they always did; otherwise as many more are
+  // written as it takes, nine at most, which always suffice for a float.
+  std::string text;
+  for (int digits = 6; digits <= 9; ++digits) {
+    text = FloatText(value, digits);
+    if (std::strtof(text.c_str(), nullptr) == value)
+      break;
+  }
+  return text;
+}
+
+bool WriteSavedGame() {
   std::string out;
   out.reserve(1400);
   PutFlag(out, game.capsuleActive);
@@ -241,8 +265,13 @@ void WriteSavedGame() {
                       : Cell((position - GridCells) / 8, (position - GridCells) % 8));
     }
   }
-  // A save that cannot be made leaves the old file and tells nobody.
-  ReplaceFile(SavedGameFile, out);
+  // A save that cannot be made leaves the old file. Mended: it used to tell
+  // nobody, and the player, who heard the save effect, believed the game kept.
+  // The caller now plays the failure, and the reason goes to stderr.
+  if (ReplaceFile(SavedGameFile, out))
+    return true;
+  std::fprintf(stderr, "tarvanel: cannot save %s: %s\n", SavedGameFile, std::strerror(errno));
+  return false;
 }
 
 bool LoadSavedGame() {

@@ -21,6 +21,10 @@ int32_t KindOf(CellCode code) {
   return (code - 1) % 6 + 1;
 }
 
+bool IsGermCode(CellCode code) {
+  return code != 0 && KindOf(code) == 6;
+}
+
 using ReadCell = CellCode (*)(int row, int column);
 using WriteCell = void (*)(int row, int column, CellCode code);
 
@@ -140,6 +144,24 @@ void ValidateGameState() {
   game.speed = Clamp(game.speed, 1, 3);
   game.soundOption = Clamp(game.soundOption, 0, 1);
 
+  // Mended: a score or a germ count from a file went into the sums unchecked, and
+  // the next cleared run could overflow them. The score lies where play can take
+  // it. The level mode's count is the number of germs in the jar, as every game
+  // keeps it (germs never move, and each one cleared is counted off), so a level
+  // whose count said otherwise could neither end nor be played to its end; the
+  // endless mode counts destroyed germs up from 0.
+  game.score = Clamp(game.score, 0, HighestCount);
+  if (game.level > 0) {
+    int32_t germs = 0;
+    for (int row = 0; row < BoardRows; ++row) {
+      for (int column = 0; column < BoardColumns; ++column)
+        germs += IsGermCode(Cell(row, column)) ? 1 : 0;
+    }
+    game.germsLeft = germs;
+  } else {
+    game.germsLeft = Clamp(game.germsLeft, 0, HighestCount);
+  }
+
   // A capsule in play and a falling layer never exist together.
   if (game.capsuleActive) {
     for (auto& row : game.fallingLayer) std::fill(std::begin(row), std::end(row), 0);
@@ -155,7 +177,11 @@ void ValidateGameState() {
     game.fallY = std::clamp(game.fallY, 0.0f, deepest);
     return;
   }
-  int lowestPiece = -1;
+  // An empty layer counts as one with a piece in its row 0. Mended: it used to
+  // be allowed down to the deepest height, and the frame that then ends the
+  // fall takes the layer a step further, to a height that a capsule in play
+  // never has and that the next load would move.
+  int lowestPiece = 0;
   for (int row = 0; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
       if (FallingCell(row, column) != 0)
@@ -164,15 +190,12 @@ void ValidateGameState() {
   }
   // The deepest fallY at which the lowest piece still stands over row 12: just
   // above the height at which the layer's shift would take it one row further.
-  float lowestFallY = deepest;
-  if (lowestPiece >= 0) {
-    const int mostRows = BoardRows - 1 - lowestPiece;
-    const auto shiftAt = [&](float y) {
-      return static_cast<int>((y - scale.boardTop) / scale.cellHeight);
-    };
-    lowestFallY = scale.boardTop + static_cast<float>(mostRows + 1) * scale.cellHeight;
-    while (shiftAt(lowestFallY) > mostRows) lowestFallY = std::nextafter(lowestFallY, 0.0f);
-  }
+  const int mostRows = BoardRows - 1 - lowestPiece;
+  const auto shiftAt = [&](float y) {
+    return static_cast<int>((y - scale.boardTop) / scale.cellHeight);
+  };
+  float lowestFallY = scale.boardTop + static_cast<float>(mostRows + 1) * scale.cellHeight;
+  while (shiftAt(lowestFallY) > mostRows) lowestFallY = std::nextafter(lowestFallY, 0.0f);
   game.fallY = std::clamp(game.fallY, scale.boardTop, lowestFallY);
 
   // A falling piece lies over an empty cell of the board, or it would never find

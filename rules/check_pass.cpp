@@ -12,6 +12,13 @@ void NoteGerm(CellCode code) {
     game.germColourPresent[CodeColour(code) - 1] = true;
 }
 
+// Mended: the score and the endless mode's germ count grew without a limit, and
+// a long enough game (or a saved game claiming a huge score) wrapped them round
+// to negative numbers. They stop at HighestCount.
+int32_t AddUpToHighest(int32_t count, int32_t more) {
+  return count >= HighestCount - more ? HighestCount : count + more;
+}
+
 // Points, germ count, effects and the falling layer's slow start for one run.
 void AwardRun(int32_t cells, int32_t germs) {
   PlayGameEffect(EffectSovp);
@@ -21,15 +28,15 @@ void AwardRun(int32_t cells, int32_t germs) {
     if (game.level > 0) {
       game.germsLeft -= germs;
     } else {
-      game.germsLeft += germs;
+      game.germsLeft = AddUpToHighest(game.germsLeft, germs);
     }
-    game.score += 20 * game.speed * germs;
+    game.score = AddUpToHighest(game.score, 20 * game.speed * germs);
     PlayGameEffect(EffectDie);
   }
   if (cells >= 6)
-    game.score += 5;
+    game.score = AddUpToHighest(game.score, 5);
   if (cells >= 7)
-    game.score += 15;
+    game.score = AddUpToHighest(game.score, 15);
   game.fallVelocity = static_cast<float>(0.2 * game.SpeedClass);
   game.runCleared = true;
 }

@@ -33,10 +33,12 @@ void GameInput() {
     }
     FindLandingRow();
   }
+  // Mended: the save effect used to play before the write, whatever became of
+  // it, so a save that failed sounded like one that was kept. The write comes
+  // first, and the failure effect tells a save that was not made.
   if (IsKeyDown(KeyF5) && GateClear()) {
     ActOnGatedKey();
-    PlayGameEffect(EffectSave);
-    WriteSavedGame();
+    PlayGameEffect(WriteSavedGame() ? EffectSave : EffectFail);
   }
   if (IsKeyDown(KeyF) && GateClear()) {
     ActOnGatedKey();

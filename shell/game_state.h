@@ -25,6 +25,10 @@ constexpr int BoardRows = 13;    // visible rows 0 (top) .. 12 (bottom)
 constexpr int BoardColumns = 8;  // columns 0 (left wall) .. 7 (right wall)
 constexpr int HiddenRows = 1;    // row -1 above the jar, stored as board[0]
 
+// The score and the endless mode's count of destroyed germs stop here instead of
+// wrapping round to a negative number in a game that goes on for ever.
+constexpr int32_t HighestCount = 999999999;
+
 // The back buffer's size and how the 800 x 600 layout maps onto it; fixed at start-up.
 struct ScreenScale {
   float screenWidth = 800.0f;   // back-buffer pixels
@@ -104,9 +108,9 @@ struct GameState {
   int32_t fastDropFactor = 5;   // multiplier of the fast-drop step
   int32_t level = 1;            // 1..15 level mode, 0 endless mode
   int32_t speed = 1;            // 1..3
-  int32_t score = 0;            // points of the running game
+  int32_t score = 0;            // points of the running game, 0..HighestCount
   int32_t bestScore = 0;        // best score of the current mode
-  int32_t germsLeft = 0;        // level mode: germs left; endless: germs destroyed
+  int32_t germsLeft = 0;  // level mode: germs left in the jar; endless: destroyed, 0..HighestCount
   bool germColourPresent[3] = {true, true, true};  // by colour: germs seen by the last pass
   int32_t colourGoneStage[3] = {-1, -1, -1};       // -1 present; 0, 1, 2 big germ vanishing
   float germPhase = 1.0f;                          // 1.0 .. 4.0, germ picture cycle

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "menu_fixture.h"
 #include "menus/menus.h"
 #include "rules/rules.h"
@@ -92,6 +94,23 @@ TEST_F(MenuTest, PauseMenuSavesAndResumes) {
   // The click comes before the save's own sound.
   ASSERT_EQ(fake::Get().effectRequests.size(), 2u);
   EXPECT_EQ(fake::Get().effectRequests[1].path, "sounds/save.wav");
+}
+
+// A save that could not be made (a folder stands where the file should go)
+// sounds the failure instead of the save, and the game resumes all the same.
+TEST_F(MenuTest, PauseMenuSaveThatFailsSoundsTheFailure) {
+  std::filesystem::create_directories("savegame.sav/in-the-way");
+  StartLevel(4, 700);
+  game.paused = true;
+  game.menuItem = 1;
+  testing::internal::CaptureStderr();
+  Frame(PauseHandler, {KeyRight});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(game.paused);
+  EXPECT_EQ(Requests("sounds/save.wav"), 0);
+  ASSERT_EQ(fake::Get().effectRequests.size(), 2u);
+  EXPECT_EQ(fake::Get().effectRequests[1].path, "sounds/fail.wav");
+  EXPECT_NE(said.find("savegame.sav"), std::string::npos) << said;
 }
 
 TEST_F(MenuTest, QuittingFromThePauseMenuWritesNoBestScore) {

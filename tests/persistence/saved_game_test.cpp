@@ -3,10 +3,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,17 +42,17 @@ void SetUpMidGame(int level, bool fallingPhase) {
   game.score = 1234;
   NewGame();
   std::memset(game.board, 0, sizeof game.board);
-  SetCell(0, 1, 13);   // yellow left half
-  SetCell(0, 2, 2);    // blue right half
-  SetCell(1, 0, 17);   // yellow single
-  SetCell(9, 2, 12);   // red germ
-  SetCell(10, 5, 4);   // blue upper half
-  SetCell(11, 5, 15);  // yellow lower half
-  SetCell(12, 0, 7);   // red left half
-  SetCell(12, 1, 14);  // yellow right half
-  SetCell(12, 3, 6);   // blue germ
-  SetCell(12, 7, 11);  // red single
-  game.germsLeft = 7;
+  SetCell(0, 1, 13);                   // yellow left half
+  SetCell(0, 2, 2);                    // blue right half
+  SetCell(1, 0, 17);                   // yellow single
+  SetCell(9, 2, 12);                   // red germ
+  SetCell(10, 5, 4);                   // blue upper half
+  SetCell(11, 5, 15);                  // yellow lower half
+  SetCell(12, 0, 7);                   // red left half
+  SetCell(12, 1, 14);                  // yellow right half
+  SetCell(12, 3, 6);                   // blue germ
+  SetCell(12, 7, 11);                  // red single
+  game.germsLeft = level > 0 ? 2 : 7;  // the two germs in the jar, or germs destroyed
   game.germColourPresent[1] = false;
   game.capsule.horizontal = false;
   game.capsule.column = 6;
@@ -103,6 +106,17 @@ void ExpectSameStoredFields(const GameState& saved) {
 
 // Every field a file can reach lies in its range, and the rules' invariants hold.
 void ExpectPlayableState() {
+  EXPECT_GE(game.score, 0);
+  EXPECT_LE(game.score, HighestCount);
+  int germs = 0;
+  for (int row = 0; row < BoardRows; ++row)
+    for (int column = 0; column < BoardColumns; ++column)
+      germs += IsGerm(Cell(row, column)) ? 1 : 0;
+  if (game.level > 0) {
+    EXPECT_EQ(game.germsLeft, germs) << "the level's count is the germs in the jar";
+  } else {
+    EXPECT_GE(game.germsLeft, 0);
+  }
   for (int row = -1; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
       EXPECT_GE(Cell(row, column), 0);
@@ -170,6 +184,15 @@ void ExpectPlayableState() {
   }
 }
 
+// The names in the working folder, in order: a save leaves no temporary file.
+std::vector<std::string> FilesInFolder() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // A few hundred frames of play with keys held now and then: nothing may crash.
 void PlayFrames(int frames) {
   SetUpKeyboard();
@@ -228,7 +251,7 @@ TEST_F(SavedGame, FreshLevelOneGameIsWrittenByteForByte) {
   for (int row = 5; row <= 12; ++row)
     for (int column = 0; column < 8; ++column) germs += IsGerm(Cell(row, column)) ? 1 : 0;
   EXPECT_EQ(germs, 4);
-  EXPECT_FALSE(Exists("savegame.sav.tmp"));
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"savegame.sav"});
 }
 
 TEST_F(SavedGame, RoundTripsKeepEveryStoredField) {
@@ -298,7 +321,8 @@ TEST_F(SavedGame, FileCutAfterLineSevenKeepsTheNewGameForTheRest) {
   EXPECT_EQ(game.capsule.column, saved.capsule.column);
   EXPECT_EQ(game.fallY, saved.fallY);
   EXPECT_EQ(game.level, saved.level);
-  EXPECT_EQ(game.germsLeft, saved.germsLeft);
+  // The jar is the one NewGame filled, and the level's count is its germs.
+  EXPECT_EQ(game.germsLeft, fresh.germsLeft);
   EXPECT_EQ(game.score, saved.score);
   // From line 8 on, what NewGame prepared.
   EXPECT_EQ(game.germColourPresent[1], fresh.germColourPresent[1]);
@@ -399,7 +423,9 @@ TEST_F(SavedGame, LaterValueOfACellWins) {
   EXPECT_EQ(Cell(1, 0), 6);
 }
 
-TEST(SavedFloat, WrittenWithSixSignificantDigitsAndAThreeDigitExponent) {
+// Six significant digits and a three-digit exponent, as the game has always
+// written them, and more digits only where six would not read back the same float.
+TEST(SavedFloat, WrittenWithSixSignificantDigitsOrAsManyAsItTakes) {
   struct Case {
     float value;
     const char* text;
@@ -412,10 +438,15 @@ TEST(SavedFloat, WrittenWithSixSignificantDigitsAndAThreeDigitExponent) {
       {1e6f, "1e+006"},
       {80.8448f, "80.8448"},
       {547.0f, "547"},
-      {123456.7f, "123457"},
-      {999999.4f, "999999"},
-      {999999.6f, "1e+006"},
-      {1234567.0f, "1.23457e+006"},
+      {123456.7f, "123456.7"},  // more digits where six would not give the float back
+      {999999.4f, "999999.4"},
+      {999999.5f, "999999.5"},
+      {1234567.0f, "1234567"},
+      {1.234567e9f, "1.234567e+009"},
+      {2e6f, "2e+006"},
+      {264.76f, "264.76"},
+      {264.759979f, "264.75998"},
+      {1.0f / 3.0f, "0.33333334"},
       {-2.5f, "-2.5"},
       {0.0001f, "0.0001"},
       {0.00012345f, "0.00012345"},
@@ -427,6 +458,68 @@ TEST(SavedFloat, WrittenWithSixSignificantDigitsAndAThreeDigitExponent) {
       {0.1f, "0.1"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatSavedFloat(c.value), c.text) << c.value;
+}
+
+// Every float comes back from its text as it was: the heights of a game in the
+// jar, whatever the screen, and a spread of bit patterns over the whole range.
+TEST(SavedFloat, ReadsBackAsTheSameFloat) {
+  std::vector<float> values;
+  for (float y = 0.0f; y < 2000.0f; y = std::nextafter(y + 0.37f, 3000.0f)) values.push_back(y);
+  uint32_t bits = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    if (std::isfinite(value))
+      values.push_back(value);
+  }
+  int different = 0;
+  for (float value : values) {
+    const std::string text = FormatSavedFloat(value);
+    if (std::strtof(text.c_str(), nullptr) != value && ++different <= 5)
+      ADD_FAILURE() << value << " written as " << text;
+  }
+  EXPECT_EQ(different, 0);
+}
+
+// A game saved in its falling phase a hair above the end of a row comes back
+// with its falling pieces. In six digits that height rounds into the next row,
+// where the piece would lie inside the board and be dropped by the load.
+TEST_F(SavedGame, FallHeightJustAboveARowEndComesBackWithItsPieces) {
+  const ScreenScale& scale = game.scale;
+  const auto shiftAt = [&](float y) {
+    return static_cast<int>((y - scale.boardTop) / scale.cellHeight);
+  };
+  float fallY = 0.0f;
+  int shift = 0;
+  for (shift = 0; shift < 8; ++shift) {
+    fallY = scale.boardTop + static_cast<float>(shift + 1) * scale.cellHeight;
+    while (shiftAt(fallY) > shift) fallY = std::nextafter(fallY, 0.0f);
+    char sixDigits[32];
+    std::snprintf(sixDigits, sizeof sixDigits, "%.6g", static_cast<double>(fallY));
+    if (shiftAt(std::strtof(sixDigits, nullptr)) > shift)
+      break;
+  }
+  ASSERT_LT(shift, 8) << "no row end where six digits round into the next row";
+
+  game.level = 2;
+  NewGame();
+  std::memset(game.board, 0, sizeof game.board);
+  std::memset(game.fallingLayer, 0, sizeof game.fallingLayer);
+  game.capsuleActive = false;
+  game.fallY = fallY;
+  SetFallingCell(3, 2, 17);  // a yellow single over row shift + 3 ...
+  SetCell(shift + 4, 2, 6);  // ... that lands on this germ in the next frame
+  game.germsLeft = 1;
+  WriteSavedGame();
+  const GameState saved = game;
+
+  game = GameState{};
+  NewGame();
+  ASSERT_TRUE(LoadSavedGame());
+  ExpectSameStoredFields(saved);
+  PlayFrames(1);
+  EXPECT_EQ(Cell(shift + 3, 2), 17) << "the piece landed on the germ";
 }
 
 // A file full of values no game could hold: nothing may crash or reach outside
@@ -448,7 +541,6 @@ TEST_F(SavedGame, DamagedFileIsBroughtIntoRange) {
     ASSERT_TRUE(LoadSavedGame());
     EXPECT_EQ(game.level, 15);
     EXPECT_EQ(game.score, 123);
-    EXPECT_EQ(game.germsLeft, -5);
     ExpectPlayableState();
     PlayFrames(400);
     for (int row = -1; row < BoardRows; ++row) {
@@ -491,7 +583,7 @@ TEST_F(SavedGame, FileFromALargerScreenIsBroughtBackIntoTheJar) {
   }
 }
 
-TEST_F(SavedGame, SaveIntoAReadOnlyFolderFailsSilentlyAndKeepsTheOldFile) {
+TEST_F(SavedGame, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
   WriteFile("savegame.sav", "an older game");
   WriteFile("best.sav", "900");
   game.level = 1;
@@ -501,13 +593,17 @@ TEST_F(SavedGame, SaveIntoAReadOnlyFolderFailsSilentlyAndKeepsTheOldFile) {
     Unprivileged unprivileged;
     if (faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0)
       GTEST_SKIP() << "this folder stays writable";
-    WriteSavedGame();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteSavedGame());
+    const std::string said = testing::internal::GetCapturedStderr();
+    // One line that names the file and the reason.
+    EXPECT_EQ(said, "tarvanel: cannot save savegame.sav: Permission denied\n");
     WriteBestScore(1200);
     EXPECT_FALSE(ReplaceFile("savegame.sav", "x"));
   }
   EXPECT_EQ(ReadFile("savegame.sav"), "an older game");
   EXPECT_EQ(ReadFile("best.sav"), "900");
-  EXPECT_FALSE(Exists("savegame.sav.tmp"));
+  EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"best.sav", "savegame.sav"}));
 }
 
 // The disk fills up in the middle of a save: the write of the temporary file
@@ -522,25 +618,59 @@ TEST_F(SavedGame, InterruptedSaveKeepsTheOldFile) {
   limit.rlim_cur = 100;  // bytes; a saved game is far longer
   const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  WriteSavedGame();
+  testing::internal::CaptureStderr();
+  const bool saved = WriteSavedGame();
+  const std::string said = testing::internal::GetCapturedStderr();
   const bool replaced = ReplaceFile("best.sav", std::string(4096, '7'));
   setrlimit(RLIMIT_FSIZE, &original);
   signal(SIGXFSZ, previousHandler);
 
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(said, "tarvanel: cannot save savegame.sav: File too large\n");
   EXPECT_FALSE(replaced);
   EXPECT_EQ(ReadFile("savegame.sav"), "an older game");
-  EXPECT_FALSE(Exists("savegame.sav.tmp"));
-  EXPECT_FALSE(Exists("best.sav"));
-  EXPECT_FALSE(Exists("best.sav.tmp"));
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"savegame.sav"});  // no temporary is left
 }
 
-TEST_F(SavedGame, TemporaryFileThatCannotBeMadeKeepsTheOldFile) {
-  WriteFile("savegame.sav", "an older game");
-  std::filesystem::create_directory("savegame.sav.tmp");
-  NewGame();
-  WriteSavedGame();
-  EXPECT_EQ(ReadFile("savegame.sav"), "an older game");
-  EXPECT_FALSE(ReplaceFile("savegame.sav", "new"));
+// Two games saving into one folder at once (two windows, say) never publish an
+// empty or half-written file: whoever reads it finds one of the two saves whole,
+// and no temporary file is left behind.
+TEST_F(SavedGame, TwoGamesSavingAtOnceNeverLeaveABrokenFile) {
+  const std::string first(1400, 'a');
+  const std::string second(1400, 'b');
+  ASSERT_TRUE(ReplaceFile("savegame.sav", first));
+  pid_t writers[2] = {};
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      for (int save = 0; save < 200; ++save) {
+        if (!ReplaceFile("savegame.sav", w == 0 ? first : second))
+          _exit(1);
+      }
+      _exit(0);
+    }
+  }
+  int reads = 0;
+  int broken = 0;
+  int running = 2;
+  int failedWriters = 0;
+  while (running > 0) {
+    const std::string read = ReadFile("savegame.sav");
+    ++reads;
+    broken += read != first && read != second ? 1 : 0;
+    for (pid_t& writer : writers) {
+      int status = 0;
+      if (writer > 0 && waitpid(writer, &status, WNOHANG) == writer) {
+        writer = 0;
+        --running;
+        failedWriters += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+      }
+    }
+  }
+  EXPECT_EQ(failedWriters, 0);
+  EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"savegame.sav"});
 }
 
 }  // namespace

@@ -101,4 +101,37 @@ TEST(ValidateGameState, FallingLayerKeepsItsLastRowAndIsRaisedFromBelow) {
   }
 }
 
+// The score lies where play can take it. In the level mode the count of germs
+// left is the number of germs in the jar, as every game the program writes has
+// it; the endless mode's count of destroyed germs starts at 0.
+TEST(ValidateGameState, BringsScoreAndGermCountIntoRange) {
+  struct Case {
+    int32_t level, score, germsLeft, germsInJar;
+    int32_t scoreAfter, germsAfter;
+  };
+  const Case cases[] = {
+      {4, 2147483647, 3, 5, HighestCount, 5},
+      {4, -20, 5, 5, 0, 5},
+      {4, 1200, -8, 2, 1200, 2},
+      {3, 80, 6, 0, 80, 0},  // no germ left: the level ends at once
+      {0, 1500, -7, 3, 1500, 0},
+      {0, HighestCount, 2147483647, 3, HighestCount, HighestCount},
+      {0, 300, 42, 0, 300, 42},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " score " << c.score);
+    game = GameState{};
+    game.capsuleActive = true;
+    game.level = c.level;
+    game.score = c.score;
+    game.germsLeft = c.germsLeft;
+    for (int germ = 0; germ < c.germsInJar; ++germ)
+      SetCell(12 - germ % 4, germ / 4, 6 + germ % 3 * 6);
+    SetCell(11, 7, 17);  // a single half is no germ
+    ValidateGameState();
+    EXPECT_EQ(game.score, c.scoreAfter);
+    EXPECT_EQ(game.germsLeft, c.germsAfter);
+  }
+}
+
 }  // namespace

@@ -219,6 +219,32 @@ TEST_F(RulesTest, ClearedRunSlowsTheFallingLayerByTheSpeedClass) {
   EXPECT_FALSE(ClearRowRun());
 }
 
+// A game that never ends stops counting at 999,999,999 instead of wrapping
+// round to a negative score.
+TEST_F(RulesTest, ScoreAndEndlessCountStopAtTheirHighest) {
+  struct Case {
+    int32_t score, germsLeft, level;
+    int32_t scoreAfter, germsAfter;
+  };
+  const Case cases[] = {
+      {999999000, 999999990, 0, 999999000 + 7 * 20 * 3 + 5 + 15, 999999997},
+      {999999900, 999999995, 0, HighestCount, HighestCount},
+      {HighestCount, HighestCount, 0, HighestCount, HighestCount},
+      {HighestCount - 1, 20, 4, HighestCount, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.score);
+    game.level = c.level;
+    game.speed = 3;
+    game.score = c.score;
+    game.germsLeft = c.germsLeft;
+    PutBottom({"b* b* b* b* b* b* b* .."});  // seven germs in a row
+    ResolveRuns();
+    EXPECT_EQ(game.score, c.scoreAfter);
+    EXPECT_EQ(game.germsLeft, c.germsAfter);
+  }
+}
+
 TEST_F(RulesTest, AfterAPassTheGermFlagsTellWhichColoursAreLeft) {
   // The yellow germ stands in column 0, which the row scan only ever sees as the
   // cell before; the column scan at the end of the pass finds it.

@@ -5,6 +5,7 @@
 
 #include "input/input.h"
 #include "tests/rules/rules_fixture.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -115,18 +116,25 @@ TEST_F(GameKeys, EscapePausesWithTheMenuEffect) {
   EXPECT_EQ(Requests("sounds/menu.wav"), 1);
 }
 
-TEST_F(GameKeys, F5SavesTheGame) {
-  const std::filesystem::path home = std::filesystem::current_path();
-  const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() / ("tarvanel_rules_save_" + std::to_string(getpid()));
-  std::filesystem::create_directories(scratch);
-  std::filesystem::current_path(scratch);
-  Press({KeyF5});
-  const bool written = std::filesystem::exists("savegame.sav");
-  std::filesystem::current_path(home);
-  std::filesystem::remove_all(scratch);
-  EXPECT_TRUE(written);
-  EXPECT_EQ(Requests("sounds/save.wav"), 1);
+// F5 writes first and then tells how it went: the save effect for a game that
+// was kept, the failure effect for one that could not be (here a folder stands
+// where the file should go).
+TEST_F(GameKeys, F5SavesTheGameAndSaysWhetherItWasKept) {
+  for (bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked);
+    fake::ClearRecords();
+    game.keyGate = false;
+    TempFolder folder{"tarvanel-rules-save"};
+    if (blocked)
+      std::filesystem::create_directories("savegame.sav/in-the-way");
+    testing::internal::CaptureStderr();
+    Press({KeyF5});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::filesystem::is_regular_file("savegame.sav"), !blocked);
+    EXPECT_EQ(Requests("sounds/save.wav"), blocked ? 0 : 1);
+    EXPECT_EQ(Requests("sounds/fail.wav"), blocked ? 1 : 0);
+    EXPECT_EQ(said.empty(), !blocked) << said;
+  }
 }
 
 TEST_F(GameKeys, FTogglesTheFrameRate) {

@@ -252,6 +252,16 @@ TEST_F(SavedGame, FreshLevelOneGameIsWrittenByteForByte) {
     for (int column = 0; column < 8; ++column) germs += IsGerm(Cell(row, column)) ? 1 : 0;
   EXPECT_EQ(germs, 4);
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"savegame.sav"});
+
+  // A player's file, as any program of theirs would make it under their umask:
+  // not the private mode of a temporary file.
+  const mode_t mask = umask(027);
+  const bool saved = WriteSavedGame();
+  umask(mask);
+  ASSERT_TRUE(saved);
+  struct stat status {};
+  ASSERT_EQ(stat("savegame.sav", &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
 
 TEST_F(SavedGame, RoundTripsKeepEveryStoredField) {

@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
@@ -29,6 +30,11 @@ namespace {
 // size of a 2560 x 1600 desktop. Mended: at 4096 a side, a 66 KB progressive
 // JPEG or an interlaced PNG, both decoded whole, took over 100 MB.
 constexpr int MaxPictureSide = 2560;
+
+// The most memory libpng may set aside at once. Its own blocks are rows (at most
+// 2560 pixels of 8 bytes) and chunks other than the pixels (text, colour
+// profiles), which 8 MB holds; an interlaced picture's pixels are ours.
+constexpr png_alloc_size_t MaxPngChunkBytes = 8000000;
 
 // The most working memory libjpeg may take for one picture. A progressive JPEG
 // keeps every coefficient of the picture until its last scan, 2 bytes a sample:
@@ -53,6 +59,17 @@ struct PngFile {
 
 void PngWarning(png_structp, png_const_charp) {}  // warnings do not stop a picture
 
+// Mended: a text chunk whose length claimed a gigabyte had that much set aside
+// before the file ran out, since libpng only warns about a chunk too large for
+// its limit. A block beyond the limit is refused: a chunk that asked for it is
+// skipped, and any other request fails the picture as damaged.
+png_voidp PngAllocate(png_structp, png_alloc_size_t size) {
+  return size <= MaxPngChunkBytes ? std::malloc(size) : nullptr;
+}
+void PngRelease(png_structp, png_voidp block) {
+  std::free(block);
+}
+
 void PngError(png_structp png, png_const_charp) {
   png_longjmp(png, 1);
 }
@@ -60,7 +77,8 @@ void PngError(png_structp png, png_const_charp) {
 // Reads the header and sets the transforms that give 8-bit RGBA rows. An
 // interlaced picture is decoded whole here, since its rows come in passes.
 bool OpenPng(FILE* file, PngFile& png, int* width, int* height, bool* hasAlpha) {
-  png.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  png.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning, nullptr,
+                                     PngAllocate, PngRelease);
   if (png.png == nullptr)
     return false;
   png.info = png_create_info_struct(png.png);
@@ -69,6 +87,7 @@ bool OpenPng(FILE* file, PngFile& png, int* width, int* height, bool* hasAlpha) 
   if (setjmp(png_jmpbuf(png.png)))
     return false;
   png_set_user_limits(png.png, MaxPictureSide, MaxPictureSide);
+  png_set_chunk_malloc_max(png.png, MaxPngChunkBytes);
   png_init_io(png.png, file);
   png_read_info(png.png, png.info);
   const png_byte colourType = png_get_color_type(png.png, png.info);

@@ -62,9 +62,26 @@ int CapsuleRow() {
                                      game.scale.cellHeight));
 }
 
+// The level mode counts the germs left in the jar; germs never move, and each
+// one cleared is counted off.
+int GermsInJar() {
+  int germs = 0;
+  for (int row = 0; row < BoardRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column)
+      germs += IsGerm(Cell(row, column)) ? 1 : 0;
+  }
+  return germs;
+}
+
 // What must hold between any two frames of a game in progress.
 void CheckInvariants() {
   CheckCells();
+  FUZZ_CHECK(game.score >= 0 && game.score <= HighestCount);
+  if (game.level > 0) {
+    FUZZ_CHECK(game.germsLeft == GermsInJar());
+  } else {
+    FUZZ_CHECK(game.germsLeft >= 0 && game.germsLeft <= HighestCount);
+  }
   FUZZ_CHECK(game.level >= 0 && game.level <= 15);
   FUZZ_CHECK(game.speed >= 1 && game.speed <= 3);
   FUZZ_CHECK(std::isfinite(game.fallY));
@@ -90,9 +107,7 @@ const char* FirstStoredDifference(const GameState& a, const GameState& b) {
     return "capsule.y";
   if (a.capsule.column != b.capsule.column)
     return "capsule.column";
-  // The file keeps fallY to six significant digits, and the check after a load may
-  // then move a value that was rounded up past a row's end back by that much.
-  if (std::fabs(a.fallY - b.fallY) > 1e-5f * std::max(1.0f, std::fabs(b.fallY)))
+  if (a.fallY != b.fallY)
     return "fallY";
   if (a.level != b.level)
     return "level";
@@ -157,17 +172,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // A game in progress that is saved and continued comes back as it was.
   if (!game.levelEnded) {
-    WriteSavedGame();
-    GameState saved = game;
-    // The file keeps fallY to six significant digits.
-    saved.fallY = std::strtof(FormatSavedFloat(saved.fallY).c_str(), nullptr);
+    FUZZ_CHECK(WriteSavedGame());
+    const GameState saved = game;
     game.level = 1;
     NewGame();
     FUZZ_CHECK(LoadSavedGame());
     const char* difference = FirstStoredDifference(game, saved);
     if (difference != nullptr) {
       std::fprintf(stderr, "fuzz: %s changed by a save and a load\n", difference);
-      std::fprintf(stderr, "fuzz: before the save: fallY %.9g\n", static_cast<double>(saved.fallY));
+      std::fprintf(stderr, "fuzz: before the save: fallY %.9g, score %d, germsLeft %d\n",
+                   static_cast<double>(saved.fallY), saved.score, saved.germsLeft);
       DescribeGame();
       std::abort();
     }

@@ -44,6 +44,16 @@ void ExpectSound(int frame) {
       }
     }
   }
+  // The level mode's count of germs left is the germs in the jar, in every frame
+  // and so in every file the game saves; the score never leaves its range.
+  if (game.level > 0) {
+    int germs = 0;
+    for (int row = 0; row < BoardRows; ++row)
+      for (int column = 0; column < BoardColumns; ++column)
+        germs += IsGerm(Cell(row, column)) ? 1 : 0;
+    ASSERT_EQ(game.germsLeft, germs) << "frame " << frame;
+  }
+  ASSERT_TRUE(game.score >= 0 && game.score <= HighestCount) << "frame " << frame;
   const Capsule& capsule = game.capsule;
   if (capsule.horizontal) {
     ASSERT_TRUE(capsule.column >= 0 && capsule.column <= 6) << "frame " << frame;

@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
   }
   if (options.effectsLog && !OpenEffectsLog(options.effectsLog)) {
     std::fprintf(stderr, "tarvanel: cannot write %s\n", options.effectsLog);
+    if (options.record) platform::FinishRecording();  // the demo says how the run began
     return 1;
   }
   atRunEnd = WriteRunResults;

@@ -110,7 +110,7 @@ struct GameState {
   int32_t speed = 1;            // 1..3
   int32_t score = 0;            // points of the running game, 0..HighestCount
   int32_t bestScore = 0;        // best score of the current mode
-  int32_t germsLeft = 0;  // level mode: germs left in the jar; endless: destroyed, 0..HighestCount
+  int32_t germsLeft = 0;        // level mode: germs in the jar; endless: germs destroyed
   bool germColourPresent[3] = {true, true, true};  // by colour: germs seen by the last pass
   int32_t colourGoneStage[3] = {-1, -1, -1};       // -1 present; 0, 1, 2 big germ vanishing
   float germPhase = 1.0f;                          // 1.0 .. 4.0, germ picture cycle

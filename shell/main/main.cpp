@@ -140,8 +140,10 @@ int main(int argc, char** argv) {
   }
   atRunEnd = WriteRunResults;
 
-  // A start-up that cannot make the window, the drawing surface or the keyboard
-  // ends at once, as a normal exit.
-  if (!StartUp()) return 0;
+  // A start-up that cannot show the game (no display, no renderer, a title
+  // picture missing) has said why in one line; it ends as a failure, so that
+  // scripts and desktop launchers see that the game never came up.
+  if (!StartUp())
+    return 1;
   return MainLoop();
 }

@@ -342,7 +342,7 @@ check_play() {
 
   local command=$prefix/bin/tarvanel
   [[ -x "$command" ]] || command=$prefix/games/tarvanel  # the Debian package's place
-  (cd "$elsewhere" && exec env HOME="$home" "${data_home[@]}" SDL_AUDIODRIVER=dummy \
+  (cd "$elsewhere" && exec env "${data_home[@]}" HOME="$home" SDL_AUDIODRIVER=dummy \
     "$command") >"$work/game.log" 2>&1 &
   game_pid=$!
 

@@ -64,8 +64,12 @@ const char* Setting(const char* name) {
 // driver that draws off screen (after Wayland's own complaint). Known before
 // video starts, so the game ends at once.
 bool NoDisplayNamed() {
+#ifdef __EMSCRIPTEN__
+  return false;  // the browser's page is the display
+#else
   return !sdl::HeadlessRun() && Setting("SDL_VIDEODRIVER") == nullptr &&
          Setting("DISPLAY") == nullptr && Setting("WAYLAND_DISPLAY") == nullptr;
+#endif
 }
 
 // Why no display could be reached, as the end of the one line the player reads.

@@ -16,6 +16,7 @@
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "platform/run_control.h"
 #include "rules/rules.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
@@ -143,8 +144,7 @@ BENCHMARK(TitleEndToFirstMenuFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  platform::RunHeadless();  // SDL's dummy video and audio drivers
   // The game reads its pictures, sounds and words from the working directory.
   if (access("textures/back.txe", R_OK) != 0 && chdir(TARVANEL_BENCH_GAME_DIR) != 0) {
     std::fprintf(stderr, "frame_bench: run it in the game folder\n");

@@ -6,12 +6,12 @@
 
 #include "fuzz/fuzz_folder.h"
 #include "platform/platform.h"
+#include "platform/run_control.h"
 
 namespace {
 
 bool SetUpOnce() {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  platform::RunHeadless();
   const platform::WindowSpec window{"Tarvanel", "TARVANEL", 64, 64, false, nullptr};
   return platform::CreateGameWindow(window) && platform::CreateRenderer(64, 64) &&
          platform::OpenAudio();

@@ -64,7 +64,7 @@ bool LoadStartupPictures() {
     missing = TextureFiles[TexLoading];
   if (!logos)
     missing += std::string(missing.empty() ? "" : " and ") + TextureFiles[TexLogos];
-  std::fprintf(stderr, "Tarvanel cannot start: %s missing or unreadable\n", missing.c_str());
+  std::fprintf(stderr, "tarvanel: cannot start: %s missing or unreadable\n", missing.c_str());
   return false;
 }
 

@@ -7,7 +7,8 @@
 namespace platform {
 
 // No window on a display and no sound card; frames run as fast as they can.
-// Call before anything else of the platform.
+// Call before anything else of the platform. Without it the window refuses
+// SDL's video drivers that show nothing (dummy, offscreen).
 void RunHeadless();
 // Plays a demo: the clocks, the keys, the focus, the screen size and the two
 // switches come from it; the real keyboard is not read.

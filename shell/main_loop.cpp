@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "gamescreen/gamescreen.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
@@ -135,9 +137,14 @@ bool StartUp() {
   if (!platform::CreateGameWindow(window))
     return false;
 
-  // A game folder without its title pictures has already asked to end (and
-  // said which file is missing): the window is never shown.
-  if (!CreateDisplayDevice() || game.quitRequested || !SetUpKeyboard()) {
+  // Each failure has said why in one line by now (a game folder without its
+  // title pictures has also asked to end): the window is never shown.
+  bool ready = CreateDisplayDevice() && !game.quitRequested;
+  if (ready && !SetUpKeyboard()) {
+    std::fputs("tarvanel: the keyboard cannot be read\n", stderr);
+    ready = false;
+  }
+  if (!ready) {
     platform::DestroyGameWindow();
     Shutdown();
     return false;

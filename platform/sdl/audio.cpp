@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -92,8 +93,14 @@ void Mix(void*, Uint8* stream, int bytes) {
 bool OpenAudio() {
   if (device != 0)
     return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+  // A machine without a sound card is no failure: the game plays silent and
+  // says so in one line, instead of ALSA's many.
+  sdl::HoldBackAlsaMessages(true);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    sdl::HoldBackAlsaMessages(false);
+    std::fprintf(stderr, "tarvanel: no sound (%s); the game plays silent\n", SDL_GetError());
     return false;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = MixRate;
   wanted.format = AUDIO_S16SYS;
@@ -102,8 +109,10 @@ bool OpenAudio() {
   wanted.callback = Mix;
   // No changes allowed: SDL converts to whatever the card wants.
   device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  sdl::HoldBackAlsaMessages(false);
   if (device == 0) {
     // No sound card (a build server, say): the game runs silent.
+    std::fprintf(stderr, "tarvanel: no sound card (%s); the game plays silent\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -208,7 +209,7 @@ bool CreateRenderer(int width, int height) {
   if (renderer == nullptr)
     renderer = MakeSoftwareRenderer(machine.window);
   if (renderer == nullptr) {
-    SDL_Log("Tarvanel: no renderer: %s", SDL_GetError());
+    std::fprintf(stderr, "tarvanel: no renderer can draw in the window: %s\n", SDL_GetError());
     return false;
   }
 

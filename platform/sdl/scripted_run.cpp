@@ -35,7 +35,8 @@ struct ScriptedRun {
   bool headerWritten = false;
   bool fullScreen = false;  // the switches of the recorded run
   bool soundOn = true;
-  demo::Run pending;  // frames not yet written, all alike
+  demo::Run pending;      // frames not yet written, all alike
+  bool headless = false;  // asked for no window on a display
 };
 ScriptedRun run;
 
@@ -108,6 +109,10 @@ const demo::Demo* PlayedDemo() {
   return PlayingBack() ? &run.demo : nullptr;
 }
 
+bool HeadlessRun() {
+  return run.headless;
+}
+
 }  // namespace sdl
 
 void RunHeadless() {
@@ -115,6 +120,7 @@ void RunHeadless() {
   // software renderer draws into an off-screen buffer and the mixer plays nothing.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  run.headless = true;
   SetPresentPacing(false);
 }
 

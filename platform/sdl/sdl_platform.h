@@ -32,6 +32,9 @@ Machine& Get();
 // True for the video drivers that have no real display (dummy, offscreen):
 // they never hand a window the keyboard focus and cannot wait for a vertical blank.
 bool HeadlessVideoDriver();
+// True once the run has asked for no window on a display (RunHeadless): only
+// then may the window be made on one of those drivers.
+bool HeadlessRun();
 
 // Whether the window may read the keyboard now.
 bool WindowHasKeyboardFocus();
@@ -75,6 +78,10 @@ SDL_Surface* ReadPictureSurface(PictureFile* picture);
 SDL_Surface* LoadPictureFile(const char* path);
 // Writes ARGB8888 pixels (rows of width * 4 bytes) as a PNG file.
 bool SavePng(const char* path, const uint32_t* argb, int width, int height);
+
+// Holds ALSA's own error messages back (true) or lets them through again
+// (false), around SDL's opening of the sound card.
+void HoldBackAlsaMessages(bool holdBack);
 
 // How many effect voices are sounding now, over all effects.
 int VoicesPlaying();

@@ -1,6 +1,7 @@
 // The window, its events, the clocks and the desktop size over SDL2.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -52,6 +53,43 @@ const StartupClock& Startup() {
 
 std::string iconPath;  // the window's icon, set when the window is first shown
 
+// An environment variable's value, or null when it is unset or empty.
+const char* Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
+// Outside a headless run, with no driver asked for and neither an X nor a
+// Wayland display named, there is no display to reach: SDL would end on a
+// driver that draws off screen (after Wayland's own complaint). Known before
+// video starts, so the game ends at once.
+bool NoDisplayNamed() {
+#ifdef __EMSCRIPTEN__
+  return false;  // the browser's page is the display
+#else
+  return !sdl::HeadlessRun() && Setting("SDL_VIDEODRIVER") == nullptr &&
+         Setting("DISPLAY") == nullptr && Setting("WAYLAND_DISPLAY") == nullptr;
+#endif
+}
+
+// Why no display could be reached, as the end of the one line the player reads.
+std::string WhyNoDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = Setting("SDL_VIDEODRIVER");
+  if (asked != nullptr && driver != nullptr && SDL_strcasecmp(asked, driver) == 0)
+    return std::string("SDL_VIDEODRIVER=") + asked + " shows no window";
+  const char* x11 = Setting("DISPLAY");
+  const char* wayland = Setting("WAYLAND_DISPLAY");
+  if (x11 == nullptr && wayland == nullptr)
+    return "DISPLAY and WAYLAND_DISPLAY are not set";
+  std::string why = "cannot open ";
+  if (x11 != nullptr)
+    why += std::string("DISPLAY=") + x11;
+  if (wayland != nullptr)
+    why += std::string(x11 != nullptr ? " or " : "") + "WAYLAND_DISPLAY=" + wayland;
+  return why;
+}
+
 // Starts SDL's video. The game reads the keyboard as keys held, never as typed
 // text, so the X input method's table of compose sequences is no use to it;
 // reading that table (thousands of lines, at every start) took most of video's
@@ -85,8 +123,19 @@ bool CreateGameWindow(const WindowSpec& spec) {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", className, 1);
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (NoDisplayNamed()) {
+    std::fprintf(stderr, "tarvanel: no display to open a window on (%s)\n", WhyNoDisplay().c_str());
+    return false;
+  }
   if (!StartVideo()) {
-    SDL_Log("Tarvanel: no display: %s", SDL_GetError());
+    std::fprintf(stderr, "tarvanel: no display to open a window on (%s)\n", SDL_GetError());
+    return false;
+  }
+  // With no display to reach, SDL falls back to a driver that draws off screen,
+  // and the game would run unseen for ever. Only a headless run wants that.
+  if (sdl::HeadlessVideoDriver() && !sdl::HeadlessRun()) {
+    std::fprintf(stderr, "tarvanel: no display to open a window on (%s)\n", WhyNoDisplay().c_str());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
 
@@ -101,7 +150,7 @@ bool CreateGameWindow(const WindowSpec& spec) {
   machine.window = SDL_CreateWindow(spec.title != nullptr ? spec.title : "", SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (machine.window == nullptr) {
-    SDL_Log("Tarvanel: no window: %s", SDL_GetError());
+    std::fprintf(stderr, "tarvanel: the window cannot be made: %s\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
@@ -186,7 +235,7 @@ void DesktopSize(int* width, int* height) {
   // Asked before the window exists: video starts for the question only and
   // stops again, so that the window's class name can still be set.
   const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-  if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+  if (!started && (NoDisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0))
     return;
   SDL_DisplayMode mode;
   const int display = Get().window != nullptr ? SDL_GetWindowDisplayIndex(Get().window) : 0;

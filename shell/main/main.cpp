@@ -151,14 +151,15 @@ int main(int argc, char** argv) {
   }
   atRunEnd = WriteRunResults;
 
-  // A start-up that cannot make the window, the drawing surface or the keyboard
-  // ends at once, as a normal exit. Mended: when the window could not be made,
-  // Shutdown never ran and the demo being recorded was left empty; it is
-  // finished here (finishing it again does nothing).
+  // A start-up that cannot show the game (no display, no renderer, a title
+  // picture missing) has said why in one line; it ends as a failure, so that
+  // scripts and desktop launchers see that the game never came up. Mended: when
+  // the window could not be made, Shutdown never ran and the demo being recorded
+  // was left empty; it is finished here (finishing it again does nothing).
   if (!StartUp()) {
     if (options.record)
       platform::FinishRecording();
-    return 0;
+    return 1;
   }
   return MainLoop();
 }

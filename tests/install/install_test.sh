@@ -2,8 +2,10 @@
 # The installed Tarvanel, checked from outside.
 #   install_test.sh layout BUILD_DIR
 #       installs into a temporary prefix and checks the files, the desktop entry,
-#       the metainfo, the manual page, the launcher (with a stand-in for the
-#       game, from a moved copy of the installation) and the Debian package.
+#       the metainfo (also as configured with a web address), the manual page
+#       and its options against --help, the licence files, the launcher (with a
+#       stand-in for the game, from a moved copy of the installation) and the
+#       Debian package.
 #   install_test.sh play BUILD_DIR CLOSE_WINDOW_TOOL
 #       installs, starts the installed launcher under a virtual X display with a
 #       temporary XDG data home, checks the player's folder and the window class,
@@ -11,7 +13,9 @@
 #       save in the player's folder only.
 #   install_test.sh play-installed PREFIX CLOSE_WINDOW_TOOL
 #       the same with a game already installed under PREFIX, for instance /usr
-#       after installing the Debian package.
+#       after installing the Debian package, as the user running it: the
+#       player's folder is the default ~/.local/share/tarvanel, which must not
+#       exist yet.
 set -euo pipefail
 
 mode=${1:?mode: layout, play or play-installed}
@@ -62,6 +66,11 @@ regular() { [[ -f "$1" && ! -L "$1" ]]; }
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
 no_match() { ! grep -rqF -- "$1" "${@:2}"; }
 fails() { ! "$@"; }
+# appstreamcli prints nothing but its verdict: no error, warning or hint.
+appstream_clean() {
+  local out
+  out=$(appstreamcli validate --no-net "$1" 2>&1) && ! grep -qE '^[EWI]:' <<<"$out"
+}
 quietly() { "$@" 2>/dev/null; }
 quietly_out() { "$@" >/dev/null; }
 
@@ -108,19 +117,57 @@ check_layout() {
     check "window icon $size in the data" regular "$data/icons/tarvanel-$size.png"
   done
 
-  local desktop=$prefix/share/applications/tarvanel.desktop
+  local app=io.github.tarvanel.Tarvanel
+  local desktop=$prefix/share/applications/$app.desktop
   check "desktop entry validates" desktop-file-validate "$desktop"
   for line in Name=Tarvanel Exec=tarvanel Icon=tarvanel 'Categories=Game;LogicGame;' \
     StartupWMClass=TARVANEL Type=Application Terminal=false; do
     check "desktop entry: $line" grep -qxF "$line" "$desktop"
   done
 
-  local metainfo=$prefix/share/metainfo/tarvanel.metainfo.xml
+  local metainfo=$prefix/share/metainfo/$app.metainfo.xml
   check "metainfo validates (relaxed)" quietly_out appstream-util validate-relax --nonet "$metainfo"
+  check "metainfo: appstreamcli finds nothing to say" appstream_clean "$metainfo"
   check "metainfo: release 1.3" grep -q '<release version="1.3"' "$metainfo"
   check "metainfo: content rating" grep -q '<content_rating type="oars-1.1"' "$metainfo"
+  check "metainfo: the licences" grep -qF '<project_license>MIT AND CC-BY-4.0</project_license>' \
+    "$metainfo"
   check "metainfo: launched by the desktop entry" \
-    grep -qF '<launchable type="desktop-id">tarvanel.desktop</launchable>' "$metainfo"
+    grep -qF "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$metainfo"
+  check "metainfo: no web address, no screenshots" fails grep -qE '<url|<screenshot' "$metainfo"
+
+  # With a web address the page names it and lists the screenshots under it,
+  # the game in progress first.
+  local source homepage=https://example.org/tarvanel
+  source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+  if cmake -S "$source" -B "$work/with-homepage" -G Ninja -DTARVANEL_TESTS=OFF \
+    -DTARVANEL_HOMEPAGE=$homepage/ >"$work/with-homepage.log" 2>&1; then
+    local addressed=$work/with-homepage/packaging/$app.metainfo.xml
+    check "metainfo with a web address: appstreamcli finds nothing to say" appstream_clean "$addressed"
+    check "metainfo with a web address: the homepage" \
+      grep -qF "<url type=\"homepage\">$homepage</url>" "$addressed"
+    check "metainfo with a web address: the default screenshot is a game in progress" \
+      test "$(grep -A2 '<screenshot type="default">' "$addressed" | grep -o '<image>.*</image>')" \
+      == "<image>$homepage/screenshots/level10.png</image>"
+  else
+    cat "$work/with-homepage.log"
+    check "configured with a web address" false
+  fi
+
+  local doc=$prefix/share/doc/tarvanel
+  check "copyright in Debian's machine-readable form" \
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$doc/copyright"
+  check "copyright: the header paragraph stands alone" \
+    test "$(sed '/^$/q' "$doc/copyright" | grep -c '^Files:')" == 0
+  for licence in MIT CC-BY-4.0; do
+    check "copyright: the $licence licence" grep -qx "License: $licence" "$doc/copyright"
+    check "copyright: files under the $licence licence" \
+      grep -qx "License: $licence" <(grep -A2 '^Files:' "$doc/copyright")
+  done
+  check "changelog.gz without a name or time in its header" \
+    test "$(od -An -tx1 -j3 -N5 "$doc/changelog.gz" 2>/dev/null | tr -d ' ')" == 0000000000
+  check "changelog: this version" grep -q '^tarvanel (1.3) ' <(zcat "$doc/changelog.gz")
 
   local manual=$prefix/share/man/man6/tarvanel.6.gz
   check "manual page in section 6" gzip -t "$manual"
@@ -133,6 +180,17 @@ check_layout() {
     for word in F5 Escape XDG_DATA_HOME savegame.sav settings.cfg lang/de/local.ini; do
       check "manual page mentions $word" grep -qF -- "$word" <<<"$text"
     done
+    # The OPTIONS section lists what --help lists, in its order and words.
+    local help_options manual_options
+    help_options=$("$prefix/libexec/tarvanel/tarvanel" --help | grep -E '^ +-' | tr -s ' ' |
+      sed 's/^ //')
+    manual_options=$(LC_ALL=C MANWIDTH=200 man -l "$manual" 2>/dev/null |
+      sed -n '/^OPTIONS/,/^[A-Z]/p' | grep -E '^ +-' | tr -s ' ' | sed 's/^ //')
+    check "--help lists options" test "$(wc -l <<<"$help_options")" -ge 8
+    check "the manual's options are those of --help:"$'\n'"$manual_options" \
+      test "$manual_options" == "$help_options"
+    check "the manual's exit status tells of failure" \
+      grep -q 'could not be shown' <(LC_ALL=C MANWIDTH=200 man -l "$manual" 2>/dev/null)
   fi
 
   check "no path of the build in the installed text files" \
@@ -242,18 +300,28 @@ check_package() {
     == $'Package: tarvanel\nVersion: 1.3'
   local contents
   contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
+  check "package maintainer has an address ($(dpkg-deb -f "$deb" Maintainer))" \
+    grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' <<<"$(dpkg-deb -f "$deb" Maintainer)"
   for file in /bin/tarvanel /libexec/tarvanel/tarvanel /share/tarvanel/textures/back.txe \
     /share/tarvanel/sounds/menu.wav /share/tarvanel/lang/de/local.ini \
-    /share/applications/tarvanel.desktop /share/icons/hicolor/256x256/apps/tarvanel.png \
-    /share/metainfo/tarvanel.metainfo.xml /share/man/man6/tarvanel.6.gz; do
+    /share/applications/io.github.tarvanel.Tarvanel.desktop \
+    /share/icons/hicolor/256x256/apps/tarvanel.png \
+    /share/metainfo/io.github.tarvanel.Tarvanel.metainfo.xml /share/man/man6/tarvanel.6.gz \
+    /share/doc/tarvanel/copyright /share/doc/tarvanel/changelog.gz; do
     check "package holds $file" grep -qE "$file\$" <<<"$contents"
   done
 }
 
 # The real game through the installed launcher on a virtual display.
 check_play() {
-  local home=$work/home xdg=$work/xdg elsewhere=$work/elsewhere
-  local player=$xdg/tarvanel
+  local home=$work/home elsewhere=$work/elsewhere player=$work/xdg/tarvanel
+  local data_home=(XDG_DATA_HOME="$work/xdg")
+  if [[ "$mode" == play-installed ]]; then
+    home=$HOME
+    player=$home/.local/share/tarvanel
+    data_home=(-u XDG_DATA_HOME)
+    [[ ! -e "$player" ]] || { echo "FAIL: $player is there already"; exit 1; }
+  fi
   mkdir -p "$home" "$elsewhere"
 
   # Xvfb picks a free display itself and tells its number.
@@ -272,8 +340,10 @@ check_play() {
   DISPLAY=:$(head -n1 "$work/display")
   export DISPLAY
 
-  (cd "$elsewhere" && exec env HOME="$home" XDG_DATA_HOME="$xdg" SDL_AUDIODRIVER=dummy \
-    "$prefix/bin/tarvanel") >"$work/game.log" 2>&1 &
+  local command=$prefix/bin/tarvanel
+  [[ -x "$command" ]] || command=$prefix/games/tarvanel  # the Debian package's place
+  (cd "$elsewhere" && exec env "${data_home[@]}" HOME="$home" SDL_AUDIODRIVER=dummy \
+    "$command") >"$work/game.log" 2>&1 &
   game_pid=$!
 
   local window=
@@ -325,11 +395,12 @@ check_play() {
     done
   done
   check "F5 wrote savegame.sav into the player's folder" regular "$player/savegame.sav"
+  check "the saved game holds 271 lines" test "$(wc -l <"$player/savegame.sav" 2>/dev/null)" == 271
   local saves
-  saves=$(find "$work" -name savegame.sav | tr '\n' ' ')
+  saves=$(find "$work" "$player" -name savegame.sav | sort -u | tr '\n' ' ')
   check "savegame.sav nowhere else (found: $saves)" test "$saves" == "$player/savegame.sav "
   check "nothing written into the installation" test -z "$(find "$data" "$prefix/libexec/tarvanel" \
-    "$prefix/bin/tarvanel" -newer "$work/display")"
+    "$command" -newer "$work/display")"
   check "nothing written into the starting folder" test -z "$(ls -A "$elsewhere")"
 
   "$close_window" "$window"

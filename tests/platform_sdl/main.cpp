@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
+#include "platform/run_control.h"
 #include "tests/platform_sdl/sdl_fixtures.h"
 
 namespace {
@@ -31,8 +32,8 @@ class GameWindow : public ::testing::Environment {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // SDL's dummy drivers: no window on a display and no sound card.
+  platform::RunHeadless();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new GameWindow);
   return RUN_ALL_TESTS();

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,18 +58,6 @@ struct Pacing {
 };
 Pacing pacing;
 
-bool GpuDeviceNodePresent() {
-  std::error_code error;
-  if (std::filesystem::exists("/dev/nvidia0", error))
-    return true;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0)
-      return true;
-  }
-  return false;
-}
-
 bool WantSoftwareRenderer() {
   if (const char* choice = SDL_getenv("TARVANEL_RENDERER")) {
     if (SDL_strcasecmp(choice, "software") == 0)
@@ -78,7 +65,7 @@ bool WantSoftwareRenderer() {
     if (SDL_strcasecmp(choice, "accelerated") == 0)
       return false;
   }
-  return sdl::HeadlessVideoDriver() || !GpuDeviceNodePresent();
+  return sdl::HeadlessVideoDriver() || !sdl::GpuDevicePresent();
 }
 
 // True when the accelerated renderer turns out to be OpenGL drawn by the

@@ -59,9 +59,13 @@ void OpenWaitingFont();
 // How many stretched copies of pictures the software renderer holds.
 size_t ScaledCopiesHeld();
 
-// The file of the face fontconfig gives for bold Arial (on Debian, Liberation
-// Sans Bold), looked up once; empty when there is none.
+// What differs between the platform's homes (desktop_home.cpp on the desktop,
+// platform/web in the browser):
+// The file of the bold Arial face (Liberation Sans Bold): on the desktop the one
+// fontconfig gives, looked up once; empty when there is none.
 const std::string& BoldArialFile();
+// Whether a GPU can draw the frames; without one the software renderer does.
+bool GpuDevicePresent();
 
 // Picture files (PNG or JPEG, known by content) read a row at a time as
 // ARGB8888, top to bottom. Open gives null for a file that cannot be read.

@@ -1,21 +1,21 @@
-// Fonts and the text primitive over SDL_ttf and fontconfig.
+// Fonts and the text primitive over SDL_ttf.
 //
 // The game's fonts are bold "Arial" given as a cell height and an average
-// character width in pixels. fontconfig finds the face (Liberation Sans Bold on
-// Debian, whose advances match Arial Bold's); the face is opened at the size
-// whose line height is the wanted height, and the text is squeezed sideways by
-// the wanted width over the face's own average width. The game's text is
+// character width in pixels. The face is Liberation Sans Bold, whose advances
+// match Arial Bold's (BoldArialFile finds it: fontconfig on the desktop, the
+// packed data in the browser). It is opened at the size whose line height is the
+// wanted height, and the text is squeezed sideways by the wanted width over the
+// face's own average width. The game's text is
 // deliberately narrow and its layout depends on it.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
-#include <compare>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/platform.h"
@@ -43,7 +43,11 @@ struct TextKey {
   Font font;
   std::string text;  // the bytes as the game gave them
   int wrapWidth;     // pixels
-  auto operator<=>(const TextKey&) const = default;
+  // Spelled out rather than a defaulted <=>: the browser build's C++ library
+  // cannot compare strings that way.
+  bool operator<(const TextKey& other) const {
+    return std::tie(font, text, wrapWidth) < std::tie(other.font, other.text, other.wrapWidth);
+  }
 };
 struct RenderedText {
   SDL_Texture* texture = nullptr;
@@ -276,32 +280,6 @@ const RenderedText* FindOrRender(Font handle, const FontFace& font, const char* 
 }  // namespace
 
 namespace sdl {
-
-const std::string& BoldArialFile() {
-  static const std::string file = [] {
-    std::string path;
-    if (FcInit() == FcFalse)
-      return path;
-    if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Arial:bold"))) {
-      FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-      FcDefaultSubstitute(pattern);
-      FcResult result = FcResultNoMatch;
-      if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* name = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name != nullptr) {
-          path = reinterpret_cast<const char*>(name);
-        }
-        FcPatternDestroy(match);
-      }
-      FcPatternDestroy(pattern);
-    }
-    // One lookup is all the game asks of fontconfig: its parsed configuration
-    // and font lists (a few hundred kilobytes) are let go at once.
-    FcFini();
-    return path;
-  }();
-  return file;
-}
 
 bool IsValidUtf8(const std::string& bytes) {
   size_t at = 0;

@@ -20,9 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <compare>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/platform.h"
@@ -55,7 +55,11 @@ struct ScaledKey {
   int left, top, right, bottom;  // source, texels
   int width, height;             // destination before the turn, pixels
   int quarterTurns;              // 0..3, clockwise on screen
-  auto operator<=>(const ScaledKey&) const = default;
+  bool operator<(const ScaledKey& other) const {
+    return std::tie(texture, left, top, right, bottom, width, height, quarterTurns) <
+           std::tie(other.texture, other.left, other.top, other.right, other.bottom, other.width,
+                    other.height, other.quarterTurns);
+  }
 };
 struct ScaledCopy {
   SDL_Texture* texture = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "persistence/persistence.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -79,8 +80,12 @@ bool ReplaceFile(const char* path, const std::string& bytes) {
     written = false;
     error = errno;
   }
-  if (written && std::rename(temporary.c_str(), path) == 0)
+  if (written && std::rename(temporary.c_str(), path) == 0) {
+    // The new file is in place; where files need one more step to last (the
+    // browser's storage), the platform takes it.
+    platform::FileWritten(path);
     return FlushFolder(FolderOf(path));
+  }
   if (written)
     error = errno;
   unlink(temporary.c_str());

@@ -52,6 +52,11 @@ void AwaitFrame();
 // frame counts as held in this one, so no tap is lost. False when a played-back
 // run has no frames left.
 bool BeginFrameInput();
+// Runs the game's frames: frame() once per frame until it returns false, then
+// ended(). The desktop loops until then and returns; the browser returns to the
+// page at once and calls frame() from its display frames (a demo played headless:
+// as many as fit in one), so nothing after this call may expect the game to be over.
+void RunFrames(bool (*frame)(), void (*ended)());
 // The switches of settings.cfg for this run: a played-back run replaces them
 // with its own, a recorded run notes them.
 void RunSwitches(bool* fullScreen, bool* soundOn);
@@ -130,6 +135,13 @@ void CloseKeyboard();
 uint32_t ReadKeyboard(uint8_t state[256]);
 // Regains the keyboard; KeyboardOtherAppHasPriority while the window has no focus.
 uint32_t AcquireKeyboard();
+
+// ---- Files ----
+
+// Called after the game has written one of the player's files (the saved game,
+// a best score) in full: where files need one more step to last, such as the
+// browser's storage, the platform takes it here.
+void FileWritten(const char* path);
 
 // ---- Sound ----
 

@@ -154,29 +154,39 @@ bool StartUp() {
   return true;
 }
 
-int MainLoop() {
-  while (!game.quitRequested) {
-    // The frame waits for its moment first, then takes every event that came
-    // meanwhile, and only then fixes its keys: it is drawn and presented right
-    // after, so a key shows in the very next picture. No frame runs once
-    // Shutdown has asked the loop to end.
-    platform::AwaitFrame();
-    for (platform::Event event = platform::PumpOneEvent(); event != platform::Event::None;
-         event = platform::PumpOneEvent()) {
-      if (event == platform::Event::Quit) {
-        Shutdown();  // the player closed the window
-        break;
-      }
-    }
-    if (game.quitRequested || !game.active)
-      continue;
-    if (platform::BeginFrameInput()) {
-      RunFrame();
-    } else {
-      Shutdown();  // a played-back run has shown its last frame
+namespace {
+
+// One turn of the loop, one frame. The frame waits for its moment first, then
+// takes every event that came meanwhile, and only then fixes its keys: it is
+// drawn and presented right after, so a key shows in the very next picture. No
+// frame runs once Shutdown has asked the loop to end. False once the loop is to end.
+bool LoopTurn() {
+  if (game.quitRequested)
+    return false;
+  platform::AwaitFrame();
+  for (platform::Event event = platform::PumpOneEvent(); event != platform::Event::None;
+       event = platform::PumpOneEvent()) {
+    if (event == platform::Event::Quit) {
+      Shutdown();  // the player closed the window
+      break;
     }
   }
-  platform::DestroyGameWindow();
+  if (game.quitRequested || !game.active)
+    return !game.quitRequested;
+  if (platform::BeginFrameInput()) {
+    RunFrame();
+  } else {
+    Shutdown();  // a played-back run has shown its last frame
+  }
+  return !game.quitRequested;
+}
+
+}  // namespace
+
+int MainLoop() {
+  // The platform runs the turns: in a plain loop on the desktop, from the
+  // browser's display frames in the browser.
+  platform::RunFrames(LoopTurn, platform::DestroyGameWindow);
   return 0;
 }
 

@@ -240,4 +240,14 @@ void StartEffect(Effect effect) {
   state.effectRequests.push_back({effect, known->second, started});
 }
 
+void RunFrames(bool (*frame)(), void (*ended)()) {
+  while (frame()) {
+  }
+  ended();
+}
+
+void FileWritten(const char* path) {
+  state.filesWritten.push_back(path);
+}
+
 }  // namespace platform

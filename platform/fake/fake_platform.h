@@ -98,6 +98,9 @@ struct FakeState {
   std::map<platform::Effect, std::string> effects;
   std::map<platform::Effect, std::vector<uint32_t>> voiceBusyUntil;
   std::vector<EffectRequest> effectRequests;
+
+  // Files the game reported as written, in order.
+  std::vector<std::string> filesWritten;
 };
 
 FakeState& Get();

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "persistence/persistence.h"
 #include "tests/persistence/work_folder.h"
@@ -81,6 +82,9 @@ TEST_F(BestScore, WriterStoresBareDigitsInTheModesFile) {
   EXPECT_EQ(ReadFile("best.sav"), "1530");
   EXPECT_FALSE(Exists("best.sav.tmp"));
   EXPECT_FALSE(Exists("best2.sav.tmp"));
+  // Each finished write is reported, so the browser can make it last.
+  EXPECT_EQ(fake::Get().filesWritten,
+            (std::vector<std::string>{"best.sav", "best2.sav", "best2.sav"}));
 }
 
 }  // namespace

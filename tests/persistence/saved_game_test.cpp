@@ -252,6 +252,7 @@ TEST_F(SavedGame, FreshLevelOneGameIsWrittenByteForByte) {
     for (int column = 0; column < 8; ++column) germs += IsGerm(Cell(row, column)) ? 1 : 0;
   EXPECT_EQ(germs, 4);
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"savegame.sav"});
+  EXPECT_EQ(fake::Get().filesWritten, std::vector<std::string>{"savegame.sav"});
 
   // A player's file, as any program of theirs would make it under their umask:
   // not the private mode of a temporary file.
@@ -640,6 +641,8 @@ TEST_F(SavedGame, InterruptedSaveKeepsTheOldFile) {
   EXPECT_FALSE(replaced);
   EXPECT_EQ(ReadFile("savegame.sav"), "an older game");
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"savegame.sav"});  // no temporary is left
+  // A failed save is not reported as written: the browser keeps its stored copy.
+  EXPECT_TRUE(fake::Get().filesWritten.empty());
 }
 
 // Two games saving into one folder at once (two windows, say) never publish an

@@ -52,6 +52,10 @@ bool GpuDevicePresent() {
   return false;
 }
 
+const char* HeadlessAudioDriver() {
+  return "dummy";  // accepts the device and plays nothing
+}
+
 }  // namespace sdl
 
 void RunFrames(bool (*frame)(), void (*ended)()) {

@@ -116,10 +116,12 @@ bool HeadlessRun() {
 }  // namespace sdl
 
 void RunHeadless() {
-  // No window on a display and no sound card: SDL's dummy drivers take both, the
-  // software renderer draws into an off-screen buffer and the mixer plays nothing.
+  // No window on a display and no sound card: SDL's dummy drivers take both (the
+  // browser keeps its own sound), the software renderer draws into an off-screen
+  // buffer and the mixer plays nothing.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (const char* audio = sdl::HeadlessAudioDriver())
+    setenv("SDL_AUDIODRIVER", audio, 1);
   run.headless = true;
   SetPresentPacing(false);
 }

@@ -66,6 +66,10 @@ size_t ScaledCopiesHeld();
 const std::string& BoldArialFile();
 // Whether a GPU can draw the frames; without one the software renderer does.
 bool GpuDevicePresent();
+// The audio driver of a headless run, or null to keep the usual one: SDL's dummy
+// on the desktop. The browser keeps its own, since the dummy driver mixes on a
+// thread of its own, which a page does not have.
+const char* HeadlessAudioDriver();
 
 // Picture files (PNG or JPEG, known by content) read a row at a time as
 // ARGB8888, top to bottom. Open gives null for a file that cannot be read.

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// The platform's home in the browser, for the SDL layer built with Emscripten:
+// the frames run once per display frame of the browser, the bold face comes with
+// the page's packed data, the browser draws with WebGL, and a file the game has
+// written is handed to the page, which keeps it in the browser's storage.
+// The page (page/tarvanel-page.js) provides the Module.tarvanel* functions.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_platform.h"
+
+// The page's functions (page/tarvanel-page.js), each called only if the page has it.
+EM_JS(void, TellPageFirstFrame, (), {
+  if (Module.tarvanelFirstFrame)
+    Module.tarvanelFirstFrame();
+});
+EM_JS(void, TellPageEnded, (), {
+  if (Module.tarvanelEnded)
+    Module.tarvanelEnded();
+});
+EM_JS(void, TellPageFileWritten, (const char* path), {
+  if (Module.tarvanelFileWritten)
+    Module.tarvanelFileWritten(UTF8ToString(path));
+});
+
+namespace platform {
+
+namespace sdl {
+
+const std::string& BoldArialFile() {
+  // Packed beside the pictures, with its licence, in the game's folder.
+  static const std::string file = "fonts/LiberationSans-Bold.ttf";
+  return file;
+}
+
+bool GpuDevicePresent() {
+  return true;  // the browser draws the canvas with WebGL
+}
+
+void HoldBackAlsaMessages(bool /*holdBack*/) {
+  // The browser's sound has no ALSA to hold back.
+}
+
+const char* HeadlessAudioDriver() {
+  return nullptr;  // the browser's own: it plays nothing until a key is pressed
+}
+
+}  // namespace sdl
+
+namespace {
+
+bool (*loopFrame)() = nullptr;
+void (*loopEnded)() = nullptr;
+bool frameShown = false;
+
+// The display's refresh, measured over the first browser frames: on a display
+// faster than 80 Hz the game runs on every second (or third) one, as on the
+// desktop, since its motion is tuned for 45 to 80 frames a second.
+constexpr int MeasuredFrames = 31;
+double frameStarts[MeasuredFrames] = {};
+int framesMeasured = 0;
+
+void MeasureRefresh(double now) {
+  if (framesMeasured >= MeasuredFrames)
+    return;
+  frameStarts[framesMeasured++] = now;
+  if (framesMeasured < MeasuredFrames)
+    return;
+  double intervals[MeasuredFrames - 1];
+  for (int i = 0; i + 1 < MeasuredFrames; ++i) intervals[i] = frameStarts[i + 1] - frameStarts[i];
+  std::nth_element(intervals, intervals + MeasuredFrames / 2, intervals + MeasuredFrames - 1);
+  const double refreshMs = intervals[MeasuredFrames / 2];
+  if (refreshMs <= 0.0)
+    return;
+  const int hertz = static_cast<int>(1000.0 / refreshMs + 0.5);
+  const int refreshesPerFrame = (hertz + 79) / 80;  // 120 and 144 Hz: 2, 240 Hz: 3
+  if (refreshesPerFrame > 1)
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, refreshesPerFrame);
+}
+
+// One browser frame. A demo played headless runs as many game frames as fit in
+// most of a display frame, as fast as the page can; otherwise one game frame.
+void BrowserFrame() {
+  const double start = emscripten_get_now();
+  const bool headless = sdl::HeadlessVideoDriver();
+  if (!headless)
+    MeasureRefresh(start);
+  bool going = true;
+  do {
+    going = loopFrame();
+  } while (going && headless && emscripten_get_now() - start < 12.0);
+
+  if (!frameShown) {
+    frameShown = true;
+    TellPageFirstFrame();
+  }
+  if (!going) {
+    emscripten_cancel_main_loop();
+    if (loopEnded != nullptr)
+      loopEnded();
+    TellPageEnded();
+  }
+}
+
+}  // namespace
+
+void RunFrames(bool (*frame)(), void (*ended)()) {
+  loopFrame = frame;
+  loopEnded = ended;
+  // The browser paces the frames; the layer never waits by itself, since a wait
+  // would hold the page's only thread.
+  SetPresentPacing(false);
+  // Returns to the browser at once; the frames run from its display frames.
+  emscripten_set_main_loop(BrowserFrame, 0, true);
+}
+
+void FileWritten(const char* path) {
+  TellPageFileWritten(path);
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// What the browser test and the browser benchmark share: the page's folder served
+// on 127.0.0.1, and chromium started headless through puppeteer-core.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.demo': 'text/plain' };
+
+// Serves the files of one folder (no subfolders) until closed; resolves to the
+// server, listening on a free port of 127.0.0.1.
+function serve(root) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://host').pathname).slice(1) || 'index.html';
+    const file = path.join(root, name);
+    if (name.includes('/') || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    const modified = fs.statSync(file).mtime.toUTCString();
+    if (request.headers['if-modified-since'] === modified) {
+      response.writeHead(304);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'Last-Modified': modified, 'Cache-Control': 'no-cache' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// chromium with its own profile folder; sound is allowed to start without a key
+// press (the page still waits for none) and is muted.
+function launch(profile) {
+  return puppeteer.launch({
+    executablePath: process.env.TARVANEL_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
+    defaultViewport: { width: 800, height: 1000, deviceScaleFactor: 1 },
+  });
+}
+
+module.exports = { serve, launch };

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// Measures the browser build: the gzipped size of its files, the time from
+// navigation to the first title frame in a fresh and in a warm profile, and how
+// evenly the frames come in the menu. Prints one line per measure,
+// "measure|figure|goal|ok", for scripts/bench's table.
+//   node web_bench.cjs SITE-FOLDER
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { serve, launch } = require('./lib.cjs');
+
+const site = path.resolve(process.argv[2]);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvanel-web-bench-'));
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const judge = (ok) => (ok ? 'yes' : 'NO');
+const row = (measure, figure, goal, ok) => console.log([measure, figure, goal, ok].join('|'));
+
+function gzipped(name) {
+  return zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length;
+}
+
+// Navigates and waits for the page's first frame; its moment after navigation, ms.
+async function firstFrame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction('window.tarvanelFirstFrameAt !== undefined', { timeout: 30000 });
+  return page.evaluate(() => window.tarvanelFirstFrameAt);
+}
+
+async function main() {
+  const kb = (bytes) => (bytes / 1024).toFixed(0) + ' KB';
+  const code = gzipped('tarvanel.wasm') + gzipped('tarvanel.js');
+  const page = code + gzipped('tarvanel.data') + gzipped('index.html') + gzipped('tarvanel-page.js');
+  row('browser: code gzipped (tarvanel.wasm + tarvanel.js)', kb(code), '< 700 KB', judge(code < 700 * 1024));
+  row('browser: whole page gzipped', kb(page), '< 2.5 MB', judge(page < 2.5 * 1024 * 1024));
+
+  const server = await serve(site);
+  const url = 'http://127.0.0.1:' + server.address().port + '/?lang=en';
+  try {
+    // Fresh: a new profile, nothing cached. Warm: the same browser again, the
+    // median of five navigations.
+    const browser = await launch(path.join(work, 'profile'));
+    const tab = await browser.newPage();
+    const fresh = await firstFrame(tab, url);
+    const warmTimes = [];
+    for (let i = 0; i < 5; ++i) warmTimes.push(await firstFrame(tab, url));
+    warmTimes.sort((a, b) => a - b);
+    const warm = warmTimes[2];
+    row('browser: first title frame after navigation, fresh profile', fresh.toFixed(0) + ' ms',
+      '< 1500 ms', judge(fresh < 1500));
+    row('browser: first title frame after navigation, warm', warm.toFixed(0) + ' ms', '< 500 ms',
+      judge(warm < 500));
+
+    // The menu: ten seconds of display frames, taken beside the game's own.
+    await sleep(9000);
+    const stamps = await tab.evaluate(() => new Promise((resolve) => {
+      const times = [];
+      const step = (time) => {
+        times.push(time);
+        if (time - times[0] < 10000) requestAnimationFrame(step);
+        else resolve(times);
+      };
+      requestAnimationFrame(step);
+    }));
+    const intervals = stamps.slice(1).map((time, i) => time - stamps[i]);
+    const sorted = [...intervals].sort((a, b) => a - b);
+    const display = sorted[Math.floor(sorted.length / 2)];
+    const within = intervals.filter((interval) => Math.abs(interval - display) <= 2).length;
+    const share = (100 * within) / intervals.length;
+    row(`browser: menu frame intervals within 2 ms of the display's ${display.toFixed(1)} ms`,
+      share.toFixed(1) + ' %', '>= 99 %', judge(share >= 99));
+    await browser.close();
+  } finally {
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  fs.rmSync(work, { recursive: true, force: true });
+  process.exit(1);
+});

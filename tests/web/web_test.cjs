@@ -168,6 +168,16 @@ async function main() {
       again !== null && savedLines(again).slice(19).join() === savedLines(saved).slice(19).join());
     check('no console error after the restart', problems.length === 0, problems.join('; '));
 
+    // "Leave", then Escape on the closing screen: the page says the game has ended.
+    await page.reload();
+    await waitForScreen(page, menu.screenshot, 25000);
+    for (let row = 0; row < 4; ++row) await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    await sleep(500);
+    await press(page, 'Escape');
+    check('the page says the game has ended',
+      await waitFor(page, '!document.getElementById("ended").hidden', 5000));
+
     // The same demo gives the same game in the browser as on the desktop.
     problems = [];
     page = await openPage(browser, origin + '/?lang=en&demo=long_game.demo', problems);

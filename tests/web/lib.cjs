@@ -36,13 +36,15 @@ function serve(root) {
 }
 
 // chromium with its own profile folder; sound is allowed to start without a key
-// press (the page still waits for none) and is muted.
+// press and is muted; WebGL is drawn by the processor (SwiftShader), as on a
+// machine without a GPU, which newer chromium does only when asked.
 function launch(profile) {
   return puppeteer.launch({
     executablePath: process.env.TARVANEL_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio',
+      '--enable-unsafe-swiftshader'],
     defaultViewport: { width: 800, height: 1000, deviceScaleFactor: 1 },
   });
 }

@@ -214,7 +214,6 @@
         window.tarvanelEffectsLog = read(effectsFile);
         window.tarvanelStateDump = read(dumpFile);
         status.textContent = words.demoEnded;
-        if (watch) return;  // the last frame stays in sight
       }
       byId('ended-text').textContent = demo !== null ? words.demoEnded : words.ended;
       byId('ended').hidden = false;

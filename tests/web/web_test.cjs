@@ -144,9 +144,25 @@ async function main() {
     let stored = await page.evaluate(() => window.tarvanelFilesStored);
     await press(page, 'F5');
     check('F5 stores the game', await waitFor(page, `window.tarvanelFilesStored > ${stored}`, 5000));
-    const saved = await storedFile(page, 'savegame.sav');
+    let saved = await storedFile(page, 'savegame.sav');
     check('a level-1 game was saved', saved !== null && savedLines(saved)[4] === '1',
       saved === null ? 'no file' : 'level line ' + JSON.stringify(savedLines(saved)[4]));
+
+    // Leaving the tab pauses the game: F5 then saves nothing, the pause menu's
+    // second row does.
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    await sleep(300);
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+    await sleep(300);
+    stored = await page.evaluate(() => window.tarvanelFilesStored);
+    await press(page, 'F5');
+    await sleep(1000);
+    check('leaving the tab paused the game (F5 saved nothing)',
+      (await page.evaluate(() => window.tarvanelFilesStored)) === stored);
+    await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    check('the pause menu saves', await waitFor(page, `window.tarvanelFilesStored > ${stored}`, 5000));
+    saved = await storedFile(page, 'savegame.sav');
     check('no console error while playing', problems.length === 0, problems.join('; '));
 
     // The saved game outlives a browser restart, and "Continue game" brings it back.

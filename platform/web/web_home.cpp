@@ -5,6 +5,7 @@
 // written is handed to the page, which keeps it in the browser's storage.
 // The page (page/tarvanel-page.js) provides the Module.tarvanel* functions.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -51,6 +52,11 @@ const char* HeadlessAudioDriver() {
 }  // namespace sdl
 
 namespace {
+
+// Emscripten's C library starts with a umask of 0777, under which every file the
+// game writes would have no permissions at all and could not even be read back
+// by the game; the player's files are made as on a desktop instead.
+[[maybe_unused]] const mode_t startMask = umask(022);
 
 bool (*loopFrame)() = nullptr;
 void (*loopEnded)() = nullptr;

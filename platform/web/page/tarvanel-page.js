@@ -199,7 +199,13 @@
       const name = path.split('/').pop();
       if (!playerFiles.includes(name)) return;
       const FS = Module.FS;
-      FS.writeFile(storageFolder + '/' + name, FS.readFile(path));
+      try {
+        FS.writeFile(storageFolder + '/' + name, FS.readFile(path));
+      } catch (error) {
+        // The game goes on; only this copy is not kept.
+        console.warn('Tarvanel: ' + path + ' cannot be kept in the browser: ' + error);
+        return;
+      }
       syncStorage();
     },
     // Called by the game once, when its first frame is on the canvas.

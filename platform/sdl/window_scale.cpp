@@ -29,6 +29,8 @@ struct Scaling {
   SDL_Texture* frame = nullptr;   // the back buffer, while the window is another size
   bool scaledByRenderer = false;  // no texture could be made: the renderer's own scale
   bool returnTaken = false;       // Return went down with Alt and is still held
+  int windowedWidth = 0;          // the window's size before it went full screen
+  int windowedHeight = 0;
 };
 Scaling scaling;
 
@@ -166,8 +168,15 @@ void SwitchFullScreen() {
   if (window == nullptr || HeadlessVideoDriver())
     return;
   const bool toFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
+  if (toFullScreen)
+    SDL_GetWindowSize(window, &scaling.windowedWidth, &scaling.windowedHeight);
   if (SDL_SetWindowFullscreen(window, toFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     return;
+  // Back in the window, the size it had. A window manager restores it by
+  // itself; without one SDL would go on believing the window has the
+  // desktop's size while X never changed it.
+  if (!toFullScreen && scaling.windowedWidth > 0 && scaling.windowedHeight > 0)
+    SDL_SetWindowSize(window, scaling.windowedWidth, scaling.windowedHeight);
   SDL_ShowCursor(toFullScreen ? SDL_DISABLE : SDL_ENABLE);
   FitFrameToWindow();
 }

@@ -102,14 +102,12 @@ void WriteRunEnd() {
 }
 
 TEST(GamepadGame, APadPlaysTheMenusAndTheCapsuleAndItsDemoPlaysBackWithoutIt) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  platform::RunHeadless();  // SDL's dummy drivers, frames unpaced
   TempFolder folder("tarvanel-gamepad");
   LinkGameFiles();
   ASSERT_TRUE(platform::RecordRun("pad.demo"));
   atRunEnd = WriteRunEnd;
   ASSERT_TRUE(StartUp());
-  platform::SetPresentPacing(false);  // the frames need not wait for a display
 
   Pad pad;
   ASSERT_TRUE(pad.Ready()) << SDL_GetError();

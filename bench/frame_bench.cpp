@@ -1,11 +1,13 @@
 // Whole frames of the real game with SDL's software renderer and no display:
-// a drawn game frame at 800 x 600 and at 1920 x 1080, and the end of the title
-// sequence (16 pictures and 9 sounds loaded) up to the first menu frame.
+// a drawn game frame at 800 x 600 and at 1920 x 1080, the 800 x 600 frame
+// scaled to a larger window, and the end of the title sequence (16 pictures and
+// 9 sounds loaded) up to the first menu frame.
 //
 // Runs in the game folder with SDL's dummy video and audio drivers; presents
 // are not paced, so a frame costs exactly its own work. The drawn frames are
 // measured in processor time of the whole process (the mixer's thread
 // included), the title's end in wall-clock time, since it reads files.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
+#include "platform/sdl/sdl_platform.h"
 #include "rules/rules.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
@@ -104,6 +107,31 @@ BENCHMARK(DrawnGameFrame)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(3.0);
+
+// The present of one 800 x 600 frame in a window of another size: the frame
+// scaled to the window (smooth, or the nearest texel at a whole-number scale),
+// black around it. At 800 x 600 the frame goes to the window as it is, the
+// cost every present has without scaling.
+void ScaledPresent(benchmark::State& state) {
+  if (!OpenGame(800, 600)) {
+    state.SkipWithError("the game cannot start here");
+    return;
+  }
+  SDL_SetWindowSize(platform::sdl::Get().window, static_cast<int>(state.range(0)),
+                    static_cast<int>(state.range(1)));
+  while (platform::PumpOneEvent() != platform::Event::None) {
+  }
+  RunFrame();  // a title frame in the back buffer
+  for (auto _ : state) platform::Present();
+  CloseGame();
+}
+BENCHMARK(ScaledPresent)
+    ->Args({800, 600})
+    ->Args({1600, 1200})
+    ->Args({1920, 1080})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 // The frame in which the title sequence ends (the game's pictures and sounds are
 // loaded) and the first frame of the menu after it, from a fresh surface.

@@ -211,15 +211,9 @@ bool CreateRenderer(int width, int height) {
   machine.backWidth = width;
   machine.backHeight = height;
 
-  // The game draws in back-buffer pixels; should the window manager have given
-  // another size, the frame is stretched to it.
-  int outputWidth = width;
-  int outputHeight = height;
-  if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) == 0 &&
-      (outputWidth != width || outputHeight != height) && outputWidth > 0 && outputHeight > 0) {
-    SDL_RenderSetScale(renderer, static_cast<float>(outputWidth) / static_cast<float>(width),
-                       static_cast<float>(outputHeight) / static_cast<float>(height));
-  }
+  // The game draws in back-buffer pixels; should the window have another size
+  // (the window manager's choice, or the player's), the frame is scaled to it.
+  sdl::FitFrameToWindow();
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SetUpPacing(machine.window);
   return true;
@@ -230,6 +224,7 @@ void DestroyRenderer() {
   if (machine.renderer == nullptr)
     return;
   // Everything made from the renderer goes with it; its handles stay invalid.
+  sdl::ReleaseFrameTarget();
   sdl::ReleaseAllFonts();
   sdl::ReleaseAllTextures();
   SDL_DestroyRenderer(machine.renderer);
@@ -272,10 +267,10 @@ bool Present() {
   }
   if (machine.vsyncTrusted) {
     NoteDrawTime();
-    SDL_RenderPresent(machine.renderer);
+    sdl::PresentFrame();
     CheckVsyncKeepsPace();
   } else {
-    SDL_RenderPresent(machine.renderer);
+    sdl::PresentFrame();
     pacing.lastPresent = Clock::now();
   }
   sdl::AgeScaledCopies();

@@ -194,6 +194,9 @@ bool BeginFrameInput() {
   frame.tick = SDL_GetTicks();
   frame.focused = sdl::WindowHasKeyboardFocus();
   sdl::TakeFrameKeys(frame.keys);
+  // A pad's keys are keys: a demo records them, and plays back without a pad.
+  sdl::AddGamepadKeys(frame.keys);
+  sdl::HideWindowKeys(frame.keys);
   if (!frame.focused)
     std::memset(frame.keys, 0, sizeof frame.keys);
   frame.sampled = true;

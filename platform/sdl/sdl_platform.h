@@ -103,6 +103,37 @@ void TranslateKeys(const uint8_t* sdlState, int sdlKeys, uint8_t table[256]);
 bool IsValidUtf8(const std::string& bytes);
 std::string TextToUtf8(const char* text);
 
+// Gamepads (gamepad.cpp): each pad holds some of the game's keys.
+// Starts SDL's game controller part; pads plugged in now or later are then
+// announced as events. Not while a demo is played back.
+void StartGamepads();
+void StopGamepads();
+// Opens and lets go of pads as they come and go, and notes presses that may
+// not last until the next frame. True for a pad's event.
+bool HandleGamepadEvent(const SDL_Event& event);
+// Adds the keys the pads hold (or pressed since the last frame) to the table.
+void AddGamepadKeys(uint8_t table[256]);
+int GamepadsOpen();
+
+// The frame scaled to a window of any size (window_scale.cpp).
+// Draws into a texture of the back buffer's size while the window has another
+// size, into the window itself while it has that size. Called when the renderer
+// is made and whenever the window's size changes.
+void FitFrameToWindow();
+// Lets the texture go; before the renderer goes.
+void ReleaseFrameTarget();
+// Whether the frame is scaled to the window now.
+bool FrameIsScaled();
+// Shows the frame: scaled, aspect kept, centred and black around it when the
+// window has another size than the back buffer.
+void PresentFrame();
+// Between the window and the desktop's full screen.
+void SwitchFullScreen();
+// F11 and Alt+Return switch to full screen and back; true when the event was one.
+bool HandleWindowKey(const SDL_Event& event);
+// Keeps the Return of Alt+Return out of the game's key table while it is held.
+void HideWindowKeys(uint8_t table[256]);
+
 // This frame's input as BeginFrameInput fixed it (scripted_run.cpp).
 struct FrameInput {
   bool sampled = false;    // a frame has begun since start-up

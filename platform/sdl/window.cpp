@@ -141,7 +141,9 @@ bool CreateGameWindow(const WindowSpec& spec) {
 
   int width = spec.width;
   int height = spec.height;
-  Uint32 flags = SDL_WINDOW_HIDDEN;
+  // The player may resize or maximise the window; the frame keeps its size and
+  // is scaled to it.
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
   // Without a display the back buffer is an off-screen window of the run's size.
   if (spec.fullScreen && !sdl::HeadlessVideoDriver()) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -177,12 +179,16 @@ void ShowGameWindow() {
     }
     iconPath.clear();
   }
+  // Pads are looked for once the window is up, so the search does not hold up
+  // the first sight of it.
+  sdl::StartGamepads();
 }
 
 void DestroyGameWindow() {
   sdl::Machine& machine = Get();
   if (machine.window == nullptr)
     return;
+  sdl::StopGamepads();
   DestroyRenderer();
   SDL_DestroyWindow(machine.window);
   machine.window = nullptr;
@@ -195,10 +201,14 @@ Event PumpOneEvent() {
   if (SDL_PollEvent(&event) == 0)
     return Event::None;
   sdl::Machine& machine = Get();
+  if (sdl::HandleWindowKey(event) || sdl::HandleGamepadEvent(event))
+    return Event::Other;
   switch (event.type) {
     case SDL_QUIT:
       return Event::Quit;
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        sdl::FitFrameToWindow();
       if (sdl::PlayingBack()) {
         // A played-back run has the focus its demo says, whatever the window has.
       } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {

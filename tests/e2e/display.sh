@@ -20,10 +20,10 @@ stop_all() {
   game_pid= xvfb_pid=
 }
 
-# start_display WORK: an 800 x 600 virtual screen on a free display number, so
-# that the game's window covers it exactly.
+# start_display WORK [SIZE]: a virtual screen on a free display number, 800 x 600
+# unless SIZE says otherwise ("1920x1200"), so that the game's window covers it exactly.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${2:-800x600}x24" -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
   xvfb_pid=$!
   local i
   for ((i = 0; i < 100; i++)); do

@@ -385,7 +385,7 @@ TEST(SdlWindow, TitleClassSizeAndTheClosedWindow) {
   SDL_GetWindowSize(window, &width, &height);
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 600);
-  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);  // the player may resize it
 
   SDL_Event event{};
   event.type = SDL_QUIT;

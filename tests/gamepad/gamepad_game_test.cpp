@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: MIT
+// The whole game played with a pad: SDL's virtual joystick, attached as a game
+// controller, drives the real game on SDL's dummy drivers. The run is recorded,
+// and the real binary plays the demo back headless, with no pad, to the same
+// state dump.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/run_control.h"
+#include "platform/sdl/sdl_platform.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+#include "shell/state_dump.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+constexpr int Down = 0xD0;
+
+// A game folder of the test's own: the built game's files linked in, so what
+// the game writes stays here.
+void LinkGameFiles() {
+  const std::filesystem::path game = TARVANEL_GAME_FOLDER;
+  for (const char* item : {"textures", "sounds", "icons", "local.ini", "settings.cfg"})
+    std::filesystem::create_symlink(game / item, item);
+}
+
+void RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    while (platform::PumpOneEvent() != platform::Event::None) {
+    }
+    ASSERT_TRUE(platform::BeginFrameInput());
+    RunFrame();
+  }
+}
+
+class Pad {
+ public:
+  Pad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "Tarvanel test pad";
+    index = SDL_JoystickAttachVirtualEx(&desc);
+    joystick = SDL_JoystickOpen(index);
+  }
+  ~Pad() { Detach(); }
+  Pad(const Pad&) = delete;
+  Pad& operator=(const Pad&) = delete;
+
+  bool Ready() const { return joystick != nullptr; }
+  // Down for one frame, then up for two: one press, whatever the key gate.
+  void Press(SDL_GameControllerButton button) {
+    Hold(button, true);
+    RunFrames(1);
+    Hold(button, false);
+    RunFrames(2);
+  }
+  void Hold(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(joystick, button, down ? SDL_PRESSED : SDL_RELEASED);
+  }
+  void Push(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_JoystickSetVirtualAxis(joystick, axis, value);
+    RunFrames(1);
+    SDL_JoystickSetVirtualAxis(joystick, axis, 0);
+    RunFrames(2);
+  }
+  void Detach() {
+    if (joystick == nullptr)
+      return;
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(index);
+    joystick = nullptr;
+  }
+
+ private:
+  int index = -1;
+  SDL_Joystick* joystick = nullptr;
+};
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void WriteRunEnd() {
+  platform::FinishRecording();
+  std::ofstream("recorded.json", std::ios::binary) << GameStateJson();
+}
+
+TEST(GamepadGame, APadPlaysTheMenusAndTheCapsuleAndItsDemoPlaysBackWithoutIt) {
+  platform::RunHeadless();  // SDL's dummy drivers, frames unpaced
+  TempFolder folder("tarvanel-gamepad");
+  LinkGameFiles();
+  ASSERT_TRUE(platform::RecordRun("pad.demo"));
+  atRunEnd = WriteRunEnd;
+  ASSERT_TRUE(StartUp());
+
+  Pad pad;
+  ASSERT_TRUE(pad.Ready()) << SDL_GetError();
+  for (int i = 0; i < 2000 && game.scene != SceneMenu; ++i) RunFrames(1);
+  ASSERT_EQ(game.scene, SceneMenu);
+  ASSERT_EQ(platform::sdl::GamepadsOpen(), 1);
+  RunFrames(2);  // the menu's first poll takes the keyboard and sees no key
+
+  // The menu: the D-pad and the stick move the highlight, A chooses.
+  EXPECT_EQ(game.menuItem, 0);
+  pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(game.menuItem, 1);
+  pad.Push(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+  EXPECT_EQ(game.menuItem, 2);
+  pad.Push(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  pad.Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  EXPECT_EQ(game.menuItem, 0);
+  pad.Press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(game.menuPage, 1);  // new game: the options page
+  pad.Press(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_EQ(game.scene, SceneGame);
+  for (int i = 0; i < 200 && !game.capsuleActive; ++i) RunFrames(1);
+  ASSERT_TRUE(game.capsuleActive);
+
+  // The capsule: moved by the D-pad and the stick, turned by A and X.
+  const int column = game.capsule.column;
+  pad.Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_EQ(game.capsule.column, column - 1);
+  pad.Push(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  EXPECT_EQ(game.capsule.column, column);
+  pad.Push(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  EXPECT_EQ(game.capsule.column, column + 1);
+  ASSERT_TRUE(game.capsule.horizontal);
+  pad.Press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_FALSE(game.capsule.horizontal);
+  pad.Press(SDL_CONTROLLER_BUTTON_X);
+  EXPECT_TRUE(game.capsule.horizontal);
+
+  // B pauses, and B again resumes.
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_TRUE(game.paused);
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(game.paused);
+
+  // Down held drops the capsule fast; the pad pulled out lets it go.
+  pad.Hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  RunFrames(1);
+  EXPECT_NE(platform::sdl::CurrentFrameInput().keys[Down], 0);
+  pad.Detach();
+  RunFrames(1);
+  EXPECT_EQ(platform::sdl::CurrentFrameInput().keys[Down], 0);
+  EXPECT_EQ(platform::sdl::GamepadsOpen(), 0);
+  RunFrames(30);
+
+  Shutdown();
+  platform::DestroyGameWindow();
+
+  // The demo, played back headless by the game itself, ends in the same state.
+  const std::string command =
+      std::string("'") + TARVANEL_BINARY + "' --play pad.demo --headless --dump-state played.json";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string recorded = ReadFile("recorded.json");
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_EQ(ReadFile("played.json"), recorded);
+}
+
+}  // namespace

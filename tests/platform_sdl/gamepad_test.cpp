@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+// A pad holds the game's keys: SDL's virtual joystick stands in for a pad,
+// attached as a game controller while the shared window runs on the dummy
+// video driver.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_platform.h"
+#include "tests/platform_sdl/sdl_fixtures.h"
+
+namespace {
+
+constexpr int Escape = 0x01, Return = 0x1C, Space = 0x39, F5 = 0x3F;
+constexpr int Up = 0xC8, Left = 0xCB, Right = 0xCD, Down = 0xD0;
+
+void PumpEvents() {
+  while (platform::PumpOneEvent() != platform::Event::None) {
+  }
+}
+
+// The keys held in the next frame, after the waiting events.
+std::set<int> NextFrameKeys() {
+  PumpEvents();
+  EXPECT_TRUE(platform::BeginFrameInput());
+  std::set<int> held;
+  const platform::sdl::FrameInput& frame = platform::sdl::CurrentFrameInput();
+  for (int code = 0; code < 256; ++code) {
+    if (frame.keys[code] != 0)
+      held.insert(code);
+  }
+  return held;
+}
+
+// A pad with every button and axis of a game controller.
+class VirtualPad {
+ public:
+  VirtualPad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "Tarvanel test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    joystick = SDL_JoystickOpen(index);
+    EXPECT_NE(joystick, nullptr) << SDL_GetError();
+    PumpEvents();
+  }
+  ~VirtualPad() { Detach(); }
+  VirtualPad(const VirtualPad&) = delete;
+  VirtualPad& operator=(const VirtualPad&) = delete;
+
+  void Button(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(joystick, button, down ? SDL_PRESSED : SDL_RELEASED);
+  }
+  void Axis(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_JoystickSetVirtualAxis(joystick, axis, value);
+  }
+  void Detach() {
+    if (joystick == nullptr)
+      return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+    SDL_JoystickClose(joystick);
+    joystick = nullptr;
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+      if (SDL_JoystickGetDeviceInstanceID(index) == id)
+        SDL_JoystickDetachVirtual(index);
+    }
+    PumpEvents();
+  }
+
+ private:
+  SDL_Joystick* joystick = nullptr;
+};
+
+class SdlGamepad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NextFrameKeys();  // whatever an earlier test left is let go
+  }
+};
+
+TEST_F(SdlGamepad, APadIsOpenedWhenPluggedInAndLetGoWhenPulledOut) {
+  EXPECT_EQ(platform::sdl::GamepadsOpen(), 0);
+  {
+    VirtualPad pad;
+    EXPECT_EQ(platform::sdl::GamepadsOpen(), 1);
+  }
+  EXPECT_EQ(platform::sdl::GamepadsOpen(), 0);
+}
+
+TEST_F(SdlGamepad, ButtonsHoldTheirKeysUntilLetGo) {
+  struct Case {
+    SDL_GameControllerButton button;
+    std::set<int> keys;
+  };
+  const Case cases[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, {Up}},      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {Down}},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {Left}},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {Right}},
+      {SDL_CONTROLLER_BUTTON_A, {Space, Return}}, {SDL_CONTROLLER_BUTTON_B, {Escape}},
+      {SDL_CONTROLLER_BUTTON_START, {Escape}},    {SDL_CONTROLLER_BUTTON_X, {Up}},
+      {SDL_CONTROLLER_BUTTON_BACK, {F5}},         {SDL_CONTROLLER_BUTTON_Y, {}},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {}},   {SDL_CONTROLLER_BUTTON_GUIDE, {}},
+  };
+  VirtualPad pad;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
+    pad.Button(c.button, true);
+    EXPECT_EQ(NextFrameKeys(), c.keys);
+    EXPECT_EQ(NextFrameKeys(), c.keys);  // held, not just pressed
+    pad.Button(c.button, false);
+    EXPECT_EQ(NextFrameKeys(), std::set<int>{});
+  }
+}
+
+TEST_F(SdlGamepad, TheLeftStickHoldsArrowsPastAThirdOfItsTravel) {
+  struct Case {
+    Sint16 across, down;
+    std::set<int> keys;
+  };
+  const Case cases[] = {
+      {-32768, 0, {Left}},    {32767, 0, {Right}},
+      {0, -32768, {Up}},      {0, 32767, {Down}},
+      {-9000, 9000, {}},      {12000, -12000, {Right, Up}},
+      {30000, 9000, {Right}}, {-20000, 30000, {Left, Down}},
+  };
+  VirtualPad pad;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.across << ", " << c.down);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, c.across);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, c.down);
+    EXPECT_EQ(NextFrameKeys(), c.keys);
+    EXPECT_EQ(NextFrameKeys(), c.keys);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    EXPECT_EQ(NextFrameKeys(), std::set<int>{});
+  }
+  // The right stick and the triggers hold nothing.
+  pad.Axis(SDL_CONTROLLER_AXIS_RIGHTX, -32768);
+  pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{});
+}
+
+TEST_F(SdlGamepad, APressShorterThanAFrameStillCountsInTheNextFrame) {
+  VirtualPad pad;
+  pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+  PumpEvents();
+  pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+  EXPECT_EQ(NextFrameKeys(), (std::set<int>{Space, Return}));
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{});
+}
+
+TEST_F(SdlGamepad, PullingOutAPadLetsItsHeldKeysGo) {
+  VirtualPad pad;
+  pad.Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{Down});
+  pad.Detach();
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{});
+  EXPECT_EQ(platform::sdl::GamepadsOpen(), 0);
+}
+
+TEST_F(SdlGamepad, FocusLossClearsThePadsKeys) {
+  auto focus = [](Uint8 which) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = which;
+    event.window.windowID = SDL_GetWindowID(platform::sdl::Get().window);
+    SDL_PushEvent(&event);
+  };
+  VirtualPad pad;
+  pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{Right});
+  focus(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{});
+  focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{Right});
+  pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+}
+
+}  // namespace

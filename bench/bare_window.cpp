@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a program on the game's libraries costs: an 800 x 600 window drawn
 // by SDL's software renderer, presented through X's shared memory as the game
 // presents it, the sound device open at the game's format, and one line of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole frames of the real game with SDL's software renderer and no display:
 // a drawn game frame at 800 x 600 and at 1920 x 1080, the 800 x 600 frame
 // scaled to a larger window, and the end of the title sequence (16 pictures and

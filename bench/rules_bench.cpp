@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame of the game's rules on a crowded level-15 jar in the middle of a
 // cascade: the key handler, the update and one step of the falling phase.
 //

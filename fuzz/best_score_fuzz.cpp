@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The best-score reader on any file: it takes a leading 32-bit decimal number
 // or nothing, and what the writer writes it reads back.
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo reader on any text: it either refuses the file with one message that
 // names a line, or reads a demo that, written out again, reads back the same.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every fuzz target hands its input to the game as a file in the working
 // directory. Each input gets a fresh private folder, entered for the call and
 // removed afterwards, so that paths given on the command line keep working and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures and sounds through the real SDL platform, on any bytes: a file that
 // is not a picture or a sound the game can use is refused (handle 0); one that is
 // can be drawn and played. Runs on SDL's dummy video and audio drivers.

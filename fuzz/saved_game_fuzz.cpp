@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saved-game loader on any file: it loads, validates, and then a few hundred
 // frames of the game run on the result, with keys held, so that a value that
 // slipped through validation is caught where it would do harm.

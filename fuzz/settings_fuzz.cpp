@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings reader on any settings.cfg: it never fails, and a file it cannot
 // read gives a window with sound.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-table reader on any local.ini: every entry it fills is a string that
 // ends inside its slot.
 #include <cstdint>

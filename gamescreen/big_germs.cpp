@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three big germs beside the jar: each travels its loop in its normal texture
 // while its colour is on the board, and shows its dying texture once it has gone.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Board cells, falling pieces, the capsule in play and the preview of the next
 // capsule: every cell code turned into one sprite of the capsule atlas or of a
 // germ texture.

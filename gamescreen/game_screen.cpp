@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One complete frame of the running game: the background, then the pause menu,
 // the results picture or the jar in play, then the status texts. The play layer
 // also drives the falling phase after a lock, one step per drawn frame.

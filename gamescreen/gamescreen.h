@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game screen: one complete frame of the running game.
 #pragma once
 

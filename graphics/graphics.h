@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Graphics: the drawing surface, the screen scale, the textures and the sprite
 // and text primitives. Every screen lays itself out in the 800 x 600 layout and
 // converts with game.scale; the primitives work in back-buffer pixels.

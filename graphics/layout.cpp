@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures and texts placed in the 800 x 600 layout that every screen shares.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"

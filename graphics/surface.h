@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the graphics subsystem made from the drawing surface: the textures and
 // the three fonts. Shared by the files of graphics/ only.
 #pragma once

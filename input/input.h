@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input: the keyboard snapshot, the key gate and the key codes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What happens around a running game when play stops: the pause menu, the
 // level-cleared rule, the end-of-level prompt with its game-over and next-level
 // steps, and the closing screen.

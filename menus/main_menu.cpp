@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu: the main page with its five rows, the new-game options page
 // (level, speed, sound) and the information page.
 #include <cstdio>

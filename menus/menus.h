@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menus and screens: the title sequence, the main menu, the pause menu, the
 // end-of-level flow and the closing screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title sequence: the logo fades in, is held and fades out, then the loading
 // picture fades in and is held. No key is read; the frame loop loads the game
 // textures and sounds once the sequence has finished.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The best score of each mode: best.sav for the level mode, best2.sav for the
 // endless mode, each holding the score as bare decimal digits.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Persistence: the saved game and the best score of each mode.
 #pragma once
 

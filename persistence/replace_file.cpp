@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a file all at once, so that a crash, a power cut or a full disk in the
 // middle of a save never destroys the file that was there before, and a save
 // that was reported done is still there after a power cut.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // savegame.sav: one game in progress, 271 lines each ending in CR LF.
 //
 // Lines 1 to 19 hold the capsule, the falling layer's height, level, germs,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One pass after a saved game is loaded that brings every field a damaged file
 // can reach back into its range and restores what the rules take for granted.
 // A file this game wrote at the same screen size passes through unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seam between the game and the machine.
 //
 // Everything Tarvanel needs from the outside world is one of these free

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recorded and played-back runs: how the entry point steers the platform.
 // Only the entry point and the SDL platform use this header.
 #pragma once

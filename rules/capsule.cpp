@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The life of one capsule: spawn, side moves, turns, the landing search, the
 // settle wait and the lock.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell codes: six consecutive codes per colour, the kind is the offset.
 #include "rules/rules.h"
 

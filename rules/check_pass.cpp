@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check pass: runs of four or more cells of one colour along a row or a
 // column are cleared, one at a time, with their points; then the orphan rule.
 #include "rules/rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The falling phase: after a lock every capsule piece is lifted into the falling
 // layer, the layer sinks as a whole, its pieces land one by one, and the next
 // capsule comes when the layer is empty.

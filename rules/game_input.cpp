@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key handler of the running game.
 #include "input/input.h"
 #include "persistence/persistence.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Setting a game up and keeping it going: new games and levels, the germs of
 // both modes, and the per-frame update of the running game.
 #include "persistence/persistence.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's one source of chance: the classic 15-bit C library generator.
 //
 // Its state lives in game.randomState, and it is reseeded only from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game rules: cell codes, the capsule, the check pass, the falling phase,
 // levels, modes and scoring. Free functions over the global `game`.
 #pragma once

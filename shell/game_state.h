@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one record of everything that changes while Tarvanel runs.
 //
 // All game code reads and writes the single global `game`; operations are free

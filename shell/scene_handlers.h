@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The handlers the scene dispatch calls, one table for the whole program. It
 // holds the game's own handlers; a test of the frame loop may put recorders in
 // their place to see which run, and in what order.

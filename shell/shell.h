@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Application shell: start-up, the frame loop and the scene switch.
 #pragma once
 

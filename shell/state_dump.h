@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole GameState as JSON, for demos and tests that check a run from outside.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound: the nine effects and when they may play.
 #pragma once
 

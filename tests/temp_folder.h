@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh empty folder that is the working directory for the life of a test,
 // so that the files a test writes are the only ones the game can find, and the
 // files the game writes land nowhere else.

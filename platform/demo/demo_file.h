@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Demo files: a recorded run of the game as plain text.
 //
 //   tarvanel-demo 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test double of the platform layer.
 //
 // It implements every function of platform/platform.h without a display, a
@@ -49,9 +50,10 @@ struct FakeState {
   uint32_t startupTicks = 0;
 
   // Frames.
-  int framesBegun = 0;  // BeginFrameInput calls
+  int framesBegun = 0;    // BeginFrameInput calls
   int framesAwaited = 0;  // AwaitFrame calls
-  std::string loopSteps;  // the loop's calls in order: 'W' AwaitFrame, 'E' an event, 'B' BeginFrameInput
+  // The loop's calls in order: 'W' AwaitFrame, 'E' an event, 'B' BeginFrameInput.
+  std::string loopSteps;
   int framesLeft = -1;  // BeginFrameInput answers false once this reaches 0; -1 never
 
   // Window.
@@ -87,8 +89,8 @@ struct FakeState {
   bool keyboardOpen = false;
   bool acquired = false;
   bool focused = true;
-  uint8_t keys[256] = {};  // keys held down, by keyboard code
-  uint8_t taps[256] = {};  // keys tapped (down and up again) since the last frame began
+  uint8_t keys[256] = {};         // keys held down, by keyboard code
+  uint8_t taps[256] = {};         // keys tapped (down and up again) since the last frame began
   uint8_t tapsInFrame[256] = {};  // the taps the current frame counts as held
 
   // Sound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound effects, mixed by the game itself on SDL's audio device.
 //
 // The mix runs at 22050 Hz, 16-bit, stereo. Each effect owns a fixed number of

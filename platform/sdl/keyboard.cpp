@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard snapshot over SDL's key state.
 //
 // The game reads the keyboard the way it always has: a 256-byte table indexed

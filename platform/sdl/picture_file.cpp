@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture files: PNG and JPEG, recognised by their first bytes whatever the
 // extension, read a row at a time as ARGB8888; and PNG screenshots written.
 //

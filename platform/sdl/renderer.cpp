@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing surface: choosing the renderer, clearing, presenting in step with
 // the display, and the lost-surface signal.
 //

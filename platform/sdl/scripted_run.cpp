@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recorded and played-back runs.
 //
 // Everything that makes one run of the game differ from another passes through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the files of the SDL platform layer share among themselves.
 //
 // The window, the renderer and the flags the event pump raises live here, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fonts and the text primitive over SDL_ttf.
 //
 // The game's fonts are bold "Arial" given as a cell height and an average

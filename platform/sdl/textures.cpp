@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures and the sprite primitive over SDL_Renderer.
 //
 // A picture is loaded by content (PNG, JPEG, whatever the extension) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window, its events, the clocks and the desktop size over SDL2.
 #include <SDL.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tarvanel: the program's entry. Everything else starts from StartUp.
 //
 // With no arguments the game simply runs. The options record a run into a demo

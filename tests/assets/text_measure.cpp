@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/assets/text_measure.h"
 
 #include <SDL_ttf.h>

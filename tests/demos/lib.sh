@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers shared by the demo tests and the tests under a virtual display:
 # a game folder of the test's own, saved-game fixtures, reading the JSON state
 # dump, and colours read out of screenshots. Sourced, never run.

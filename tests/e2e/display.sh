@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers of the tests that play the real game under a virtual X display:
 # the display, the game's window, keys held as a player holds them, and
 # screenshots compared with the game's own headless rendering. Sourced after

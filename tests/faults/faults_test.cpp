@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole game meeting a hostile machine: a working folder it may not write,
 // a drawing surface lost while pieces fall, no sound device, and each of its
 // pictures and sounds missing or unreadable. In every case the game goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gamescreen/gamescreen.h"
 #include "screen_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game screen on the platform's test double: a surface with every texture
 // loaded, the words of the text table named after their keys, and records of
 // every sprite and text drawn.

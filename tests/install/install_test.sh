@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed Tarvanel, checked from outside.
 #   install_test.sh layout BUILD_DIR
 #       installs into a temporary prefix and checks the files, the desktop entry,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menus on the platform's test double: a surface with every texture, the
 // keyboard acquired, the sound bank loaded, the words of the text table named
 // after their keys, and a scratch working folder for the saved files.

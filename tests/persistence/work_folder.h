@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each persistence test runs in a fresh folder of its own, since the game reads
 // and writes its files in the working directory.
 #pragma once

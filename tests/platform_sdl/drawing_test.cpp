@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures and sprites on SDL's software renderer, read back pixel by pixel.
 #include <SDL.h>
 #include <gtest/gtest.h>

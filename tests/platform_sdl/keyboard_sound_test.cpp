@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard snapshot and the effect voices over SDL, without a keyboard
 // focus manager (dummy video) or a sound card (dummy audio).
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL platform tests run without a display or a sound card: SDL's dummy
 // drivers, one hidden-then-shown 800 x 600 window for the whole program.
 #include <SDL.h>

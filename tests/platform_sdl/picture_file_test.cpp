@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture reader: the kinds of PNG and JPEG file a picture may be saved
 // as all come out as the same ARGB8888 pixels, and a file cut short is refused.
 #include <SDL.h>

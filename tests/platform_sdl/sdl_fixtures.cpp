@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/platform_sdl/sdl_fixtures.h"
 
 #include <gtest/gtest.h>

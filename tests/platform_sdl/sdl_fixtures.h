@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the SDL platform tests: fixture files made on the spot, the one
 // window all drawing tests share, and a frame read back pixel by pixel.
 #pragma once

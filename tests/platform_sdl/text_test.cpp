@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The squeezed bold fonts and the text primitive on SDL's software renderer.
 #include <gtest/gtest.h>
 

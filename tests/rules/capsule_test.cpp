@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The capsule: spawn, side moves, turns, the landing row, settling and the lock.
 #include "tests/rules/rules_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cell codes and the game's generator.
 #include "tests/rules/rules_fixture.h"
 

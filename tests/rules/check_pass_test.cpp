@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check pass: which runs clear, what they earn, and the orphan rule.
 #include <cctype>
 

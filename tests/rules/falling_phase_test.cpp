@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The falling phase: the lift, landings bottom-up, the spawn when the layer is
 // empty, and the layer's speed.
 #include "tests/rules/rules_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key handler of the running game: its key table, the gate and the pause.
 #include <unistd.h>
 

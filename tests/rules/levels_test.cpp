@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // New games, the germs of both modes and the per-frame update.
 #include <unistd.h>
 

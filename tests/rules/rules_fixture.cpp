@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/rules/rules_fixture.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared helpers of the rules tests: a clean game for every test, and boards
 // written as rows of text.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long run of random key presses through the game's own frame order, in both
 // modes and at every speed class, checking after every frame that the board and
 // the capsule stay sound and that every falling phase ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole game, headless, through its own frame loop for a long run of random
 // key snapshots: the title, every menu page, games in both modes with pauses,
 // saves, level ends and game overs, the closing screen and a fresh start after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks an X11 window to close the way a window manager's close button does: a
 // WM_DELETE_WINDOW client message. (xdotool's windowclose destroys the window
 // behind the program's back instead, which is not what a player does.)

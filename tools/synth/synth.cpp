@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tarvanel's sound synthesiser: writes the game's nine effects as RIFF WAVE
 // files (22050 Hz, 16-bit, mono) from oscillators, noise, envelopes and pitch
 // sweeps. Run by the build: synth <output folder>.

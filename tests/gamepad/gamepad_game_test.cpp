@@ -19,6 +19,7 @@
 #include "shell/shell.h"
 #include "shell/state_dump.h"
 #include "tests/temp_folder.h"
+#include "tests/virtual_pad.h"
 
 namespace {
 
@@ -41,52 +42,23 @@ void RunFrames(int frames) {
   }
 }
 
-class Pad {
+// The pad's moves in whole frames of the game.
+class Pad : public VirtualPad {
  public:
-  Pad() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.name = "Tarvanel test pad";
-    index = SDL_JoystickAttachVirtualEx(&desc);
-    joystick = SDL_JoystickOpen(index);
-  }
-  ~Pad() { Detach(); }
-  Pad(const Pad&) = delete;
-  Pad& operator=(const Pad&) = delete;
-
-  bool Ready() const { return joystick != nullptr; }
   // Down for one frame, then up for two: one press, whatever the key gate.
   void Press(SDL_GameControllerButton button) {
-    Hold(button, true);
+    Button(button, true);
     RunFrames(1);
-    Hold(button, false);
+    Button(button, false);
     RunFrames(2);
   }
-  void Hold(SDL_GameControllerButton button, bool down) {
-    SDL_JoystickSetVirtualButton(joystick, button, down ? SDL_PRESSED : SDL_RELEASED);
-  }
+  void Hold(SDL_GameControllerButton button, bool down) { Button(button, down); }
   void Push(SDL_GameControllerAxis axis, Sint16 value) {
-    SDL_JoystickSetVirtualAxis(joystick, axis, value);
+    Axis(axis, value);
     RunFrames(1);
-    SDL_JoystickSetVirtualAxis(joystick, axis, 0);
+    Axis(axis, 0);
     RunFrames(2);
   }
-  void Detach() {
-    if (joystick == nullptr)
-      return;
-    SDL_JoystickClose(joystick);
-    SDL_JoystickDetachVirtual(index);
-    joystick = nullptr;
-  }
-
- private:
-  int index = -1;
-  SDL_Joystick* joystick = nullptr;
 };
 
 std::string ReadFile(const std::string& name) {

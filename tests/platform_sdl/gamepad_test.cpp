@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/platform_sdl/sdl_fixtures.h"
+#include "tests/virtual_pad.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ constexpr int Escape = 0x01, Return = 0x1C, Space = 0x39, F5 = 0x3F;
 constexpr int Up = 0xC8, Left = 0xCB, Right = 0xCD, Down = 0xD0;
 
 void PumpEvents() {
-  while (platform::PumpOneEvent() != platform::Event::None) {
-  }
+  VirtualPad::PumpEvents();
 }
 
 // The keys held in the next frame, after the waiting events.
@@ -34,51 +34,6 @@ std::set<int> NextFrameKeys() {
   }
   return held;
 }
-
-// A pad with every button and axis of a game controller.
-class VirtualPad {
- public:
-  VirtualPad() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.name = "Tarvanel test pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    EXPECT_GE(index, 0) << SDL_GetError();
-    joystick = SDL_JoystickOpen(index);
-    EXPECT_NE(joystick, nullptr) << SDL_GetError();
-    PumpEvents();
-  }
-  ~VirtualPad() { Detach(); }
-  VirtualPad(const VirtualPad&) = delete;
-  VirtualPad& operator=(const VirtualPad&) = delete;
-
-  void Button(SDL_GameControllerButton button, bool down) {
-    SDL_JoystickSetVirtualButton(joystick, button, down ? SDL_PRESSED : SDL_RELEASED);
-  }
-  void Axis(SDL_GameControllerAxis axis, Sint16 value) {
-    SDL_JoystickSetVirtualAxis(joystick, axis, value);
-  }
-  void Detach() {
-    if (joystick == nullptr)
-      return;
-    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-    SDL_JoystickClose(joystick);
-    joystick = nullptr;
-    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-      if (SDL_JoystickGetDeviceInstanceID(index) == id)
-        SDL_JoystickDetachVirtual(index);
-    }
-    PumpEvents();
-  }
-
- private:
-  SDL_Joystick* joystick = nullptr;
-};
 
 class SdlGamepad : public ::testing::Test {
  protected:

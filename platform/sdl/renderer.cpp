@@ -135,8 +135,6 @@ void WaitForScheduledMoment() {
 // the blank it is meant for (on a fast display, the one that ends the frame's
 // whole fraction of refreshes).
 void WaitForLateMomentBeforeBlank() {
-  if (pacing.lastPresent == Clock::time_point{})
-    return;
   const Clock::time_point due =
       pacing.lastPresent + pacing.interval - pacing.drawTime - pacing.refresh / 4;
   if (due > Clock::now())
@@ -250,7 +248,12 @@ void AwaitFrame() {
   // Before the first renderer there is no display to keep pace with.
   if (!pacing.on || pacing.interval == Clock::duration{})
     return;
-  if (Get().vsyncTrusted && Get().renderer != nullptr) {
+  // With vsync the moment follows the last present; while nothing presents (a
+  // lost surface waiting for its window to show again) the clock paces the
+  // frames instead, so a minimised game does not spin.
+  const bool presentingRecently = pacing.lastPresent != Clock::time_point{} &&
+                                  Clock::now() - pacing.lastPresent < 2 * pacing.interval;
+  if (Get().vsyncTrusted && Get().renderer != nullptr && presentingRecently) {
     WaitForLateMomentBeforeBlank();
   } else {
     WaitForScheduledMoment();

@@ -88,9 +88,12 @@ void ValidateGameState() {
         code = 0;
     }
   }
+  // Only capsule pieces fall: germs never move, so a germ in the falling layer
+  // (only a damaged file has one) is an empty cell too. Landing, it would have
+  // added a germ to the jar that the level's count never had.
   for (auto& row : game.fallingLayer) {
     for (CellCode& code : row) {
-      if (code < 0 || code > HighestCode)
+      if (code < 0 || code > HighestCode || IsGermCode(code))
         code = 0;
     }
   }

@@ -6,7 +6,8 @@
 
 namespace {
 
-// Unknown codes become empty, and a half without its partner stands alone.
+// Unknown codes become empty, a germ in the falling layer too, and a half
+// without its partner stands alone.
 TEST(ValidateGameState, MendsUnknownCodesAndLonelyHalves) {
   game = GameState{};
   game.capsuleActive = false;
@@ -30,7 +31,8 @@ TEST(ValidateGameState, MendsUnknownCodesAndLonelyHalves) {
       {11, 7, 19, 0},  {11, 6, -4, 0},
   };
   const Case layer[] = {
-      {2, 2, 13, 13}, {2, 3, 14, 14}, {4, 4, 9, 11}, {5, 5, 2, 5}, {1, 1, 1000, 0},
+      {2, 2, 13, 13}, {2, 3, 14, 14},  {4, 4, 9, 11},
+      {5, 5, 2, 5},   {1, 1, 1000, 0}, {8, 1, 6, 0},  // a germ: only capsule pieces fall
   };
   for (const Case& c : board) SetCell(c.row, c.column, c.before);
   for (const Case& c : layer) SetFallingCell(c.row, c.column, c.before);

@@ -20,15 +20,7 @@ namespace platform::sdl {
 
 namespace {
 
-// The game's keyboard codes a pad can hold.
-constexpr int Escape = 0x01;
-constexpr int Return = 0x1C;
-constexpr int Space = 0x39;
-constexpr int F5 = 0x3F;
-constexpr int Up = 0xC8;
-constexpr int Left = 0xCB;
-constexpr int Right = 0xCD;
-constexpr int Down = 0xD0;
+using namespace key;  // the game's keyboard codes a pad can hold
 constexpr int NoKey = -1;
 
 struct ButtonKeys {

@@ -34,9 +34,11 @@ struct KeyCode {
   SDL_Scancode scancode;
 };
 constexpr KeyCode GameKeys[] = {
-    {0x01, SDL_SCANCODE_ESCAPE}, {0x1C, SDL_SCANCODE_RETURN}, {0x21, SDL_SCANCODE_F},
-    {0x39, SDL_SCANCODE_SPACE},  {0x3F, SDL_SCANCODE_F5},     {0xC8, SDL_SCANCODE_UP},
-    {0xCB, SDL_SCANCODE_LEFT},   {0xCD, SDL_SCANCODE_RIGHT},  {0xD0, SDL_SCANCODE_DOWN},
+    {sdl::key::Escape, SDL_SCANCODE_ESCAPE}, {sdl::key::Return, SDL_SCANCODE_RETURN},
+    {sdl::key::F, SDL_SCANCODE_F},           {sdl::key::Space, SDL_SCANCODE_SPACE},
+    {sdl::key::F5, SDL_SCANCODE_F5},         {sdl::key::Up, SDL_SCANCODE_UP},
+    {sdl::key::Left, SDL_SCANCODE_LEFT},     {sdl::key::Right, SDL_SCANCODE_RIGHT},
+    {sdl::key::Down, SDL_SCANCODE_DOWN},
 };
 
 }  // namespace

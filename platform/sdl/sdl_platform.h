@@ -18,6 +18,20 @@ struct Demo;
 
 namespace platform::sdl {
 
+// The game's keyboard codes, the indices of its 256-byte key table, that the
+// keyboard and the pads fill.
+namespace key {
+constexpr int Escape = 0x01;
+constexpr int Return = 0x1C;
+constexpr int F = 0x21;
+constexpr int Space = 0x39;
+constexpr int F5 = 0x3F;
+constexpr int Up = 0xC8;
+constexpr int Left = 0xCB;
+constexpr int Right = 0xCD;
+constexpr int Down = 0xD0;
+}  // namespace key
+
 struct Machine {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;

@@ -23,8 +23,6 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr int ReturnKey = 0x1C;  // the game's keyboard code for Return
-
 struct Scaling {
   SDL_Texture* frame = nullptr;   // the back buffer, while the window is another size
   bool scaledByRenderer = false;  // no texture could be made: the renderer's own scale
@@ -198,7 +196,7 @@ void HideWindowKeys(uint8_t table[256]) {
   if (!scaling.returnTaken)
     return;
   // The Return of Alt+Return stays out of the table until it is let go.
-  table[ReturnKey] = 0;
+  table[key::Return] = 0;
   int sdlKeys = 0;
   const Uint8* sdlState = SDL_GetKeyboardState(&sdlKeys);
   if (SDL_SCANCODE_RETURN >= sdlKeys || sdlState[SDL_SCANCODE_RETURN] == 0)

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/home.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window.h"
 #include "rules/rules.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"

@@ -38,8 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::ReleaseTexture(texture);
   }
 
+  // Each input's sound goes with it: kept, a long search's effects would fill
+  // the memory limit with nothing wrong in the game.
   const platform::Effect effect = platform::LoadEffect("input.txe", 5);
-  if (effect != 0)
+  if (effect != 0) {
     platform::StartEffect(effect);
+    platform::ReleaseEffect(effect);
+  }
   return 0;
 }

@@ -58,11 +58,6 @@ void CheckCells() {
   FUZZ_CHECK(lowest >= 0 && highest <= 18);
 }
 
-int CapsuleRow() {
-  return static_cast<int>(std::trunc((static_cast<float>(game.capsule.y) - game.scale.boardTop) /
-                                     game.scale.cellHeight));
-}
-
 // The level mode counts the germs left in the jar; germs never move, and each
 // one cleared is counted off.
 int GermsInJar() {
@@ -78,8 +73,10 @@ int GermsInJar() {
 void CheckInvariants() {
   CheckCells();
   FUZZ_CHECK(game.score >= 0 && game.score <= HighestCount);
+  // Once a level has ended nothing counts germs any more: after a game over the
+  // capsule sinks on unseen and may lock over one, which no player can see or use.
   if (game.level > 0) {
-    FUZZ_CHECK(game.germsLeft == GermsInJar());
+    FUZZ_CHECK(game.levelEnded || game.germsLeft == GermsInJar());
   } else {
     FUZZ_CHECK(game.germsLeft >= 0 && game.germsLeft <= HighestCount);
   }
@@ -92,7 +89,7 @@ void CheckInvariants() {
   if (game.capsuleActive && !game.levelEnded) {
     const Capsule& capsule = game.capsule;
     FUZZ_CHECK(capsule.column >= 0 && capsule.column <= (capsule.horizontal ? 6 : 7));
-    FUZZ_CHECK(CapsuleRow() >= 0 && CapsuleRow() <= 12);
+    FUZZ_CHECK(CapsuleRowAt(capsule.y) >= 0 && CapsuleRowAt(capsule.y) <= 12);
     const int first = capsule.horizontal ? capsule.leftColour : capsule.upperColour;
     const int second = capsule.horizontal ? capsule.rightColour : capsule.lowerColour;
     FUZZ_CHECK(first >= 1 && first <= 3 && second >= 1 && second <= 3);

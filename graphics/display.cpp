@@ -86,6 +86,11 @@ void RestoreDevice() {
 }
 
 bool BeginFrame() {
+  // Once Shutdown has run nothing is drawn. Mended: a surface lost on the last
+  // present was rebuilt by the drawing of the frame in which Escape quit, after
+  // Shutdown had put it away, and its fonts outlived the game.
+  if (game.quitRequested)
+    return false;
   if (game.deviceLost) {
     RestoreDevice();
     if (game.deviceLost)

@@ -5,18 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-// Keyboard codes of the keys the game reads (no other key is ever read).
-enum KeyCode : int {
-  KeyEscape = 0x01,
-  KeyReturn = 0x1C,
-  KeyF = 0x21,
-  KeySpace = 0x39,
-  KeyF5 = 0x3F,
-  KeyUp = 0xC8,
-  KeyLeft = 0xCB,
-  KeyRight = 0xCD,
-  KeyDown = 0xD0,
-};
+#include "platform/platform.h"  // the keyboard codes (KeyCode)
 
 bool SetUpKeyboard();  // false when the keyboard cannot be opened
 void ReleaseKeyboard();

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "persistence/persistence.h"
@@ -85,7 +86,15 @@ bool ReplaceFile(const char* path, const std::string& bytes) {
     // The new file is in place; where files need one more step to last (the
     // browser's storage), the platform takes it.
     platform::FileWritten(path);
-    return FlushFolder(FolderOf(path));
+    // From here on the save is made: the old file is gone and the new one is
+    // read by the next load. A folder that cannot be flushed (one the player may
+    // write but not list) only makes the rename less sure to outlive a power
+    // cut, so it is said, not reported as a failed save.
+    const std::string folder = FolderOf(path);
+    if (!FlushFolder(folder))
+      std::fprintf(stderr, "tarvanel: saved %s, but cannot flush its folder %s: %s\n", path,
+                   folder.c_str(), std::strerror(errno));
+    return true;
   }
   if (written)
     error = errno;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "persistence/number_reader.h"
 #include "persistence/persistence.h"
 #include "shell/game_state.h"
 
@@ -53,17 +54,13 @@ struct SavedReader {
   bool failed = false;
 };
 
-bool IsSpace(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 bool IsDigit(int c) {
   return c >= '0' && c <= '9';
 }
 
 // The next character after white space, or EOF; marks the reader failed at EOF.
-int NextNonSpace(SavedReader& in) {
-  int c = std::fgetc(in.file);
-  while (IsSpace(c)) c = std::fgetc(in.file);
+int NextCharacter(SavedReader& in) {
+  const int c = NextNonSpace(in.file);
   if (c == EOF)
     in.failed = true;
   return c;
@@ -73,43 +70,19 @@ int NextNonSpace(SavedReader& in) {
 void ReadFlag(SavedReader& in, bool& field) {
   if (in.failed)
     return;
-  const int c = NextNonSpace(in);
+  const int c = NextCharacter(in);
   if (in.failed)
     return;
   field = c != 0;
 }
 
-// An optional sign and the longest run of digits; a value past 32 signed bits fails.
 bool ReadIntValue(SavedReader& in, int32_t* value) {
   if (in.failed)
     return false;
-  int c = NextNonSpace(in);
-  if (in.failed)
-    return false;
-  bool negative = false;
-  if (c == '+' || c == '-') {
-    negative = c == '-';
-    c = std::fgetc(in.file);
-  }
-  int64_t magnitude = 0;
-  bool anyDigit = false;
-  bool tooLarge = false;
-  for (; IsDigit(c); c = std::fgetc(in.file)) {
-    anyDigit = true;
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > int64_t{INT32_MAX} + 1) {
-      tooLarge = true;
-      magnitude = int64_t{INT32_MAX} + 1;
-    }
-  }
-  if (c != EOF)
-    std::ungetc(c, in.file);
-  const int64_t signedValue = negative ? -magnitude : magnitude;
-  if (!anyDigit || tooLarge || signedValue > INT32_MAX || signedValue < INT32_MIN) {
+  if (!ReadDecimal(in.file, value)) {
     in.failed = true;
     return false;
   }
-  *value = static_cast<int32_t>(signedValue);
   return true;
 }
 
@@ -125,7 +98,7 @@ void ReadInt(SavedReader& in, int32_t& field) {
 void ReadFloat(SavedReader& in, float& field) {
   if (in.failed)
     return;
-  int c = NextNonSpace(in);
+  int c = NextCharacter(in);
   if (in.failed)
     return;
   std::string text;
@@ -173,10 +146,6 @@ void ReadFloat(SavedReader& in, float& field) {
   }
   field = value;
 }
-
-}  // namespace
-
-namespace {
 
 // A float in `digits` significant digits, written as the game has always written
 // it with six: trailing zeros and point dropped, plain when the decimal exponent

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "persistence/persistence.h"
+#include "rules/rules.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -70,10 +71,28 @@ void MendHalves(ReadCell read, WriteCell write, int firstRow) {
   }
 }
 
-// The board row that the capsule's top edge at y lies in, as the update computes it.
-int32_t CapsuleRowAt(int32_t y) {
-  return static_cast<int32_t>((static_cast<float>(y) - game.scale.boardTop) /
-                              game.scale.cellHeight);
+// Whether the capsule, in its orientation and column, finds its cells free with
+// its lower half in `row`; below the jar's floor there is no room.
+bool CapsuleFitsInRow(const Capsule& capsule, int32_t row) {
+  if (row > BoardRows - 1)
+    return false;
+  if (capsule.horizontal)
+    return Cell(row, capsule.column) == 0 && Cell(row, capsule.column + 1) == 0;
+  return Cell(row - 1, capsule.column) == 0 && Cell(row, capsule.column) == 0;
+}
+
+// Where a spawn puts a capsule: lying across columns 3 and 4 of the top row. An
+// upright capsule keeps its colours, the upper one on the left.
+void PutBackAtSpawn(Capsule& capsule) {
+  if (!capsule.horizontal) {
+    capsule.horizontal = true;
+    capsule.leftColour = capsule.upperColour;
+    capsule.rightColour = capsule.lowerColour;
+    capsule.upperColour = 0;
+    capsule.lowerColour = 0;
+  }
+  capsule.column = 3;
+  capsule.y = static_cast<int32_t>(game.scale.boardTop);
 }
 
 }  // namespace
@@ -81,11 +100,13 @@ int32_t CapsuleRowAt(int32_t y) {
 void ValidateGameState() {
   const ScreenScale& scale = game.scale;
 
-  // Unknown codes are empty cells.
-  for (auto& row : game.board) {
-    for (CellCode& code : row) {
-      if (code < 0 || code > HighestCode)
-        code = 0;
+  // Unknown codes are empty cells, and so is a germ above the rows that levels
+  // and the endless mode fill: play never puts one there.
+  for (int row = -HiddenRows; row < BoardRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column) {
+      const CellCode code = Cell(row, column);
+      if (code < 0 || code > HighestCode || (row < FirstGermRow && IsGermCode(code)))
+        SetCell(row, column, 0);
     }
   }
   // Only capsule pieces fall: germs never move, so a germ in the falling layer
@@ -126,18 +147,22 @@ void ValidateGameState() {
   int32_t lowestY = static_cast<int32_t>(scale.boardTop + BoardRows * scale.cellHeight);
   while (lowestY > highestY && CapsuleRowAt(lowestY + 1) > BoardRows - 1) --lowestY;
   capsule.y = Clamp(capsule.y, highestY, lowestY);
-  // A capsule lodged inside the pieces would sink through them and out of the
-  // jar; it goes back where capsules enter, and if that place is taken the next
-  // update ends the game as a blocked spawn does.
   if (game.capsuleActive) {
+    // A capsule lodged inside the pieces would sink through them and out of the
+    // jar; it goes back where a spawn puts one, and if that place is taken the
+    // next update ends the game as a blocked spawn does. Mended: it used to keep
+    // standing if it stood, and its upper half could then sit on a piece of the
+    // top row.
+    if (!CapsuleFitsInRow(capsule, CapsuleRowAt(capsule.y)))
+      PutBackAtSpawn(capsule);
+    // Settling holds a capsule one pixel lower. Mended: from the last pixel of
+    // a row over taken cells that pixel lies in the taken row, and the capsule
+    // then locked over what was there (a germ vanished while the level still
+    // counted it). At a new screen size a saved height can land on such a pixel;
+    // the capsule is held one pixel higher, in its own row.
     const int32_t row = CapsuleRowAt(capsule.y);
-    const bool lodged = capsule.horizontal
-                            ? Cell(row, capsule.column) != 0 || Cell(row, capsule.column + 1) != 0
-                            : Cell(row - 1, capsule.column) != 0 || Cell(row, capsule.column) != 0;
-    if (lodged) {
-      capsule.column = 3;
-      capsule.y = highestY;
-    }
+    if (CapsuleRowAt(capsule.y + 1) != row && !CapsuleFitsInRow(capsule, row + 1))
+      capsule.y -= 1;
   }
   // The row is derived from y by every update; NewGame left it at 0, and the
   // keys of the first frame, read before that update, would test the cells of

@@ -11,6 +11,21 @@
 
 #include <cstdint>
 
+// The game's keyboard codes: the indices of its 256-byte key table, which every
+// home fills from its keyboard, pads or touch controls and the game reads. No
+// other key is ever read.
+enum KeyCode : int {
+  KeyEscape = 0x01,
+  KeyReturn = 0x1C,
+  KeyF = 0x21,
+  KeySpace = 0x39,
+  KeyF5 = 0x3F,
+  KeyUp = 0xC8,
+  KeyLeft = 0xCB,
+  KeyRight = 0xCD,
+  KeyDown = 0xD0,
+};
+
 namespace platform {
 
 // ---- Window and events ----
@@ -154,5 +169,7 @@ using Effect = int32_t;  // positive; 0 means absent
 Effect LoadEffect(const char* path, int voices);
 // Starts the effect on its first idle voice; does nothing when all are busy.
 void StartEffect(Effect effect);
+// Lets one effect go, voices and samples; CloseAudio lets them all go.
+void ReleaseEffect(Effect effect);
 
 }  // namespace platform

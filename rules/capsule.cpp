@@ -155,11 +155,15 @@ void LockCapsule() {
   }
 }
 
+int32_t CapsuleRowAt(int32_t y) {
+  const ScreenScale& scale = game.scale;
+  return static_cast<int32_t>(
+      std::trunc((static_cast<float>(y) - scale.boardTop) / scale.cellHeight));
+}
+
 void FollowCapsuleRow() {
   FindLandingRow();  // with the row of the previous update
-  const ScreenScale& scale = game.scale;
-  game.capsule.row = static_cast<int32_t>(
-      std::trunc((static_cast<float>(game.capsule.y) - scale.boardTop) / scale.cellHeight));
+  game.capsule.row = CapsuleRowAt(game.capsule.y);
   if (game.settling)
     game.settleCounter += 1;
 }

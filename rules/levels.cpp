@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int FirstGermRow = 5;  // germs live in rows 5..12 only
 constexpr double HalfTurn = 3.1415927;
 
 bool EmptyCellForGerms() {

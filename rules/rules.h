@@ -30,6 +30,10 @@ int64_t CurrentSeconds();  // wall-clock seconds, derived from the platform's cl
 void ReseedFromClock();    // SeedRandom(CurrentSeconds())
 
 // ---- Capsule control ----
+// The board row that a capsule whose top edge is at back-buffer height y lies in.
+// A settling capsule is held one pixel lower (settleY), so from the last pixel of
+// a row it lies in the next one.
+int32_t CapsuleRowAt(int32_t y);
 void SpawnCapsule();
 bool LeftBlocked();
 bool RightBlocked();
@@ -55,6 +59,7 @@ void LiftPieces();
 void FallStep();  // one frame of the falling phase; draws the falling layer
 
 // ---- Levels, modes and scoring ----
+constexpr int FirstGermRow = 5;  // levels and the endless mode put germs in rows 5..12 only
 void NewGame();
 int32_t SeedGerms(int32_t n);
 void BreakLinesOfThree();  // the third of three equal germs in a line takes the next colour

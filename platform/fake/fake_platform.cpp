@@ -228,6 +228,10 @@ Effect LoadEffect(const char* path, int voices) {
   return handle;
 }
 
+void ReleaseEffect(Effect effect) {
+  state.effects.erase(effect);
+}
+
 void StartEffect(Effect effect) {
   auto known = state.effects.find(effect);
   if (known == state.effects.end()) return;

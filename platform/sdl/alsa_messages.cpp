@@ -9,7 +9,7 @@
 // to hold back.
 #include <dlfcn.h>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sound.h"
 
 namespace platform::sdl {
 

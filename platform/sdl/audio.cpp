@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sound.h"
 
 namespace platform {
 
@@ -236,6 +236,14 @@ void StartEffect(Effect effect) {
     if (idle != voices.end())
       *idle = 0;
   }
+  SDL_UnlockAudioDevice(device);
+}
+
+void ReleaseEffect(Effect effect) {
+  if (device == 0)
+    return;
+  SDL_LockAudioDevice(device);  // the mixer may be reading its samples
+  sounds.erase(effect);
   SDL_UnlockAudioDevice(device);
 }
 

@@ -14,32 +14,36 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/platform.h"
+#include "platform/sdl/keys.h"
 
 namespace platform::sdl {
 
 namespace {
 
-using namespace key;  // the game's keyboard codes a pad can hold
 constexpr int NoKey = -1;
 
 struct ButtonKeys {
   SDL_GameControllerButton button;
-  int keys[2];
+  int held;     // the key held for as long as the button is
+  int pressed;  // a key held only in the first frame of a press, or NoKey
 };
 // A turns the capsule (Space), chooses in a menu and continues after a level
 // (Return); B and Start pause and go back (Escape); X turns the other way (Up);
-// Back saves the game (F5).
+// Back saves the game (F5). A's Return is a press, not a hold: a player still
+// holding A from turning the last capsule would otherwise pass the level's
+// prompt the moment the key gate opens, which a keyboard player holding Space
+// cannot do.
 constexpr ButtonKeys ButtonMap[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, {Up, NoKey}},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {Down, NoKey}},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {Left, NoKey}},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {Right, NoKey}},
-    {SDL_CONTROLLER_BUTTON_A, {Space, Return}},
-    {SDL_CONTROLLER_BUTTON_B, {Escape, NoKey}},
-    {SDL_CONTROLLER_BUTTON_START, {Escape, NoKey}},
-    {SDL_CONTROLLER_BUTTON_X, {Up, NoKey}},
-    {SDL_CONTROLLER_BUTTON_BACK, {F5, NoKey}},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyUp, NoKey},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyDown, NoKey},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyLeft, NoKey},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyRight, NoKey},
+    {SDL_CONTROLLER_BUTTON_A, KeySpace, KeyReturn},
+    {SDL_CONTROLLER_BUTTON_B, KeyEscape, NoKey},
+    {SDL_CONTROLLER_BUTTON_START, KeyEscape, NoKey},
+    {SDL_CONTROLLER_BUTTON_X, KeyUp, NoKey},
+    {SDL_CONTROLLER_BUTTON_BACK, KeyF5, NoKey},
 };
 
 // The left stick holds an arrow once it is past about a third of its travel,
@@ -53,22 +57,15 @@ struct Pads {
 };
 Pads pads;
 
-void HoldKeys(const int (&keys)[2], uint8_t table[256]) {
-  for (int key : keys) {
-    if (key != NoKey)
-      table[key] = 0x80;
-  }
-}
-
 // The arrows a stick position holds.
 void HoldStickKeys(SDL_GameControllerAxis axis, int value, uint8_t table[256]) {
   const bool across = axis == SDL_CONTROLLER_AXIS_LEFTX;
   if (!across && axis != SDL_CONTROLLER_AXIS_LEFTY)
     return;
   if (value < -StickDeadZone)
-    table[across ? Left : Up] = 0x80;
+    table[across ? KeyLeft : KeyUp] = 0x80;
   if (value > StickDeadZone)
-    table[across ? Right : Down] = 0x80;
+    table[across ? KeyRight : KeyDown] = 0x80;
 }
 
 void OpenPad(int deviceIndex) {
@@ -126,10 +123,13 @@ bool HandleGamepadEvent(const SDL_Event& event) {
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
       // A press and release between two frames still counts as held in the
-      // next one, as a short key tap does.
+      // next one, as a short key tap does; a press's own key counts there only.
       for (const ButtonKeys& map : ButtonMap) {
-        if (map.button == event.cbutton.button)
-          HoldKeys(map.keys, pads.pressedSinceFrame);
+        if (map.button != event.cbutton.button)
+          continue;
+        pads.pressedSinceFrame[map.held] = 0x80;
+        if (map.pressed != NoKey)
+          pads.pressedSinceFrame[map.pressed] = 0x80;
       }
       return true;
     case SDL_CONTROLLERAXISMOTION:
@@ -148,7 +148,7 @@ void AddGamepadKeys(uint8_t table[256]) {
   for (SDL_GameController* pad : pads.open) {
     for (const ButtonKeys& map : ButtonMap) {
       if (SDL_GameControllerGetButton(pad, map.button) != 0)
-        HoldKeys(map.keys, table);
+        table[map.held] = 0x80;
     }
     for (SDL_GameControllerAxis axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY})
       HoldStickKeys(axis, SDL_GameControllerGetAxis(pad, axis), table);

@@ -18,7 +18,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/window.h"
 
 namespace platform {
 
@@ -29,16 +30,16 @@ bool acquired = false;
 uint8_t tapped[256] = {};  // keys that went down since the last frame's snapshot
 
 // The game's nine keys: keyboard code and SDL scancode.
-struct KeyCode {
+struct GameKey {
   int code;
   SDL_Scancode scancode;
 };
-constexpr KeyCode GameKeys[] = {
-    {sdl::key::Escape, SDL_SCANCODE_ESCAPE}, {sdl::key::Return, SDL_SCANCODE_RETURN},
-    {sdl::key::F, SDL_SCANCODE_F},           {sdl::key::Space, SDL_SCANCODE_SPACE},
-    {sdl::key::F5, SDL_SCANCODE_F5},         {sdl::key::Up, SDL_SCANCODE_UP},
-    {sdl::key::Left, SDL_SCANCODE_LEFT},     {sdl::key::Right, SDL_SCANCODE_RIGHT},
-    {sdl::key::Down, SDL_SCANCODE_DOWN},
+constexpr GameKey GameKeys[] = {
+    {KeyEscape, SDL_SCANCODE_ESCAPE}, {KeyReturn, SDL_SCANCODE_RETURN},
+    {KeyF, SDL_SCANCODE_F},           {KeySpace, SDL_SCANCODE_SPACE},
+    {KeyF5, SDL_SCANCODE_F5},         {KeyUp, SDL_SCANCODE_UP},
+    {KeyLeft, SDL_SCANCODE_LEFT},     {KeyRight, SDL_SCANCODE_RIGHT},
+    {KeyDown, SDL_SCANCODE_DOWN},
 };
 
 }  // namespace
@@ -47,7 +48,7 @@ namespace sdl {
 
 void TranslateKeys(const uint8_t* sdlState, int sdlKeys, uint8_t table[256]) {
   std::memset(table, 0, 256);
-  for (const KeyCode& key : GameKeys) {
+  for (const GameKey& key : GameKeys) {
     if (key.scancode < sdlKeys && sdlState[key.scancode] != 0)
       table[key.code] = 0x80;
   }
@@ -70,7 +71,7 @@ void KeyboardFocusLost() {
 }
 
 void NoteKeyDown(int scancode) {
-  for (const KeyCode& key : GameKeys) {
+  for (const GameKey& key : GameKeys) {
     if (key.scancode == scancode)
       tapped[key.code] = 0x80;
   }

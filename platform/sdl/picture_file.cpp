@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/files.h"
 
 namespace platform::sdl {
 

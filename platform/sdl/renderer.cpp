@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/files.h"
+#include "platform/sdl/home.h"
+#include "platform/sdl/window.h"
 
 namespace platform {
 

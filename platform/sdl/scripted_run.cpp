@@ -16,7 +16,9 @@
 #include "platform/demo/demo_file.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/home.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/window.h"
 
 namespace platform {
 
@@ -195,9 +197,9 @@ bool BeginFrameInput() {
   frame.tick = SDL_GetTicks();
   frame.focused = sdl::WindowHasKeyboardFocus();
   sdl::TakeFrameKeys(frame.keys);
+  sdl::HideWindowKeys(frame.keys);
   // A pad's keys are keys: a demo records them, and plays back without a pad.
   sdl::AddGamepadKeys(frame.keys);
-  sdl::HideWindowKeys(frame.keys);
   if (!frame.focused)
     std::memset(frame.keys, 0, sizeof frame.keys);
   frame.sampled = true;

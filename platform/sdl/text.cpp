@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/home.h"
+#include "platform/sdl/window.h"
 
 namespace platform {
 

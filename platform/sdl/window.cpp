@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The window, its events, the clocks and the desktop size over SDL2.
+#include "platform/sdl/window.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -10,7 +12,8 @@
 
 #include "platform/demo/demo_file.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/files.h"
+#include "platform/sdl/keys.h"
 
 namespace platform::sdl {
 

@@ -17,7 +17,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/platform.h"
+#include "platform/sdl/window.h"
 
 namespace platform::sdl {
 
@@ -195,12 +196,12 @@ bool HandleWindowKey(const SDL_Event& event) {
 void HideWindowKeys(uint8_t table[256]) {
   if (!scaling.returnTaken)
     return;
-  // The Return of Alt+Return stays out of the table until it is let go.
-  table[key::Return] = 0;
-  int sdlKeys = 0;
-  const Uint8* sdlState = SDL_GetKeyboardState(&sdlKeys);
-  if (SDL_SCANCODE_RETURN >= sdlKeys || sdlState[SDL_SCANCODE_RETURN] == 0)
+  // The Return of Alt+Return stays out of the table until the frame's keys no
+  // longer hold it: the keyboard's keys as this frame took them, so that one
+  // frame reads one set of keys.
+  if (table[KeyReturn] == 0)
     scaling.returnTaken = false;
+  table[KeyReturn] = 0;
 }
 
 }  // namespace platform::sdl

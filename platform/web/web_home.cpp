@@ -11,7 +11,9 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/home.h"
+#include "platform/sdl/sound.h"
+#include "platform/sdl/window.h"
 
 // The page's functions (page/tarvanel-page.js), each called only if the page has it.
 EM_JS(void, TellPageFirstFrame, (), {

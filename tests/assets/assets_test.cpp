@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/files.h"
 #include "tests/assets/text_measure.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "platform/platform.h"
 #include "platform/run_control.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/keys.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"

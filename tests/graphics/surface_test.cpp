@@ -99,6 +99,25 @@ TEST_F(SurfaceTest, FramePatternClearsDrawsAndPresents) {
   EXPECT_FALSE(game.deviceLost);
 }
 
+// The surface is lost on the closing screen's present, and Escape quits in the
+// next frame before that frame draws: the drawing finds the game shut down and
+// makes nothing again.
+TEST_F(SurfaceTest, NothingIsRebuiltAfterShutdown) {
+  ComputeScreenScale(false);
+  ASSERT_TRUE(CreateDisplayDevice());
+  game.active = true;
+  fake::Get().loseOnNextPresent = true;
+  ASSERT_TRUE(BeginFrame());
+  EndFrame();
+  ASSERT_TRUE(game.deviceLost);
+  Shutdown();
+  EXPECT_FALSE(BeginFrame());
+  EXPECT_EQ(fake::Get().renderersCreated, 1);
+  EXPECT_FALSE(fake::Get().rendererExists);
+  EXPECT_TRUE(fake::Get().liveFonts.empty());
+  EXPECT_TRUE(fake::Get().liveTextures.empty());
+}
+
 TEST_F(SurfaceTest, LostSurfaceIsRebuiltWholeWithTheGameTextures) {
   ComputeScreenScale(false);
   ASSERT_TRUE(CreateDisplayDevice());

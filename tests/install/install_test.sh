@@ -174,7 +174,9 @@ check_layout() {
   check "manual page in section 6" gzip -t "$manual"
   if [[ -f "$manual" ]]; then
     local warnings
-    warnings=$(zcat "$manual" | groff -man -ww -z 2>&1)
+    # As lintian formats it: 80 columns, tables through tbl, every warning on.
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+      man --warnings -E UTF-8 -l -Tutf8 -Z "$manual" 2>&1 >/dev/null)
     check "manual page formats without warnings: $warnings" test -z "$warnings"
     local text
     text=$(zcat "$manual")

@@ -197,7 +197,7 @@ std::vector<std::string> FilesInFolder() {
 // A few hundred frames of play with keys held now and then: nothing may crash.
 void PlayFrames(int frames) {
   SetUpKeyboard();
-  const int keys[] = {0xCB, 0xCD, 0x39, 0xC8, 0xD0};
+  const int keys[] = {KeyLeft, KeyRight, KeySpace, KeyUp, KeyDown};
   for (int frame = 0; frame < frames; ++frame) {
     fake::PressKeys({keys[frame / 7 % 5]});
     game.keyGate = false;
@@ -423,8 +423,8 @@ TEST_F(SavedGame, LaterValueOfACellWins) {
     at = end + 2;
   }
   ASSERT_EQ(lines.size(), 271u);
-  lines[19 + 8] = "12";            // group 0, value 8: position 8, the cell (1, 0), first mention
-  lines[19 + 9] = "6";             // group 1, value 0: position 8 again
+  lines[19 + 5 * 9 + 8] = "12";    // group 5, value 8: position 48, the cell (6, 0), first mention
+  lines[19 + 6 * 9] = "6";         // group 6, value 0: position 48 again
   lines[145 + 13 * 9 + 8] = "18";  // falling tail: board position 8, read and dropped
   std::string edited;
   for (const std::string& line : lines) edited += line + "\r\n";
@@ -432,7 +432,7 @@ TEST_F(SavedGame, LaterValueOfACellWins) {
   game = GameState{};
   NewGame();
   ASSERT_TRUE(LoadSavedGame());
-  EXPECT_EQ(Cell(1, 0), 6);
+  EXPECT_EQ(Cell(6, 0), 6);
 }
 
 // Six significant digits and a three-digit exponent, as the game has always
@@ -520,8 +520,8 @@ TEST_F(SavedGame, FallHeightJustAboveARowEndComesBackWithItsPieces) {
   std::memset(game.fallingLayer, 0, sizeof game.fallingLayer);
   game.capsuleActive = false;
   game.fallY = fallY;
-  SetFallingCell(3, 2, 17);  // a yellow single over row shift + 3 ...
-  SetCell(shift + 4, 2, 6);  // ... that lands on this germ in the next frame
+  SetFallingCell(4, 2, 17);  // a yellow single over row shift + 4 ...
+  SetCell(shift + 5, 2, 6);  // ... that lands on this germ in the next frame
   game.germsLeft = 1;
   WriteSavedGame();
   const GameState saved = game;
@@ -531,7 +531,7 @@ TEST_F(SavedGame, FallHeightJustAboveARowEndComesBackWithItsPieces) {
   ASSERT_TRUE(LoadSavedGame());
   ExpectSameStoredFields(saved);
   PlayFrames(1);
-  EXPECT_EQ(Cell(shift + 3, 2), 17) << "the piece landed on the germ";
+  EXPECT_EQ(Cell(shift + 4, 2), 17) << "the piece landed on the germ";
 }
 
 // A file full of values no game could hold: nothing may crash or reach outside
@@ -616,6 +616,31 @@ TEST_F(SavedGame, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
   EXPECT_EQ(ReadFile("savegame.sav"), "an older game");
   EXPECT_EQ(ReadFile("best.sav"), "900");
   EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"best.sav", "savegame.sav"}));
+}
+
+// A folder the player may write but not list: the rename goes through but the
+// folder cannot be opened to flush it. The new file is in place, so the save is
+// reported made, with a line on stderr about the flush.
+TEST_F(SavedGame, SaveIntoAnUnlistableFolderIsMade) {
+  WriteFile("savegame.sav", "an older game");
+  ASSERT_EQ(chmod(".", 0333), 0);
+  bool replaced = false;
+  std::string said;
+  {
+    Unprivileged unprivileged;
+    if (faccessat(AT_FDCWD, ".", R_OK, AT_EACCESS) == 0)
+      GTEST_SKIP() << "this folder stays listable";
+    testing::internal::CaptureStderr();
+    replaced = ReplaceFile("savegame.sav", "a newer game");
+    said = testing::internal::GetCapturedStderr();
+  }
+  ASSERT_EQ(chmod(".", 0755), 0);
+  EXPECT_TRUE(replaced);
+  EXPECT_EQ(ReadFile("savegame.sav"), "a newer game");
+  EXPECT_EQ(said,
+            "tarvanel: saved savegame.sav, but cannot flush its folder .: Permission denied\n");
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"savegame.sav"});
+  EXPECT_EQ(fake::Get().filesWritten, std::vector<std::string>{"savegame.sav"});
 }
 
 // The disk fills up in the middle of a save: the write of the temporary file

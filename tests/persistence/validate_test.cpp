@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "persistence/persistence.h"
+#include "platform/fake/fake_platform.h"
+#include "rules/rules.h"
 #include "shell/game_state.h"
 
 namespace {
 
-// Unknown codes become empty, a germ in the falling layer too, and a half
-// without its partner stands alone.
+// Unknown codes become empty, a germ in the falling layer or above the germ
+// rows too, and a half without its partner stands alone.
 TEST(ValidateGameState, MendsUnknownCodesAndLonelyHalves) {
   game = GameState{};
   game.capsuleActive = false;
@@ -28,7 +32,9 @@ TEST(ValidateGameState, MendsUnknownCodesAndLonelyHalves) {
       {10, 1, 3, 3},                  // ... over its lower half
       {10, 4, 10, 11},                // upper half over another upper half
       {11, 4, 10, 11},                // upper half over the floor's empty cell
-      {11, 7, 19, 0},  {11, 6, -4, 0},
+      {11, 7, 19, 0},  {11, 6, -4, 0}, {0, 3, 6, 0},
+      {4, 7, 12, 0},   {-1, 2, 18, 0},  // germs where play never puts one
+      {5, 0, 18, 18},                   // the top row of germs
   };
   const Case layer[] = {
       {2, 2, 13, 13}, {2, 3, 14, 14},  {4, 4, 9, 11},
@@ -75,13 +81,75 @@ TEST(ValidateGameState, BringsTheCapsuleBackIntoTheJar) {
   EXPECT_EQ(game.capsule.row, 8);
   EXPECT_EQ(game.capsule.y, 400);
 
-  // Lodged inside the pieces: back where capsules enter.
+  // Lodged inside the pieces: back where a spawn puts a capsule, lying across
+  // columns 3 and 4 of the top row, with its colours.
   SetCell(7, 5, 12);
   ValidateGameState();
+  EXPECT_TRUE(game.capsule.horizontal);
   EXPECT_EQ(game.capsule.column, 3);
   EXPECT_EQ(game.capsule.y, 63);
-  EXPECT_EQ(game.capsule.upperColour, 2);
-  EXPECT_EQ(game.capsule.lowerColour, 1);  // was 0, the standing pair must be coloured
+  EXPECT_EQ(game.capsule.leftColour, 2);
+  EXPECT_EQ(game.capsule.rightColour,
+            1);  // the lower colour was 0: a capsule's halves are coloured
+}
+
+// A lodged capsule that stood used to be moved up still standing, its upper
+// half onto whatever lies at the top of column 3.
+TEST(ValidateGameState, LodgedCapsuleIsPlacedAsASpawnPlacesIt) {
+  game = GameState{};
+  game.capsuleActive = true;
+  game.capsule.horizontal = false;
+  game.capsule.column = 7;
+  game.capsule.upperColour = 3;
+  game.capsule.lowerColour = 1;
+  game.capsule.y = 400;
+  SetCell(8, 7, 18);  // under the lower half
+  SetCell(1, 3, 12);  // where a standing capsule at column 3 would put its lower half
+  ValidateGameState();
+  EXPECT_TRUE(game.capsule.horizontal);
+  EXPECT_EQ(game.capsule.column, 3);
+  EXPECT_EQ(game.capsule.row, 0);
+  EXPECT_EQ(Cell(0, 3), 0);
+  EXPECT_EQ(Cell(0, 4), 0);
+  EXPECT_EQ(game.capsule.leftColour, 3);
+  EXPECT_EQ(game.capsule.rightColour, 1);
+}
+
+// Settling holds a capsule one pixel lower than where it came to rest. From the
+// last pixel of a row over a germ, that pixel is in the germ's row, and the
+// capsule locked over the germ while the level still counted it. At every
+// height of the row above, at the game's own size and at a 640 x 480 screen's,
+// the capsule now locks above the germ.
+TEST(ValidateGameState, SettlingCapsuleNeverLocksOverThePieceBelow) {
+  for (const float scale : {1.0f, 0.8f}) {
+    const float boardTop = scale * 63.16f;
+    const float cellHeight = scale * 40.32f;
+    const int first = static_cast<int>(std::ceil(boardTop + 8 * cellHeight));
+    const int last = static_cast<int>(boardTop + 9 * cellHeight - 0.001f);
+    for (int y = first; y <= last; ++y) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << " y " << y);
+      game = GameState{};
+      fake::Reset();
+      game.scale.sx = game.scale.sy = scale;
+      game.scale.boardTop = boardTop;
+      game.scale.cellHeight = cellHeight;
+      game.level = 1;
+      game.capsuleActive = true;
+      game.capsule.horizontal = true;
+      game.capsule.column = 3;
+      game.capsule.leftColour = game.capsule.rightColour = 2;
+      game.capsule.y = y;
+      SetCell(9, 3, 6);  // a blue germ under the left half
+      ValidateGameState();
+      ASSERT_EQ(CapsuleRowAt(game.capsule.y), 8);
+      for (int frame = 0; frame < 20 && game.capsuleActive; ++frame) GameUpdate();
+      ASSERT_FALSE(game.capsuleActive);
+      // Locked in row 8 and lifted into the falling layer, over the germ.
+      EXPECT_EQ(FallingCell(8, 3), CodeFor(2, KindLeftHalf));
+      EXPECT_EQ(Cell(9, 3), 6);
+      EXPECT_EQ(game.germsLeft, 1);
+    }
+  }
 }
 
 // A piece of the falling layer may stand anywhere over row 12 when the game is

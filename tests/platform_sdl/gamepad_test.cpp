@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/window.h"
 #include "tests/platform_sdl/sdl_fixtures.h"
 #include "tests/virtual_pad.h"
 
 namespace {
-
-constexpr int Escape = 0x01, Return = 0x1C, Space = 0x39, F5 = 0x3F;
-constexpr int Up = 0xC8, Left = 0xCB, Right = 0xCD, Down = 0xD0;
 
 void PumpEvents() {
   VirtualPad::PumpEvents();
@@ -51,25 +49,35 @@ TEST_F(SdlGamepad, APadIsOpenedWhenPluggedInAndLetGoWhenPulledOut) {
   EXPECT_EQ(platform::sdl::GamepadsOpen(), 0);
 }
 
+// A holds Space as long as it is held but Return only in the first frame of
+// its press, so that a held A never passes a prompt when the key gate reopens.
 TEST_F(SdlGamepad, ButtonsHoldTheirKeysUntilLetGo) {
   struct Case {
     SDL_GameControllerButton button;
     std::set<int> keys;
+    std::set<int> heldKeys = keys;  // in the frames after the first
   };
   const Case cases[] = {
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, {Up}},      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {Down}},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {Left}},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {Right}},
-      {SDL_CONTROLLER_BUTTON_A, {Space, Return}}, {SDL_CONTROLLER_BUTTON_B, {Escape}},
-      {SDL_CONTROLLER_BUTTON_START, {Escape}},    {SDL_CONTROLLER_BUTTON_X, {Up}},
-      {SDL_CONTROLLER_BUTTON_BACK, {F5}},         {SDL_CONTROLLER_BUTTON_Y, {}},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {}},   {SDL_CONTROLLER_BUTTON_GUIDE, {}},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, {KeyUp}},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {KeyDown}},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {KeyLeft}},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {KeyRight}},
+      {SDL_CONTROLLER_BUTTON_A, {KeySpace, KeyReturn}, {KeySpace}},
+      {SDL_CONTROLLER_BUTTON_B, {KeyEscape}},
+      {SDL_CONTROLLER_BUTTON_START, {KeyEscape}},
+      {SDL_CONTROLLER_BUTTON_X, {KeyUp}},
+      {SDL_CONTROLLER_BUTTON_BACK, {KeyF5}},
+      {SDL_CONTROLLER_BUTTON_Y, {}},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {}},
+      {SDL_CONTROLLER_BUTTON_GUIDE, {}},
   };
   VirtualPad pad;
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
     pad.Button(c.button, true);
     EXPECT_EQ(NextFrameKeys(), c.keys);
-    EXPECT_EQ(NextFrameKeys(), c.keys);  // held, not just pressed
+    EXPECT_EQ(NextFrameKeys(), c.heldKeys);  // held, not just pressed
+    EXPECT_EQ(NextFrameKeys(), c.heldKeys);
     pad.Button(c.button, false);
     EXPECT_EQ(NextFrameKeys(), std::set<int>{});
   }
@@ -81,10 +89,10 @@ TEST_F(SdlGamepad, TheLeftStickHoldsArrowsPastAThirdOfItsTravel) {
     std::set<int> keys;
   };
   const Case cases[] = {
-      {-32768, 0, {Left}},    {32767, 0, {Right}},
-      {0, -32768, {Up}},      {0, 32767, {Down}},
-      {-9000, 9000, {}},      {12000, -12000, {Right, Up}},
-      {30000, 9000, {Right}}, {-20000, 30000, {Left, Down}},
+      {-32768, 0, {KeyLeft}},    {32767, 0, {KeyRight}},
+      {0, -32768, {KeyUp}},      {0, 32767, {KeyDown}},
+      {-9000, 9000, {}},         {12000, -12000, {KeyRight, KeyUp}},
+      {30000, 9000, {KeyRight}}, {-20000, 30000, {KeyLeft, KeyDown}},
   };
   VirtualPad pad;
   for (const Case& c : cases) {
@@ -108,14 +116,14 @@ TEST_F(SdlGamepad, APressShorterThanAFrameStillCountsInTheNextFrame) {
   pad.Button(SDL_CONTROLLER_BUTTON_A, true);
   PumpEvents();
   pad.Button(SDL_CONTROLLER_BUTTON_A, false);
-  EXPECT_EQ(NextFrameKeys(), (std::set<int>{Space, Return}));
+  EXPECT_EQ(NextFrameKeys(), (std::set<int>{KeySpace, KeyReturn}));
   EXPECT_EQ(NextFrameKeys(), std::set<int>{});
 }
 
 TEST_F(SdlGamepad, PullingOutAPadLetsItsHeldKeysGo) {
   VirtualPad pad;
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
-  EXPECT_EQ(NextFrameKeys(), std::set<int>{Down});
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{KeyDown});
   pad.Detach();
   EXPECT_EQ(NextFrameKeys(), std::set<int>{});
   EXPECT_EQ(platform::sdl::GamepadsOpen(), 0);
@@ -131,11 +139,11 @@ TEST_F(SdlGamepad, FocusLossClearsThePadsKeys) {
   };
   VirtualPad pad;
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
-  EXPECT_EQ(NextFrameKeys(), std::set<int>{Right});
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{KeyRight});
   focus(SDL_WINDOWEVENT_FOCUS_LOST);
   EXPECT_EQ(NextFrameKeys(), std::set<int>{});
   focus(SDL_WINDOWEVENT_FOCUS_GAINED);
-  EXPECT_EQ(NextFrameKeys(), std::set<int>{Right});
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{KeyRight});
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
 }
 

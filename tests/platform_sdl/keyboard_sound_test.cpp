@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/sound.h"
+#include "platform/sdl/window.h"
 #include "tests/platform_sdl/sdl_fixtures.h"
 
 namespace {

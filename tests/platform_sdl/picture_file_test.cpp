@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/files.h"
 #include "tests/platform_sdl/sdl_fixtures.h"
 
 namespace {

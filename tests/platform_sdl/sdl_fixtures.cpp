@@ -8,7 +8,8 @@
 #include <fstream>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/files.h"
+#include "platform/sdl/window.h"
 
 namespace fixtures {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window.h"
 #include "tests/platform_sdl/sdl_fixtures.h"
 
 namespace {

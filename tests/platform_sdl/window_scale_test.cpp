@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window.h"
 #include "tests/platform_sdl/sdl_fixtures.h"
 
 namespace {

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#include "persistence/number_reader.h"
+
+bool IsFileSpace(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+int NextNonSpace(std::FILE* file) {
+  int c = std::fgetc(file);
+  while (IsFileSpace(c)) c = std::fgetc(file);
+  return c;
+}
+
+bool ReadDecimal(std::FILE* file, int32_t* value) {
+  int c = NextNonSpace(file);
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = std::fgetc(file);
+  }
+  int64_t magnitude = 0;
+  bool anyDigit = false;
+  bool tooLarge = false;
+  for (; c >= '0' && c <= '9'; c = std::fgetc(file)) {
+    anyDigit = true;
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > int64_t{INT32_MAX} + 1) {
+      tooLarge = true;
+      magnitude = int64_t{INT32_MAX} + 1;  // keeps the sum small while the run goes on
+    }
+  }
+  if (c != EOF)
+    std::ungetc(c, file);
+  const int64_t signedValue = negative ? -magnitude : magnitude;
+  if (!anyDigit || tooLarge || signedValue > INT32_MAX || signedValue < INT32_MIN)
+    return false;
+  *value = static_cast<int32_t>(signedValue);
+  return true;
+}

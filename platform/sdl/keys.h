@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// The SDL home's keys: the keyboard, the pads, and each frame's input as
+// BeginFrameInput fixed it (live, recorded or played back from a demo).
+// Nothing outside platform/sdl and the homes includes it (the layer's own tests
+// excepted).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace demo {
+struct Demo;
+}
+
+namespace platform::sdl {
+
+// Whether the window may read the keyboard now.
+bool WindowHasKeyboardFocus();
+// Called by the event pump when the window loses the keyboard focus: no key,
+// held or tapped, survives it.
+void KeyboardFocusLost();
+// Called by the event pump for every key that goes down (an SDL scancode).
+void NoteKeyDown(int scancode);
+// The frame's keys: those held now and those tapped since the last call.
+void TakeFrameKeys(uint8_t table[256]);
+
+// The keyboard table: SDL's key state (indexed by scancode) into the 256-byte
+// table indexed by the game's keyboard codes. Only the game's nine keys are read.
+void TranslateKeys(const uint8_t* sdlState, int sdlKeys, uint8_t table[256]);
+
+// Gamepads (gamepad.cpp): each pad holds some of the game's keys.
+// Starts SDL's game controller part; pads plugged in now or later are then
+// announced as events. Not while a demo is played back.
+void StartGamepads();
+void StopGamepads();
+// Opens and lets go of pads as they come and go, and notes presses that may
+// not last until the next frame. True for a pad's event.
+bool HandleGamepadEvent(const SDL_Event& event);
+// Adds the keys the pads hold (or pressed since the last frame) to the table.
+void AddGamepadKeys(uint8_t table[256]);
+int GamepadsOpen();
+
+// This frame's input as BeginFrameInput fixed it (scripted_run.cpp).
+struct FrameInput {
+  bool sampled = false;    // a frame has begun since start-up
+  uint32_t tick = 0;       // the frame's millisecond tick
+  bool focused = true;     // the window has the keyboard focus
+  uint8_t keys[256] = {};  // keys held, by the game's keyboard codes
+};
+const FrameInput& CurrentFrameInput();
+// A demo is being played back: its input replaces the machine's.
+bool PlayingBack();
+// The demo being played back, or null.
+const demo::Demo* PlayedDemo();
+
+}  // namespace platform::sdl

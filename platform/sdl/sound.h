@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// The SDL home's sound: the mixer's own helpers.
+// Nothing outside platform/sdl and the homes includes it (the layer's own tests
+// excepted).
+#pragma once
+
+namespace platform::sdl {
+
+// Holds ALSA's own error messages back (true) or lets them through again
+// (false), around SDL's opening of the sound card.
+void HoldBackAlsaMessages(bool holdBack);
+
+// How many effect voices are sounding now, over all effects.
+int VoicesPlaying();
+
+}  // namespace platform::sdl

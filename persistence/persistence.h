@@ -23,6 +23,12 @@ void WriteBestScore(int32_t score);
 // on any failure, with errno saying why; the old file stays.
 bool ReplaceFile(const char* path, const std::string& bytes);
 
+// Removes what saves cut short by a crash or a power cut left in the game's
+// folder: the temporary files of the saved game and the best scores, once they
+// are a minute old (a save in progress lasts milliseconds, so another running
+// game's is never taken).
+void TidyLeftoverSaves();
+
 // The saved game's text of a float: 6 significant digits without trailing zeros,
 // or as many more (up to 9) as it takes to read back the same float; plain when
 // the decimal exponent lies below that count and from -4 up, else a mantissa and

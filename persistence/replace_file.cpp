@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "persistence/persistence.h"
 #include "platform/platform.h"
@@ -101,4 +104,25 @@ bool ReplaceFile(const char* path, const std::string& bytes) {
   unlink(temporary.c_str());
   errno = error;  // the caller names the first thing that went wrong
   return false;
+}
+
+void TidyLeftoverSaves() {
+  namespace fs = std::filesystem;
+  constexpr auto OldEnough = std::chrono::minutes(1);
+  std::error_code error;
+  const auto now = fs::file_time_type::clock::now();
+  for (const fs::directory_entry& entry : fs::directory_iterator(".", error)) {
+    const std::string name = entry.path().filename().string();
+    bool leftover = false;
+    for (const std::string player : {"savegame.sav.", "best.sav.", "best2.sav."}) {
+      // mkostemp's six letters and digits follow the player's file name.
+      leftover = leftover || (name.size() == player.size() + 6 && name.starts_with(player));
+    }
+    std::error_code entryError;
+    if (!leftover || !entry.is_regular_file(entryError))
+      continue;
+    const auto written = entry.last_write_time(entryError);
+    if (!entryError && now - written > OldEnough)
+      fs::remove(entry.path(), entryError);
+  }
 }

@@ -5,6 +5,7 @@
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "menus/menus.h"
+#include "persistence/persistence.h"
 #include "platform/platform.h"
 #include "rules/rules.h"
 #include "shell/game_state.h"
@@ -121,6 +122,7 @@ SceneHandlers GameSceneHandlers() {
 SceneHandlers sceneHandlers = GameHandlers;
 
 bool StartUp() {
+  TidyLeftoverSaves();
   ReadTextTable();
   ReadSettings();
   platform::RunSwitches(&game.settings.fullScreen, &game.settings.soundOn);

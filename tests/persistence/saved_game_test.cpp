@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -641,6 +642,25 @@ TEST_F(SavedGame, SaveIntoAnUnlistableFolderIsMade) {
             "tarvanel: saved savegame.sav, but cannot flush its folder .: Permission denied\n");
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"savegame.sav"});
   EXPECT_EQ(fake::Get().filesWritten, std::vector<std::string>{"savegame.sav"});
+}
+
+// A save cut short by a crash leaves its temporary file behind; the next start
+// removes it once it is a minute old, and nothing else.
+TEST_F(SavedGame, LeftoverTemporaryFilesAreTidiedAtStart) {
+  const std::vector<std::string> old = {"savegame.sav.a1B2c3", "best.sav.XyZ789",
+                                        "best2.sav.000000"};
+  const std::vector<std::string> kept = {"savegame.sav", "best.sav", "savegame.sav.k3pt",
+                                         "notes.sav.abcdef", "savegame.sav.young1"};
+  for (const std::string& name : old) WriteFile(name.c_str(), "x");
+  for (const std::string& name : kept) WriteFile(name.c_str(), "x");
+  const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+  for (const std::string& name : old) std::filesystem::last_write_time(name, longAgo);
+  std::filesystem::last_write_time("savegame.sav.k3pt", longAgo);
+  std::filesystem::last_write_time("notes.sav.abcdef", longAgo);
+  TidyLeftoverSaves();
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesInFolder(), expected);
 }
 
 // The disk fills up in the middle of a save: the write of the temporary file

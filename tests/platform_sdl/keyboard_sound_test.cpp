@@ -168,6 +168,11 @@ TEST_F(SdlSound, FiveVoicesPerEffectAndTheSixthRequestIsNotHeard) {
   platform::StartEffect(menu);
   platform::StartEffect(menu);
   EXPECT_EQ(platform::sdl::VoicesPlaying(), 7);
+  // A released effect stops, and a request for it is not heard; the others play on.
+  platform::ReleaseEffect(move);
+  EXPECT_EQ(platform::sdl::VoicesPlaying(), 2);
+  platform::StartEffect(move);
+  EXPECT_EQ(platform::sdl::VoicesPlaying(), 2);
 }
 
 TEST_F(SdlSound, AVoiceThatHasFinishedPlaysAgain) {

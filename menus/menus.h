@@ -18,5 +18,5 @@ void EndOfLevelHandler();  // also the information page's handler
 void LevelClearedRule();
 void DrawClosingScreen();
 
-// The fixed lines of the information page.
-extern const char* const InformationText;
+// The fixed first lines of the information page: the name and the version.
+extern const char* const InformationHeader;

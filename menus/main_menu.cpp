@@ -10,11 +10,12 @@
 #include "rules/rules.h"
 #include "sound/sound.h"
 
-const char* const InformationHeader =
+namespace {
+
+// The information page's fixed first lines: the name and the version.
+constexpr const char* InformationHeader =
     "Tarvanel\n"
     "Version 1.3;   30.06.2007\n";
-
-namespace {
 
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t NoteYellow = 0xFFFFFF37;

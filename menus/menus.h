@@ -17,6 +17,3 @@ void PauseHandler();
 void EndOfLevelHandler();  // also the information page's handler
 void LevelClearedRule();
 void DrawClosingScreen();
-
-// The fixed first lines of the information page: the name and the version.
-extern const char* const InformationHeader;

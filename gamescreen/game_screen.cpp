@@ -76,7 +76,10 @@ void DrawPlayLayer() {
 }
 
 void DrawStatusTexts() {
-  // Labels and values keep their own places, however long a label is.
+  // Labels and values keep their own places, however long a label is. A value
+  // too long for its box is drawn narrower to fit it; the best score's box ends
+  // with the others at the panel's edge rather than past the screen's, so the
+  // widest best score stays on the panel.
   MediumText(Text(22), 600, 320, 750, 500, LabelColour);
   MediumText(DecimalText(game.score).text, 670, 320, 750, 500, ValueColour);
   MediumText(Text(23), 600, 360, 750, 500, LabelColour);
@@ -84,7 +87,7 @@ void DrawStatusTexts() {
   MediumText(Text(24), 600, 400, 750, 500, LabelColour);
   MediumText(DecimalText(game.speed).text, 727, 400, 750, 500, ValueColour);
   MediumText(Text(25), 600, 440, 850, 500, LabelColour);
-  MediumText(DecimalText(game.bestScore).text, 695, 440, 850, 500, ValueColour);
+  MediumText(DecimalText(game.bestScore).text, 695, 440, 750, 500, ValueColour);
   MediumText(Text(26), 30, 60, 850, 500, LabelColour);
   MediumText(DecimalText(game.level).text, 155, 60, 750, 500, ValueColour);
 }

@@ -10,15 +10,12 @@
 #include "rules/rules.h"
 #include "sound/sound.h"
 
-const char* const InformationText =
-    "Tarvanel\n"
-    "Version 1.3;   30.06.2007\n"
-    "\n"
-    "Game, pictures and sounds:\n"
-    "the Tarvanel team.\n"
-    "Thank you for playing!";
-
 namespace {
+
+// The information page's fixed first lines: the name and the version.
+constexpr const char* InformationHeader =
+    "Tarvanel\n"
+    "Version 1.3;   30.06.2007\n";
 
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t NoteYellow = 0xFFFFFF37;
@@ -142,7 +139,11 @@ void DrawOptionsPage() {
 
 void DrawInformationPage() {
   DrawLayoutBackground(TexMenuBack);
-  Words(DrawTextSmall, InformationText, 250, 300, 750, 600);
+  // The name and the version, then how to play and the credits in the words
+  // of the text table.
+  char page[sizeof game.text.information + 64];
+  std::snprintf(page, sizeof page, "%s%s", InformationHeader, game.text.information);
+  Words(DrawTextSmall, page, 250, 300, 750, 600);
   Words(DrawTextSmall, Text(15), 250, 550, 750, 600, NoteYellow);
 }
 

@@ -17,6 +17,3 @@ void PauseHandler();
 void EndOfLevelHandler();  // also the information page's handler
 void LevelClearedRule();
 void DrawClosingScreen();
-
-// The fixed lines of the information page.
-extern const char* const InformationText;

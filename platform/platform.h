@@ -133,7 +133,8 @@ using Font = int32_t;
 Font CreateFont(int height, int width);  // 0 when it cannot be made
 void ReleaseFont(Font font);
 // Text laid out top-left in the rectangle, broken at line feeds and at word
-// boundaries where a line would pass the right edge; nothing below the bottom.
+// boundaries where a line would pass the right edge; a word wider than the
+// rectangle is squeezed to its width; nothing below the bottom.
 void DrawText(Font font, const char* text, int left, int top, int right, int bottom, uint32_t argb);
 
 // ---- Keyboard ----

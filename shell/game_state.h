@@ -57,8 +57,13 @@ struct Capsule {
 // Every word the game shows, by its key number in local.ini (string1 .. string28).
 constexpr int TextEntries = 29;
 constexpr int TextEntryBytes = 512;  // room for a joined entry: 254 + LF + 254 + NUL
+// The information page's lines on how to play and who made the game: info1 ..
+// info5 of local.ini, joined by line feeds.
+constexpr int InformationLines = 5;
+constexpr int InformationBytes = InformationLines * 255;  // 254 a line, LF or NUL after each
 struct TextTable {
   char entry[TextEntries][TextEntryBytes] = {};  // single-byte text, NUL-terminated
+  char information[InformationBytes] = {};       // single-byte text, NUL-terminated
 };
 
 // The switches of settings.cfg.

@@ -17,6 +17,17 @@ constexpr const char* MissingText = "####";
 // The longest value taken from local.ini, in bytes; longer ones are cut.
 constexpr size_t ValueBytes = 254;
 
+// The information page's lines in the game's own English. A local.ini written
+// before the page taught the game has no info1 .. info5: each missing line is
+// taken from here, so an older word table still shows how to play.
+constexpr const char* BuiltInInformation[InformationLines] = {
+    "Line up four of a colour, row or column;",
+    "clear all germs to win; endless: until full.",
+    "Move \u2190\u2192/D-pad, turn Space/A or Up/X,",
+    "drop \u2193, pause Esc/B/Start, save F5/Back.",
+    "By the Tarvanel team. Have fun!",
+};
+
 std::string_view Trim(std::string_view text) {
   const char* blanks = " \t\r\n\f\v";
   size_t first = text.find_first_not_of(blanks);
@@ -107,4 +118,13 @@ void ReadTextTable() {
   values[13] += '\n' + values[14];
   values[27] += '\n' + values[28];
   for (int number = 1; number < TextEntries; ++number) SetEntry(number, values[number]);
+
+  std::string information;
+  for (int line = 0; line < InformationLines; ++line) {
+    if (line > 0)
+      information += '\n';
+    information +=
+        ReadIniValue(contents, "main", "info" + std::to_string(line + 1), BuiltInInformation[line]);
+  }
+  std::memcpy(game.text.information, information.c_str(), information.size() + 1);
 }

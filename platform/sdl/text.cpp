@@ -159,7 +159,7 @@ int LineWidth(TTF_Font* face, const std::string& line) {
 
 // Breaks the text at line feeds and, at spaces, where a line would pass
 // `limit` (in the face's own pixels). A word wider than the whole line stays
-// on a line of its own and is cut at the right edge.
+// on a line of its own (RenderBlock squeezes it to fit).
 std::vector<std::string> LayOut(TTF_Font* face, const std::string& text, float limit) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -195,18 +195,28 @@ std::vector<std::string> LayOut(TTF_Font* face, const std::string& text, float l
   return lines;
 }
 
-// Renders the laid-out lines white on see-through, one cell height apart, and
-// squeezes the block sideways. Null when nothing would show.
-SDL_Surface* RenderBlock(const FontFace& font, const std::vector<std::string>& lines) {
+// Renders the laid-out lines white on see-through, one cell height apart, each
+// squeezed sideways by the font's squeeze. A line still wider than `fitWidth`
+// (one word that no break can shorten, such as a long number) is squeezed
+// further to that width rather than cut at the rectangle's edge. Null when
+// nothing would show.
+SDL_Surface* RenderBlock(const FontFace& font, const std::vector<std::string>& lines,
+                         int fitWidth) {
   std::vector<SDL_Surface*> rendered;
+  std::vector<int> widths;  // each line's width in the block, pixels
   int width = 0;
   const SDL_Color white{0xFF, 0xFF, 0xFF, 0xFF};
   for (const std::string& line : lines) {
     SDL_Surface* surface =
         line.empty() ? nullptr : TTF_RenderUTF8_Blended(font.face, line.c_str(), white);
-    if (surface != nullptr)
-      width = std::max(width, surface->w);
+    int squeezed = 0;
+    if (surface != nullptr) {
+      squeezed = static_cast<int>(std::lround(static_cast<float>(surface->w) * font.squeeze));
+      squeezed = std::clamp(squeezed, 1, std::max(1, fitWidth));
+    }
+    width = std::max(width, squeezed);
     rendered.push_back(surface);
+    widths.push_back(squeezed);
   }
   SDL_Surface* block = nullptr;
   const int height = font.height * static_cast<int>(lines.size());
@@ -214,30 +224,27 @@ SDL_Surface* RenderBlock(const FontFace& font, const std::vector<std::string>& l
     block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   }
   if (block != nullptr) {
-    // White see-through below the glyphs, so blending keeps their edges white.
+    // White see-through around the glyphs, so blending keeps their edges white.
     SDL_FillRect(block, nullptr, 0x00FFFFFF);
     for (size_t index = 0; index < rendered.size(); ++index) {
-      if (rendered[index] == nullptr)
+      SDL_Surface* line = rendered[index];
+      const int top = font.height * static_cast<int>(index);
+      const int lineHeight = line != nullptr ? std::min(line->h, block->h - top) : 0;
+      if (lineHeight <= 0)
         continue;
-      SDL_Rect at{0, font.height * static_cast<int>(index), 0, 0};
-      SDL_SetSurfaceBlendMode(rendered[index], SDL_BLENDMODE_BLEND);
-      SDL_BlitSurface(rendered[index], nullptr, block, &at);
+      SDL_Rect from{0, 0, line->w, lineHeight};
+      SDL_Rect to{0, top, widths[index], lineHeight};
+      SDL_Surface* source = line;
+      if (line->format->format != SDL_PIXELFORMAT_ARGB8888)
+        source = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (source != nullptr)
+        SDL_SoftStretchLinear(source, &from, block, &to);
+      if (source != line)
+        SDL_FreeSurface(source);
     }
   }
   for (SDL_Surface* surface : rendered) SDL_FreeSurface(surface);
-  if (block == nullptr || std::fabs(font.squeeze - 1.0f) < 0.001f)
-    return block;
-
-  const int squeezedWidth =
-      std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * font.squeeze)));
-  SDL_Surface* squeezed =
-      SDL_CreateRGBSurfaceWithFormat(0, squeezedWidth, block->h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (squeezed != nullptr && SDL_SoftStretchLinear(block, nullptr, squeezed, nullptr) != 0) {
-    SDL_FreeSurface(squeezed);
-    squeezed = nullptr;
-  }
-  SDL_FreeSurface(block);
-  return squeezed;
+  return block;
 }
 
 void DropText(std::map<TextKey, RenderedText>::iterator text) {
@@ -265,7 +272,8 @@ const RenderedText* FindOrRender(Font handle, const FontFace& font, const char* 
   RenderedText rendered;
   rendered.lastUsed = textFrame;
   const float limit = static_cast<float>(wrapWidth) / font.squeeze;
-  if (SDL_Surface* block = RenderBlock(font, LayOut(font.face, sdl::TextToUtf8(text), limit))) {
+  if (SDL_Surface* block =
+          RenderBlock(font, LayOut(font.face, sdl::TextToUtf8(text), limit), wrapWidth)) {
     rendered.texture = SDL_CreateTextureFromSurface(Get().renderer, block);
     rendered.width = block->w;
     rendered.height = block->h;

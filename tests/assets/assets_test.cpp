@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/files.h"
+#include "tests/assets/picture.h"
 #include "tests/assets/text_measure.h"
 
 namespace {
@@ -23,23 +23,9 @@ const std::string SourceDir = TARVANEL_SOURCE_DIR;
 
 // ---- pictures -----------------------------------------------------------------
 
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Picture = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-// Loads a picture as the game reads it, as 32-bit RGBA so every texel's alpha can be read.
-Picture LoadPicture(const std::string& path) {
-  Picture loaded(platform::sdl::LoadPictureFile(path.c_str()));
-  if (!loaded)
-    return nullptr;
-  return Picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-}
-
 // Alpha of one texel, 0..255.
 int Alpha(const SDL_Surface* picture, int x, int y) {
-  const auto* row = static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch;
-  return row[x * 4 + 3];
+  return Texel(picture, x, y)[3];
 }
 
 // Share of the texels in a rectangle whose alpha is above the threshold

@@ -32,7 +32,7 @@ std::vector<ExpectedText> StatusTexts(const char* score, const char* germs, cons
       {"string22", 600, 320, 750, 500, 0xFAFFFFFF}, {score, 670, 320, 750, 500, 0xFAFFFF37},
       {"string23", 600, 360, 750, 500, 0xFAFFFFFF}, {germs, 725, 360, 750, 500, 0xFAFFFF37},
       {"string24", 600, 400, 750, 500, 0xFAFFFFFF}, {speed, 727, 400, 750, 500, 0xFAFFFF37},
-      {"string25", 600, 440, 850, 500, 0xFAFFFFFF}, {best, 695, 440, 850, 500, 0xFAFFFF37},
+      {"string25", 600, 440, 850, 500, 0xFAFFFFFF}, {best, 695, 440, 750, 500, 0xFAFFFF37},
       {"string26", 30, 60, 850, 500, 0xFAFFFFFF},   {level, 155, 60, 750, 500, 0xFAFFFF37},
   };
 }

@@ -329,15 +329,17 @@ TEST_F(MenuTest, OptionsPageMarksLevelSpeedRowAndSound) {
   EXPECT_EQ(Texts()[7].left, 510);
 }
 
-TEST_F(MenuTest, InformationPageShowsNameVersionAndCredits) {
-  EXPECT_EQ(std::string(InformationText).rfind("Tarvanel\nVersion 1.3;   30.06.2007\n\n", 0), 0u);
+TEST_F(MenuTest, InformationPageShowsNameAndVersionThenTheTextTablesLines) {
+  std::snprintf(game.text.information, InformationBytes, "Line up four.\nMade by us.");
   game.menuPage = 2;
   DrawMenu();
   EXPECT_EQ(SpritePaths(), std::vector<std::string>{"textures/menuback.txe"});
   ASSERT_EQ(Texts().size(), 2u);
-  EXPECT_EQ(Texts()[0].text, InformationText);
+  EXPECT_EQ(Texts()[0].text, "Tarvanel\nVersion 1.3;   30.06.2007\nLine up four.\nMade by us.");
   EXPECT_EQ(Texts()[0].left, 250);
   EXPECT_EQ(Texts()[0].top, 300);
+  EXPECT_EQ(Texts()[0].right, 750);
+  EXPECT_EQ(Texts()[0].bottom, 600);
   EXPECT_EQ(Texts()[0].fontHeight, 35);
   EXPECT_EQ(Texts()[1].text, "string15");
   EXPECT_EQ(Texts()[1].top, 550);

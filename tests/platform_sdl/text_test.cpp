@@ -104,6 +104,45 @@ TEST(SdlText, ALongTextWrapsInsideItsRectangleAndNothingShowsBelowIt) {
   EXPECT_GE(InkBands(wide).size(), 2u);
 }
 
+// Separate runs of inked columns between rows top and bottom: one per stem of
+// a row of ones.
+int InkRuns(const Frame& frame, int top, int bottom) {
+  int runs = 0;
+  bool inRun = false;
+  for (int x = 0; x < frame.width; ++x) {
+    const bool ink = frame.InkIn(x, top, x + 1, bottom);
+    runs += ink && !inRun ? 1 : 0;
+    inRun = ink;
+  }
+  return runs;
+}
+
+// A word no break can shorten, such as a long number, is drawn narrower to fit
+// its rectangle rather than cut at the right edge; a shorter word or a line of
+// several words keeps the font's own width.
+TEST(SdlText, AWordWiderThanItsRectangleIsSqueezedToFitIt) {
+  MadeFont font(40, 12);
+  const Frame natural = DrawAndRead(font.font, "111111111", 100, 100, 700, 200);
+  const int naturalWidth = natural.LastInkColumn() - natural.FirstInkColumn() + 1;
+  ASSERT_EQ(InkRuns(natural, 116, 122), 9);
+  ASSERT_GT(naturalWidth, 100);
+
+  const Frame fitted = DrawAndRead(font.font, "111111111", 100, 100, 180, 200);
+  EXPECT_EQ(InkRuns(fitted, 116, 122), 9);  // every digit is there
+  EXPECT_GE(fitted.FirstInkColumn(), 100);
+  EXPECT_LT(fitted.LastInkColumn(), 180);
+  EXPECT_GT(fitted.LastInkColumn(), 170);  // and it fills the rectangle
+
+  // A word that fits keeps its width wherever the rectangle ends.
+  const Frame fits = DrawAndRead(font.font, "111111111", 100, 100, 100 + naturalWidth + 4, 200);
+  EXPECT_EQ(fits.pixels, natural.pixels);
+  // Only the one long word of a text is squeezed; a line of shorter words wraps.
+  const Frame mixed = DrawAndRead(font.font, "11 111111111 11", 100, 100, 180, 300);
+  const auto bands = InkBands(mixed);
+  ASSERT_EQ(bands.size(), 3u);
+  EXPECT_LT(mixed.LastInkColumn(), 180);
+}
+
 TEST(SdlText, ColourAndAlphaModulateTheText) {
   MadeFont font(50, 20);
   const Frame solid = DrawAndRead(font.font, "\xE2\x96\x88\xE2\x96\x88", 10, 10, 400, 100,

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "shell/game_state.h"
 #include "shell/shell.h"
@@ -94,6 +96,36 @@ TEST_F(TextTableTest, TwoPairsAreJoinedWithOneLineFeed) {
   EXPECT_EQ(Entry(27), "Goodbye\n");  // an empty second part leaves an empty second line
   EXPECT_EQ(Entry(14), "B");
   EXPECT_EQ(Entry(15), "Bytes \xE9t\xE9 stay as they are");
+}
+
+// The information page's five lines come from info1 .. info5; a word table
+// without them (one written before the page taught the game, or none at all)
+// gives the game's own English for each missing line.
+TEST_F(TextTableTest, InformationLinesComeFromTheTableOrTheGamesOwnEnglish) {
+  ReadTextTable();  // no local.ini
+  const std::string builtIn = game.text.information;
+  ASSERT_EQ(std::count(builtIn.begin(), builtIn.end(), '\n'), InformationLines - 1);
+  std::vector<std::string> builtInLines;
+  for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+    end = builtIn.find('\n', start);
+    builtInLines.push_back(builtIn.substr(start, end - start));
+  }
+  for (const std::string& line : builtInLines) EXPECT_FALSE(line.empty());
+
+  TempFolder::Write("local.ini", "[main]\nstring1=Neues Spiel\n");
+  ReadTextTable();
+  EXPECT_EQ(game.text.information, builtIn);
+
+  TempFolder::Write("local.ini",
+                    "[main]\ninfo1=Eins\ninfo2=Zwei\ninfo3=Drei\ninfo4=\ninfo5=F\xC3\xBCnf\n");
+  ReadTextTable();
+  EXPECT_STREQ(game.text.information, "Eins\nZwei\nDrei\n\nF\xC3\xBCnf");
+
+  TempFolder::Write("local.ini", "[main]\nINFO3 = " + std::string(300, 'x') + "\n");
+  ReadTextTable();
+  EXPECT_EQ(game.text.information, builtInLines[0] + "\n" + builtInLines[1] + "\n" +
+                                       std::string(254, 'x') + "\n" + builtInLines[3] + "\n" +
+                                       builtInLines[4]);
 }
 
 class SettingsTest : public ::testing::Test {

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace platform {
 
@@ -138,6 +140,15 @@ uint32_t ReadKeyboard(uint8_t state[256]);
 uint32_t AcquireKeyboard();
 
 // ---- Files ----
+
+// Opens a file named in UTF-8, as std::fopen does ("rb", "wb"): Windows is
+// handed the name in wide characters, so a folder such as "Zoë" works there too.
+std::FILE* OpenFile(const char* path, const char* mode);
+// Replaces a file's contents all at once: a temporary file of its own name in the
+// same folder, flushed, put in place of the old one in one step (and the folder
+// flushed where the system needs that). False on any failure, with errno saying
+// why; the old file stays.
+bool ReplaceFileContents(const char* path, const std::string& bytes);
 
 // Called after the game has written one of the player's files (the saved game,
 // a best score) in full: where files need one more step to last, such as the

@@ -4,9 +4,10 @@
 ; folder into Program Files, adds a Start menu entry and an entry in the list of
 ; installed programs, and writes an uninstaller that removes all of it but the
 ; player's files in %APPDATA%\Tarvanel unless the player asks for those too.
-Unicode true
+; A 64-bit installer for a 64-bit game: it installs into the 64-bit Program
+; Files and registry.
+Target amd64-unicode
 SetCompressor /SOLID lzma
-!include x64.nsh
 
 Name "Tarvanel"
 OutFile "${OUT_FILE}"
@@ -30,19 +31,6 @@ Page instfiles
 UninstPage uninstConfirm
 UninstPage components
 UninstPage instfiles
-
-Function .onInit
-  ${If} ${RunningX64}
-    SetRegView 64
-  ${Else}
-    MessageBox MB_OK|MB_ICONSTOP "Tarvanel needs a 64-bit Windows."
-    Abort
-  ${EndIf}
-FunctionEnd
-
-Function un.onInit
-  SetRegView 64
-FunctionEnd
 
 Section "Tarvanel"
   SetShellVarContext all

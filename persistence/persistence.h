@@ -18,9 +18,7 @@ void ValidateGameState();
 void ReadBestScore();
 void WriteBestScore(int32_t score);
 
-// Replaces a file's contents all at once: a temporary file of its own name in the
-// same folder, flushed, renamed over the old one, and the folder flushed. False
-// on any failure, with errno saying why; the old file stays.
+// A player's file written all at once (platform::ReplaceFileContents).
 bool ReplaceFile(const char* path, const std::string& bytes);
 
 // Removes what saves cut short by a crash or a power cut left in the game's

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 // The game's keyboard codes: the indices of its 256-byte key table, which every
 // home fills from its keyboard, pads or touch controls and the game reads. No
@@ -154,6 +156,16 @@ uint32_t ReadKeyboard(uint8_t state[256]);
 uint32_t AcquireKeyboard();
 
 // ---- Files ----
+
+// Opens a file named in UTF-8, as std::fopen does ("rb", "wb"): Windows is
+// handed the name in wide characters, so a folder such as "Zoë" works there too.
+std::FILE* OpenFile(const char* path, const char* mode);
+// Replaces a file's contents all at once: a temporary file of its own name in the
+// same folder, flushed, put in place of the old one in one step (and the folder
+// flushed where the system needs that). False when the new file could not be put
+// in place, with errno saying why; the old file stays. Once it is in place the
+// save is made: a folder that cannot be flushed is only said on stderr.
+bool ReplaceFileContents(const char* path, const std::string& bytes);
 
 // Called after the game has written one of the player's files (the saved game,
 // a best score) in full: where files need one more step to last, such as the

@@ -38,7 +38,7 @@ const char* EffectName(EffectId id) {
 
 bool OpenEffectsLog(const char* path) {
   CloseEffectsLog();
-  effectsLog = std::fopen(path, "w");
+  effectsLog = platform::OpenFile(path, "wb");  // LF lines on every system
   return effectsLog != nullptr;
 }
 

@@ -5,29 +5,39 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 class TempFolder {
  public:
   explicit TempFolder(const std::string& name = "tarvanel") {
     previousFolder = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr)
+    // A name no other test has taken (mkdtemp is POSIX only; the tests also
+    // run on Windows).
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
+      const auto candidate =
+          std::filesystem::temp_directory_path() / (name + "-" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error))
+        folder = candidate;
+    }
+    if (folder.empty())
       ADD_FAILURE() << "cannot make a temporary folder";
-    folder = pattern;
-    std::filesystem::current_path(folder);
+    else
+      std::filesystem::current_path(folder);
   }
   ~TempFolder() {
     std::filesystem::current_path(previousFolder);
-    chmod(folder.c_str(), 0755);  // a test may have made it read-only
     std::error_code ignored;
+    // A test may have made it read-only.
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(folder, ignored);
   }
   TempFolder(const TempFolder&) = delete;
@@ -46,24 +56,4 @@ class TempFolder {
  private:
   std::filesystem::path previousFolder;
   std::filesystem::path folder;
-};
-
-// Root may write into any folder whatever its mode, so a check of a folder the
-// game may not write runs as an unprivileged user for the life of this guard.
-class Unprivileged {
- public:
-  Unprivileged() {
-    if (geteuid() == 0)
-      switched = seteuid(65534) == 0;
-  }
-  ~Unprivileged() {
-    if (switched) {
-      EXPECT_EQ(seteuid(0), 0);
-    }
-  }
-  Unprivileged(const Unprivileged&) = delete;
-  Unprivileged& operator=(const Unprivileged&) = delete;
-
- private:
-  bool switched = false;
 };

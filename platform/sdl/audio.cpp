@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/home.h"
 #include "platform/sdl/sound.h"
 
 namespace platform {
@@ -166,7 +167,7 @@ constexpr size_t MaxConversionBytes = size_t{8} << 20;
 // Reads a RIFF WAVE file and converts its samples to 16-bit at the mix rate,
 // keeping mono as mono. False for a file that cannot be read or converted.
 bool ReadWave(const char* path, Sound& sound) {
-  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  SDL_RWops* file = SDL_RWFromFile(sdl::GameFile(path).c_str(), "rb");
   if (file == nullptr)
     return false;
   if (DamagedWave(file) || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {

@@ -4,6 +4,7 @@
 // node, and the files the game writes need no further step to last.
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -54,6 +55,32 @@ bool GpuDevicePresent() {
 
 const char* HeadlessAudioDriver() {
   return "dummy";  // accepts the device and plays nothing
+}
+
+std::string GameFile(const char* path) {
+  return path;  // the game's folder is the working folder (or linked into it)
+}
+
+bool DisplayNamed() {
+  const auto named = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+  };
+  return named("DISPLAY") || named("WAYLAND_DISPLAY");
+}
+
+void NameWindowClass(const char* className) {
+  // Read by SDL's X11 and Wayland drivers from the environment.
+  SetEnvironment("SDL_VIDEO_X11_WMCLASS", className);
+  SetEnvironment("SDL_VIDEO_WAYLAND_WMCLASS", className);
+}
+
+void SetEnvironment(const char* name, const char* value) {
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
 }
 
 }  // namespace sdl

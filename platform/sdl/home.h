@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What differs between the platform's homes: desktop_home.cpp on the desktop,
-// platform/web/web_home.cpp in the browser. Each home defines these.
+// platform/web/web_home.cpp in the browser, platform/windows on Windows. Each
+// home defines these.
 // Nothing outside platform/sdl and the homes includes it (the layer's own tests
 // excepted).
 #pragma once
@@ -18,5 +19,17 @@ bool GpuDevicePresent();
 // on the desktop. The browser keeps its own, since the dummy driver mixes on a
 // thread of its own, which a page does not have.
 const char* HeadlessAudioDriver();
+// The file of the game's own data (a picture, a sound) by its name relative to
+// the game's folder: the name itself on the desktop and in the browser; on
+// Windows the player's folder first, else the folder of the program.
+std::string GameFile(const char* path);
+// Whether a display to open the window on may be there: on the desktop, an X or
+// Wayland display named in the environment.
+bool DisplayNamed();
+// Names the class of the game's window, before video starts: X11's WM_CLASS and
+// Wayland's app id on the desktop, the registered window class on Windows.
+void NameWindowClass(const char* className);
+// Sets an environment variable the SDL libraries read (null unsets it).
+void SetEnvironment(const char* name, const char* value);
 
 }  // namespace platform::sdl

@@ -20,7 +20,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/sdl/files.h"
+#include "platform/sdl/home.h"
 
 namespace platform::sdl {
 
@@ -228,7 +230,7 @@ struct PictureFile {
 PictureFile* OpenPictureFile(const char* path) {
   if (path == nullptr)
     return nullptr;
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = OpenFile(GameFile(path).c_str(), "rb");
   if (file == nullptr)
     return nullptr;
   auto picture = std::make_unique<PictureFile>();
@@ -309,8 +311,12 @@ bool SavePng(const char* path, const uint32_t* argb, int width, int height) {
   image.height = static_cast<png_uint_32>(height);
   // ARGB8888 words lie in memory as B, G, R, A on a little-endian machine.
   image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-  const bool saved = png_image_write_to_file(&image, path, 0, argb, width * 4, nullptr) != 0;
+  FILE* file = OpenFile(path, "wb");
+  if (file == nullptr)
+    return false;
+  bool saved = png_image_write_to_stdio(&image, file, 0, argb, width * 4, nullptr) != 0;
   png_image_free(&image);
+  saved = std::fclose(file) == 0 && saved;
   return saved;
 }
 

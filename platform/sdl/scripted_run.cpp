@@ -122,9 +122,9 @@ void RunHeadless() {
   // No window on a display and no sound card: SDL's dummy drivers take both (the
   // browser keeps its own sound), the software renderer draws into an off-screen
   // buffer and the mixer plays nothing.
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  sdl::SetEnvironment("SDL_VIDEODRIVER", "dummy");
   if (const char* audio = sdl::HeadlessAudioDriver())
-    setenv("SDL_AUDIODRIVER", audio, 1);
+    sdl::SetEnvironment("SDL_AUDIODRIVER", audio);
   run.headless = true;
   SetPresentPacing(false);
 }
@@ -141,7 +141,7 @@ void PlayRun(const demo::Demo& demo) {
 }
 
 bool RecordRun(const char* path) {
-  run.file = std::fopen(path, "w");
+  run.file = OpenFile(path, "wb");  // LF lines on every system
   if (run.file == nullptr)
     return false;
   run.mode = Mode::Recording;

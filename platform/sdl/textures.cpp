@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -582,7 +583,7 @@ void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 
     flip |= SDL_FLIP_VERTICAL;
   }
   // The game turns counter-clockwise in radians; SDL clockwise in degrees.
-  const double angle = -static_cast<double>(rotation) * 180.0 / M_PI;
+  const double angle = -static_cast<double>(rotation) * 180.0 / std::numbers::pi;
 
   const auto alpha = static_cast<Uint8>(argb >> 24);
   const int quarterTurns = QuarterTurns(angle);

@@ -13,6 +13,7 @@
 #include "platform/demo/demo_file.h"
 #include "platform/platform.h"
 #include "platform/sdl/files.h"
+#include "platform/sdl/home.h"
 #include "platform/sdl/keys.h"
 
 namespace platform::sdl {
@@ -68,12 +69,7 @@ const char* Setting(const char* name) {
 // driver that draws off screen (after Wayland's own complaint). Known before
 // video starts, so the game ends at once.
 bool NoDisplayNamed() {
-#ifdef __EMSCRIPTEN__
-  return false;  // the browser's page is the display
-#else
-  return !sdl::HeadlessRun() && Setting("SDL_VIDEODRIVER") == nullptr &&
-         Setting("DISPLAY") == nullptr && Setting("WAYLAND_DISPLAY") == nullptr;
-#endif
+  return !sdl::HeadlessRun() && Setting("SDL_VIDEODRIVER") == nullptr && !sdl::DisplayNamed();
 }
 
 // Why no display could be reached, as the end of the one line the player reads.
@@ -101,13 +97,10 @@ std::string WhyNoDisplay() {
 bool StartVideo() {
   const char* composeFile = std::getenv("XCOMPOSEFILE");
   const std::string playersComposeFile = composeFile != nullptr ? composeFile : "";
-  setenv("XCOMPOSEFILE", "/dev/null", 1);
+  sdl::SetEnvironment("XCOMPOSEFILE", "/dev/null");
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  if (composeFile != nullptr) {
-    setenv("XCOMPOSEFILE", playersComposeFile.c_str(), 1);
-  } else {
-    unsetenv("XCOMPOSEFILE");
-  }
+  sdl::SetEnvironment("XCOMPOSEFILE",
+                      composeFile != nullptr ? playersComposeFile.c_str() : nullptr);
   return started;
 }
 
@@ -119,13 +112,9 @@ bool CreateGameWindow(const WindowSpec& spec) {
     return false;
   Startup();
 
-  // The class name is read by SDL's X11 and Wayland drivers when video starts,
-  // so it has to be in the environment before then.
-  const char* className = spec.className != nullptr ? spec.className : "";
-  if (className[0] != '\0') {
-    setenv("SDL_VIDEO_X11_WMCLASS", className, 1);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", className, 1);
-  }
+  // SDL's video drivers read the class name when video starts.
+  if (spec.className != nullptr && spec.className[0] != '\0')
+    sdl::NameWindowClass(spec.className);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (NoDisplayNamed()) {
     std::fprintf(stderr, "tarvanel: no display to open a window on (%s)\n", WhyNoDisplay().c_str());

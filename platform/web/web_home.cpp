@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/platform.h"
@@ -49,6 +50,26 @@ void HoldBackAlsaMessages(bool /*holdBack*/) {
 
 const char* HeadlessAudioDriver() {
   return nullptr;  // the browser's own: it plays nothing until a key is pressed
+}
+
+std::string GameFile(const char* path) {
+  return path;  // packed into the game's folder
+}
+
+bool DisplayNamed() {
+  return true;  // the browser's page is the display
+}
+
+void NameWindowClass(const char* /*className*/) {
+  // The page's canvas has no window class.
+}
+
+void SetEnvironment(const char* name, const char* value) {
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
 }
 
 }  // namespace sdl

@@ -7,8 +7,6 @@
 // frame as PNG, and the effects that were asked for.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/demo/demo_file.h"
@@ -98,6 +96,19 @@ bool ParseOptions(int argc, char** argv, bool* done) {
   return true;
 }
 
+// A file's bytes (named in UTF-8); false when it cannot be read.
+bool ReadWholeFile(const char* path, std::string* bytes) {
+  std::FILE* file = platform::OpenFile(path, "rb");
+  if (file == nullptr)
+    return false;
+  char block[4096];
+  size_t read = 0;
+  while ((read = std::fread(block, 1, sizeof block, file)) > 0) bytes->append(block, read);
+  const bool whole = std::ferror(file) == 0;
+  std::fclose(file);
+  return whole;
+}
+
 // When the run ends, while the drawing surface still stands.
 void WriteRunResults() {
   if (options.record)
@@ -106,9 +117,11 @@ void WriteRunResults() {
     std::fprintf(stderr, "tarvanel: cannot write %s\n", options.screenshot);
   }
   if (options.dumpState) {
-    std::ofstream out(options.dumpState, std::ios::binary);
-    out << GameStateJson();
-    if (!out)
+    const std::string json = GameStateJson();
+    std::FILE* out = platform::OpenFile(options.dumpState, "wb");
+    const bool written =
+        out != nullptr && std::fwrite(json.data(), 1, json.size(), out) == json.size();
+    if ((out != nullptr && std::fclose(out) != 0) || !written)
       std::fprintf(stderr, "tarvanel: cannot write %s\n", options.dumpState);
   }
   CloseEffectsLog();
@@ -124,16 +137,14 @@ int main(int argc, char** argv) {
     return 0;
 
   if (options.play) {
-    std::ifstream in(options.play, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    demo::Demo run;
-    std::string error;
-    if (!in) {
+    std::string text;
+    if (!ReadWholeFile(options.play, &text)) {
       std::fprintf(stderr, "tarvanel: cannot read %s\n", options.play);
       return 1;
     }
-    if (!demo::ParseDemo(text.str(), &run, &error)) {
+    demo::Demo run;
+    std::string error;
+    if (!demo::ParseDemo(text, &run, &error)) {
       std::fprintf(stderr, "tarvanel: %s: %s\n", options.play, error.c_str());
       return 1;
     }
@@ -147,7 +158,8 @@ int main(int argc, char** argv) {
   }
   if (options.effectsLog && !OpenEffectsLog(options.effectsLog)) {
     std::fprintf(stderr, "tarvanel: cannot write %s\n", options.effectsLog);
-    if (options.record) platform::FinishRecording();  // the demo says how the run began
+    if (options.record)
+      platform::FinishRecording();  // the demo says how the run began
     return 1;
   }
   atRunEnd = WriteRunResults;

@@ -28,6 +28,7 @@
 #include "shell/shell.h"
 #include "sound/sound.h"
 #include "tests/temp_folder.h"
+#include "tests/unprivileged.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/fake/fake_platform.h"
 #include "shell/game_state.h"
 #include "tests/temp_folder.h"
+#include "tests/unprivileged.h"
 
 class InWorkFolder : public ::testing::Test {
  protected:

@@ -102,8 +102,11 @@ add_custom_target(tarvanel_page ALL DEPENDS ${page_files})
 
 # The service worker, written after everything else: it lists every file of the
 # page and is named after their contents, so each build has a cache of its own.
-set(offline_files index.html tarvanel-page.js manifest.webmanifest favicon.png icon-192.png icon-512.png
-                  icon-maskable-512.png tarvanel.js tarvanel.wasm tarvanel.data)
+set(offline_files tarvanel.js tarvanel.wasm tarvanel.data)
+foreach(file ${page_files})
+  get_filename_component(name ${file} NAME)
+  list(APPEND offline_files ${name})
+endforeach()
 add_custom_target(
   tarvanel_offline ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${TARVANEL_WEB_SITE} "-DFILES=${offline_files}"

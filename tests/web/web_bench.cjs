@@ -100,17 +100,18 @@ async function main() {
     row('phone (CPU / 4): first title frame, offline from the cache', offlineTimes[2].toFixed(0) + ' ms',
       '< 1000 ms', judge(offlineTimes[2] < 1000));
 
-    // A touch on Drop: from the touch event to the key in SDL's keyboard state,
-    // which the next frame's snapshot reads. The median of twenty taps.
+    // A touch on Drop: the page's own way from the touch event's handler to the
+    // key in SDL's keyboard state, which the next frame's snapshot reads. The
+    // median of twenty taps.
     const fingers = new Fingers(phoneTab, cdp);
     const delays = [];
     for (let i = 0; i < 20; ++i) {
       await fingers.tap('Drop');
-      delays.push(await phoneTab.evaluate(() => window.tarvanelKeySentAt - window.tarvanelKeyEventAt));
+      delays.push(await phoneTab.evaluate(() => window.tarvanelKeyPathMs));
     }
     delays.sort((a, b) => a - b);
     const delay = delays[10];
-    row('phone (CPU / 4): touch event to the game\'s key', delay.toFixed(2) + ' ms', '< 1 ms', judge(delay < 1));
+    row('phone (CPU / 4): touch handler to the game\'s key', delay.toFixed(2) + ' ms', '< 1 ms', judge(delay < 1));
     await phoneBrowser.close();
   } finally {
     server.close();

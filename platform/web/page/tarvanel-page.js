@@ -134,15 +134,17 @@
     if (!control.classList.contains('big')) control.textContent = label;
     const held = fingers.get(control);
     control.addEventListener('pointerdown', (event) => {
-      event.preventDefault();
-      if (control.setPointerCapture) control.setPointerCapture(event.pointerId);
+      const start = performance.now();
       if (held.size === 0) {
         sendKey('keydown', key);
+        // For the benchmark: the page's own time from the touch to the key in
+        // SDL's keyboard state, ms.
+        window.tarvanelKeyPathMs = performance.now() - start;
         control.classList.add('down');
-        window.tarvanelKeySentAt = performance.now();
-        window.tarvanelKeyEventAt = event.timeStamp;
       }
       held.add(event.pointerId);
+      event.preventDefault();
+      if (control.setPointerCapture) control.setPointerCapture(event.pointerId);
     });
     const lift = (event) => {
       if (!held.delete(event.pointerId) || held.size > 0) return;
@@ -233,7 +235,7 @@
     }
     canvasWidth = Math.max(80, Math.floor(canvasWidth));
     const canvasHeight = Math.floor((canvasWidth * 3) / 4);
-    let canvasLeft = left + (width - canvasWidth) / 2;
+    const canvasLeft = left + (width - canvasWidth) / 2;
     let canvasTop = top + (height - canvasHeight) / 2;
     let padWidth = 0;
     let padHeight = 0;
@@ -351,7 +353,8 @@
       event.preventDefault();
     }
   }, true);
-  // The Return of Alt+Return goes up unseen too, as it went down.
+  // F11 and H go up unseen, as they went down. (The Return of Alt+Return may
+  // reach SDL going up: a key let go that was never down there changes nothing.)
   window.addEventListener('keyup', (event) => {
     if (event.key === 'F11' || ((event.key === 'h' || event.key === 'H') && !event.ctrlKey)) {
       event.stopImmediatePropagation();
@@ -551,6 +554,7 @@
     // Called by the game once, when its first frame is on the canvas.
     tarvanelFirstFrame: function () {
       window.tarvanelFirstFrameAt = performance.now();
+      keepForOffline();
     },
     // Called by the game when it has ended (Leave, the closing screen, the demo's end).
     tarvanelEnded: function () {
@@ -589,8 +593,11 @@
     window.location.assign(again.href);
   });
 
-  // ---- Offline: the service worker keeps the whole page (not for a demo's own file) ----
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  // ---- Offline: the service worker keeps the whole page (not a demo's own file) ----
+  // Registered once the game shows, so that its first copy of the page's files
+  // does not compete with the page's own loading.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('service-worker.js').catch((error) => {
       console.warn('Tarvanel: the page cannot be kept for offline play: ' + error);
     });

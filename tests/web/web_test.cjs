@@ -159,6 +159,13 @@ async function checkLayout(page, name, touch) {
   }
 }
 
+// Whether what the steps do is stored in the browser's storage in time.
+async function stores(page, steps, timeoutMs = 5000) {
+  const before = await page.evaluate(() => window.tarvanelFilesStored);
+  await steps();
+  return waitFor(page, `window.tarvanelFilesStored > ${before}`, timeoutMs);
+}
+
 // The saved game as the browser's storage holds it, read through the page.
 function storedFile(page, name) {
   return page.evaluate((file) => {
@@ -225,9 +232,7 @@ async function main() {
     await press(page, 'Enter');
     await press(page, 'Enter');
     await sleep(1500);
-    let stored = await page.evaluate(() => window.tarvanelFilesStored);
-    await press(page, 'F5');
-    check('F5 stores the game', await waitFor(page, `window.tarvanelFilesStored > ${stored}`, 5000));
+    check('F5 stores the game', await stores(page, () => press(page, 'F5')));
     let saved = await storedFile(page, 'savegame.sav');
     check('a level-1 game was saved', saved !== null && savedLines(saved)[4] === '1',
       saved === null ? 'no file' : 'level line ' + JSON.stringify(savedLines(saved)[4]));
@@ -238,14 +243,11 @@ async function main() {
     await sleep(300);
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
     await sleep(300);
-    stored = await page.evaluate(() => window.tarvanelFilesStored);
-    await press(page, 'F5');
-    await sleep(1000);
-    check('leaving the tab paused the game (F5 saved nothing)',
-      (await page.evaluate(() => window.tarvanelFilesStored)) === stored);
-    await press(page, 'ArrowDown');
-    await press(page, 'Enter');
-    check('the pause menu saves', await waitFor(page, `window.tarvanelFilesStored > ${stored}`, 5000));
+    check('leaving the tab paused the game (F5 saved nothing)', !(await stores(page, () => press(page, 'F5'), 1000)));
+    check('the pause menu saves', await stores(page, async () => {
+      await press(page, 'ArrowDown');
+      await press(page, 'Enter');
+    }));
     saved = await storedFile(page, 'savegame.sav');
     check('no console error while playing', problems.length === 0, problems.join('; '));
 
@@ -260,9 +262,7 @@ async function main() {
     await press(page, 'ArrowDown');
     await press(page, 'Enter');
     await sleep(300);
-    stored = await page.evaluate(() => window.tarvanelFilesStored);
-    await press(page, 'F5');
-    check('F5 stores the continued game', await waitFor(page, `window.tarvanelFilesStored > ${stored}`, 5000));
+    check('F5 stores the continued game', await stores(page, () => press(page, 'F5')));
     const again = await storedFile(page, 'savegame.sav');
     check('"Continue game" brings the saved jar back',
       again !== null && savedLines(again).slice(19).join() === savedLines(saved).slice(19).join());
@@ -297,10 +297,8 @@ async function main() {
       await waitFor(page, '!document.getElementById("notice").hidden', 5000),
       await page.evaluate(() => document.getElementById('notice').textContent));
     await page.evaluate(() => { IDBObjectStore.prototype.put = window.keptPut; });
-    stored = await page.evaluate(() => window.tarvanelFilesStored);
-    await press(page, 'F5');
-    check('the next save is stored and the notice goes',
-      await waitFor(page, `window.tarvanelFilesStored > ${stored} && document.getElementById("notice").hidden`, 5000));
+    check('the next save is stored and the notice goes', await stores(page, () => press(page, 'F5')) &&
+      await page.evaluate(() => document.getElementById('notice').hidden));
 
     // A tab closed while the browser still copies a save into IndexedDB keeps
     // the save: the copy is held up for seconds here, and the tab closed at once.
@@ -377,14 +375,12 @@ async function main() {
     await sleep(200);
     await fingers.lift(drop);
     await sleep(300);
-    stored = await page.evaluate(() => window.tarvanelFilesStored);
-    await fingers.tap('Save');
-    check('Save stores the game', await waitFor(page, `window.tarvanelFilesStored > ${stored}`, 5000));
-    stored = await page.evaluate(() => window.tarvanelFilesStored);
-    await fingers.tap('Back');
-    await fingers.tap('Drop');
-    await fingers.tap('OK');
-    check('Back, Drop, OK: the pause menu saves', await waitFor(page, `window.tarvanelFilesStored > ${stored}`, 5000));
+    check('Save stores the game', await stores(page, () => fingers.tap('Save')));
+    check('Back, Drop, OK: the pause menu saves', await stores(page, async () => {
+      await fingers.tap('Back');
+      await fingers.tap('Drop');
+      await fingers.tap('OK');
+    }));
     saved = await storedFile(page, 'savegame.sav');
     check('the phone saved a level-1 game', saved !== null && savedLines(saved)[4] === '1');
     // Every frame up to the save is in the demo once a line has closed after it.
@@ -415,9 +411,7 @@ async function main() {
     await press(page, 'Enter');
     await press(page, 'Enter');
     await sleep(1000);
-    stored = await page.evaluate(() => window.tarvanelFilesStored);
-    await press(page, 'F5');
-    check('offline, a game is played and saved', await waitFor(page, `window.tarvanelFilesStored > ${stored}`, 5000));
+    check('offline, a game is played and saved', await stores(page, () => press(page, 'F5')));
     check('no console error offline', problems.length === 0, problems.join('; '));
     await page.setOfflineMode(false);
     await page.close();

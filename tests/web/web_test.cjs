@@ -264,8 +264,11 @@ async function main() {
     await sleep(300);
     check('F5 stores the continued game', await stores(page, () => press(page, 'F5')));
     const again = await storedFile(page, 'savegame.sav');
-    check('"Continue game" brings the saved jar back',
-      again !== null && savedLines(again).slice(19).join() === savedLines(saved).slice(19).join());
+    const jarRows = (text) => savedLines(text).slice(19);
+    const movedRows = again === null ? [] : jarRows(again).map((row, i) => (row === jarRows(saved)[i] ? null : 20 + i))
+      .filter((line) => line !== null);
+    check('"Continue game" brings the saved jar back', again !== null && movedRows.length === 0,
+      again === null ? 'no file' : 'lines ' + movedRows.join(' ') + ' differ');
     check('no console error after the restart', problems.length === 0, problems.join('; '));
 
     // "Leave", then Escape on the closing screen: the page says the game has ended.

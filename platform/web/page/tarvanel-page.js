@@ -395,9 +395,8 @@
     }
     try {
       window.localStorage.setItem(journalKey(name), text);
-      return true;
     } catch (error) {
-      return false;
+      // A full local storage: the file waits for IndexedDB alone.
     }
   }
   function fromJournal(name) {
@@ -443,7 +442,6 @@
         const why = String((error && (error.message || error.name)) || error);
         console.warn('Tarvanel: the browser did not store the files: ' + why);
         showNotice(words.notKept + why);
-        window.tarvanelStoreFailures = (window.tarvanelStoreFailures || 0) + 1;
       } else {
         for (const name of copied) {
           if (writes.get(name) === written.get(name)) leaveJournal(name);

@@ -66,9 +66,10 @@ set_property(
   PROPERTY LINK_DEPENDS ${web_dir}/library_functions.txt ${packed_files} ${TARVANEL_WEB_GAME_DIR}/settings.cfg
            ${CMAKE_SOURCE_DIR}/lang/en/local.ini ${CMAKE_SOURCE_DIR}/lang/de/local.ini)
 
-# The page's own files, beside the code; the icon is the game's own picture.
+# The page's own files, beside the code; the icons are the game's own picture.
 set(page_files "")
 foreach(pair "${web_dir}/page/index.html;index.html" "${web_dir}/page/tarvanel-page.js;tarvanel-page.js"
+             "${web_dir}/page/manifest.webmanifest;manifest.webmanifest"
              "${TARVANEL_WEB_GAME_DIR}/icons/tarvanel-32.png;favicon.png")
   list(GET pair 0 source)
   list(GET pair 1 output)
@@ -80,4 +81,36 @@ foreach(pair "${web_dir}/page/index.html;index.html" "${web_dir}/page/tarvanel-p
     VERBATIM)
   list(APPEND page_files ${TARVANEL_WEB_SITE}/${output})
 endforeach()
+
+# The icons of an installed page: the game's icon at 192 and 512 pixels, and a
+# maskable one with the icon inside the safe circle that home screens keep.
+find_program(TARVANEL_RSVG_CONVERT rsvg-convert REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+foreach(icon "icon.svg;192;icon-192.png" "icon.svg;512;icon-512.png" "icon-maskable.svg;512;icon-maskable-512.png")
+  list(GET icon 0 svg)
+  list(GET icon 1 size)
+  list(GET icon 2 output)
+  add_custom_command(
+    OUTPUT ${TARVANEL_WEB_SITE}/${output}
+    COMMAND ${TARVANEL_RSVG_CONVERT} -f png -w ${size} -h ${size} -o ${TARVANEL_WEB_SITE}/${output}
+            ${CMAKE_SOURCE_DIR}/art/${svg}
+    DEPENDS ${CMAKE_SOURCE_DIR}/art/${svg} ${CMAKE_SOURCE_DIR}/art/icon.svg
+    COMMENT "Drawing ${output}"
+    VERBATIM)
+  list(APPEND page_files ${TARVANEL_WEB_SITE}/${output})
+endforeach()
 add_custom_target(tarvanel_page ALL DEPENDS ${page_files})
+
+# The service worker, written after everything else: it lists every file of the
+# page and is named after their contents, so each build has a cache of its own.
+set(offline_files tarvanel.js tarvanel.wasm tarvanel.data)
+foreach(file ${page_files})
+  get_filename_component(name ${file} NAME)
+  list(APPEND offline_files ${name})
+endforeach()
+add_custom_target(
+  tarvanel_offline ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${TARVANEL_WEB_SITE} "-DFILES=${offline_files}"
+          -DTEMPLATE=${web_dir}/page/service-worker.js -P ${web_dir}/offline.cmake
+  COMMENT "Listing the page's files for offline play"
+  VERBATIM)
+add_dependencies(tarvanel_offline tarvanel tarvanel_page)

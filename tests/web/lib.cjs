@@ -9,7 +9,8 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.demo': 'text/plain' };
+  '.data': 'application/octet-stream', '.png': 'image/png', '.demo': 'text/plain',
+  '.webmanifest': 'application/manifest+json' };
 
 // Serves the files of one folder (no subfolders) until closed; resolves to the
 // server, listening on a free port of 127.0.0.1.
@@ -49,4 +50,49 @@ function launch(profile) {
   });
 }
 
-module.exports = { serve, launch };
+// The geometry of a phone held upright or sideways: a touch screen, a mobile page.
+const phone = (width, height) => ({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+
+// Fingers on the page's touch controls, through the DevTools protocol's touch
+// events (the same path a touch screen takes): each finger has an id and stays
+// down until lifted, so several can be down at once.
+class Fingers {
+  constructor(page, client) {
+    this.page = page;
+    this.client = client;
+    this.down = new Map();  // id -> {x, y}
+    this.nextId = 1;
+  }
+
+  // The middle of the control with this aria-label, in CSS pixels.
+  async centre(label) {
+    const box = await (await this.page.$(`[aria-label="${label}"]`)).boundingBox();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  }
+
+  points() {
+    return Array.from(this.down, ([id, at]) => ({ x: at.x, y: at.y, id, radiusX: 8, radiusY: 8, force: 1 }));
+  }
+
+  async put(label) {
+    const id = this.nextId++;
+    this.down.set(id, await this.centre(label));
+    await this.client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: this.points() });
+    return id;
+  }
+
+  async lift(id) {
+    this.down.delete(id);
+    await this.client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: this.points() });
+  }
+
+  // A short tap, like a key pressed and let go.
+  async tap(label, holdMs = 60) {
+    const id = await this.put(label);
+    await new Promise((resolve) => setTimeout(resolve, holdMs));
+    await this.lift(id);
+    await new Promise((resolve) => setTimeout(resolve, 150));
+  }
+}
+
+module.exports = { serve, launch, phone, Fingers };

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Measures the browser build: the gzipped size of its files, the time from
 // navigation to the first title frame in a fresh and in a warm profile, and how
-// evenly the frames come in the menu. Prints one line per measure,
+// evenly the frames come in the menu; then on a phone (390 x 844, touch, the
+// processor slowed four times) the first title frame fresh, warm and from the
+// offline cache, and the time from a touch to the game's key. Prints one line per measure,
 // "measure|figure|goal|ok", for scripts/bench's table.
 //   node web_bench.cjs SITE-FOLDER
 'use strict';
@@ -10,7 +12,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { serve, launch } = require('./lib.cjs');
+const { serve, launch, phone, Fingers } = require('./lib.cjs');
 
 const site = path.resolve(process.argv[2]);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvanel-web-bench-'));
@@ -32,7 +34,9 @@ async function firstFrame(page, url) {
 async function main() {
   const kb = (bytes) => (bytes / 1024).toFixed(0) + ' KB';
   const code = gzipped('tarvanel.wasm') + gzipped('tarvanel.js');
-  const page = code + gzipped('tarvanel.data') + gzipped('index.html') + gzipped('tarvanel-page.js');
+  const pageFiles = ['tarvanel.data', 'index.html', 'tarvanel-page.js', 'service-worker.js', 'manifest.webmanifest',
+    'favicon.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+  const page = code + pageFiles.reduce((sum, name) => sum + gzipped(name), 0);
   row('browser: code gzipped (tarvanel.wasm + tarvanel.js)', kb(code), '< 700 KB', judge(code < 700 * 1024));
   row('browser: whole page gzipped', kb(page), '< 2.5 MB', judge(page < 2.5 * 1024 * 1024));
 
@@ -72,6 +76,43 @@ async function main() {
     row(`browser: menu frame intervals within 2 ms of the display's ${display.toFixed(1)} ms`,
       share.toFixed(1) + ' %', '>= 99 %', judge(share >= 99));
     await browser.close();
+
+    // A phone: a fresh profile, its processor slowed four times.
+    const phoneBrowser = await launch(path.join(work, 'phone-profile'));
+    const phoneTab = await phoneBrowser.newPage();
+    await phoneTab.setViewport(phone(390, 844));
+    const cdp = await phoneTab.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const phoneFresh = await firstFrame(phoneTab, url);
+    await phoneTab.evaluate(() => navigator.serviceWorker.ready);
+    const phoneWarmTimes = [];
+    for (let i = 0; i < 5; ++i) phoneWarmTimes.push(await firstFrame(phoneTab, url));
+    phoneWarmTimes.sort((a, b) => a - b);
+    await phoneTab.setOfflineMode(true);
+    const offlineTimes = [];
+    for (let i = 0; i < 5; ++i) offlineTimes.push(await firstFrame(phoneTab, url));
+    offlineTimes.sort((a, b) => a - b);
+    await phoneTab.setOfflineMode(false);
+    row('phone (CPU / 4): first title frame, fresh profile', phoneFresh.toFixed(0) + ' ms', '< 3000 ms',
+      judge(phoneFresh < 3000));
+    row('phone (CPU / 4): first title frame, warm', phoneWarmTimes[2].toFixed(0) + ' ms', '< 1000 ms',
+      judge(phoneWarmTimes[2] < 1000));
+    row('phone (CPU / 4): first title frame, offline from the cache', offlineTimes[2].toFixed(0) + ' ms',
+      '< 1000 ms', judge(offlineTimes[2] < 1000));
+
+    // A touch on Drop: the page's own way from the touch event's handler to the
+    // key in SDL's keyboard state, which the next frame's snapshot reads. The
+    // median of twenty taps.
+    const fingers = new Fingers(phoneTab, cdp);
+    const delays = [];
+    for (let i = 0; i < 20; ++i) {
+      await fingers.tap('Drop');
+      delays.push(await phoneTab.evaluate(() => window.tarvanelKeyPathMs));
+    }
+    delays.sort((a, b) => a - b);
+    const delay = delays[10];
+    row('phone (CPU / 4): touch handler to the game\'s key', delay.toFixed(2) + ' ms', '< 1 ms', judge(delay < 1));
+    await phoneBrowser.close();
   } finally {
     server.close();
     fs.rmSync(work, { recursive: true, force: true });

@@ -10,7 +10,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serve, launch } = require('./lib.cjs');
+const { serve, launch, phone, Fingers } = require('./lib.cjs');
 
 const [site, desktopGame] = process.argv.slice(2).map((p) => path.resolve(p));
 const here = __dirname;
@@ -41,6 +41,7 @@ function desktopRun(name, demoText) {
     dump: fs.readFileSync(path.join(folder, 'run.json'), 'utf8'),
     effects: fs.readFileSync(path.join(folder, 'run.log'), 'utf8'),
     screenshot: path.join(folder, 'run.png'),
+    folder,
   };
 }
 
@@ -86,7 +87,8 @@ async function press(page, key) {
 }
 
 // Waits until the canvas shows what the desktop's picture shows; the smallest
-// difference seen.
+// difference seen. A canvas shown at another size than 800 x 600 is scaled back
+// to it first, which softens edges a little: such pictures may differ a little more.
 async function waitForScreen(page, reference, timeoutMs) {
   const shot = path.join(work, 'browser.png');
   const canvas = await page.$('#canvas');
@@ -94,11 +96,74 @@ async function waitForScreen(page, reference, timeoutMs) {
   const end = Date.now() + timeoutMs;
   while (Date.now() < end) {
     await canvas.screenshot({ path: shot });
+    const size = childProcess.execFileSync('identify', ['-format', '%wx%h', shot], { encoding: 'utf8' });
+    const scaled = size !== '800x600';
+    if (scaled) childProcess.execFileSync('convert', [shot, '-resize', '800x600!', shot]);
     best = Math.min(best, differingPixels(shot, reference));
-    if (best <= 800 * 600 / 100) break;
+    if (best <= (800 * 600) / (scaled ? 20 : 100)) break;
     await sleep(250);
   }
   return best;
+}
+
+// Where the page puts the picture and its buttons, in CSS pixels.
+function measureLayout(page) {
+  return page.evaluate(() => {
+    const box = (element) => {
+      const r = element.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height };
+    };
+    const buttons = Array.from(document.querySelectorAll('button')).filter((button) => {
+      const r = button.getBoundingClientRect();
+      return r.width > 0 && r.height > 0;
+    });
+    const root = document.scrollingElement;
+    return {
+      width: window.innerWidth, height: window.innerHeight,
+      canvas: box(document.getElementById('canvas')),
+      scrolls: root.scrollHeight > window.innerHeight || root.scrollWidth > window.innerWidth,
+      buttons: buttons.map((button) => Object.assign(box(button), {
+        name: button.getAttribute('aria-label') || button.id, control: button.hasAttribute('data-key') })),
+    };
+  });
+}
+
+// The jar in the 800 x 600 layout, its hidden top row included.
+const jar = { left: 238, top: 22, right: 561, bottom: 588 };
+
+// The picture keeps its aspect, fills the side of the window that limits it, and
+// no button lies on the jar; on a touch screen all seven controls are there, each
+// at least 48 CSS pixels a side.
+async function checkLayout(page, name, touch) {
+  const m = await measureLayout(page);
+  const c = m.canvas;
+  check(`${name}: the picture keeps its aspect`, Math.abs(c.width * 3 - c.height * 4) <= 4,
+    `${c.width} x ${c.height}`);
+  const fill = Math.max(c.width / m.width, c.height / m.height);
+  check(`${name}: the picture fills the limiting side`, fill >= 0.95, (100 * fill).toFixed(0) + ' %');
+  check(`${name}: the page does not scroll`, !m.scrolls);
+  const jarBox = { x: c.x + (jar.left * c.width) / 800, y: c.y + (jar.top * c.height) / 600,
+    width: ((jar.right - jar.left) * c.width) / 800, height: ((jar.bottom - jar.top) * c.height) / 600 };
+  const overlaps = (b) => b.x < jarBox.x + jarBox.width && jarBox.x < b.x + b.width &&
+    b.y < jarBox.y + jarBox.height && jarBox.y < b.y + b.height;
+  const onJar = m.buttons.filter(overlaps).map((b) => b.name);
+  check(`${name}: no button on the jar`, onJar.length === 0, onJar.join(', '));
+  const controls = m.buttons.filter((b) => b.control);
+  if (touch) {
+    const names = controls.map((b) => b.name).sort().join();
+    check(`${name}: the seven touch controls show`, names === 'Back,Drop,Left,OK,Right,Save,Turn', names);
+    const small = controls.filter((b) => b.width < 48 || b.height < 48).map((b) => b.name);
+    check(`${name}: every touch target is at least 48 px`, small.length === 0, small.join(', '));
+  } else {
+    check(`${name}: no touch controls without a touch screen`, controls.length === 0);
+  }
+}
+
+// Whether what the steps do is stored in the browser's storage in time.
+async function stores(page, steps, timeoutMs = 5000) {
+  const before = await page.evaluate(() => window.tarvanelFilesStored);
+  await steps();
+  return waitFor(page, `window.tarvanelFilesStored > ${before}`, timeoutMs);
 }
 
 // The saved game as the browser's storage holds it, read through the page.
@@ -137,13 +202,37 @@ async function main() {
     check('the menu looks as on the desktop', menuDifference <= 800 * 600 / 100,
       menuDifference + ' pixels differ');
 
+    // One press, one switch: F11 is the browser's own (the game's canvas does not
+    // go full screen as well), Alt+Return switches the page and does not choose
+    // the menu's row. The game's switch waits for the next key event to go
+    // through, so a plain key follows each.
+    await press(page, 'F11');
+    await press(page, 'Shift');
+    check('F11 leaves the page as it is', await page.evaluate(() => document.fullscreenElement === null));
+    const altReturn = async () => {
+      await page.keyboard.down('Alt');
+      await press(page, 'Enter');
+      await page.keyboard.up('Alt');
+      await press(page, 'Shift');
+    };
+    await altReturn();
+    check('Alt+Return puts the page in full screen',
+      await page.evaluate(() => document.fullscreenElement === document.documentElement));
+    await altReturn();
+    check('Alt+Return again leaves it', await page.evaluate(() => document.fullscreenElement === null));
+    // H opens the help over the picture and closes it again; the game sees none of it.
+    await press(page, 'h');
+    check('H shows the help', await page.evaluate(() => !document.getElementById('help').hidden));
+    await press(page, 'h');
+    check('H hides the help', await page.evaluate(() => document.getElementById('help').hidden));
+    const stillMenu = await waitForScreen(page, menu.screenshot, 3000);
+    check('the menu is untouched by those keys', stillMenu <= 800 * 600 / 100, stillMenu + ' pixels differ');
+
     // Return, Return: a level-1 game; F5 saves it into the browser's storage.
     await press(page, 'Enter');
     await press(page, 'Enter');
     await sleep(1500);
-    let stored = await page.evaluate(() => window.tarvanelFilesStored);
-    await press(page, 'F5');
-    check('F5 stores the game', await waitFor(page, `window.tarvanelFilesStored > ${stored}`, 5000));
+    check('F5 stores the game', await stores(page, () => press(page, 'F5')));
     let saved = await storedFile(page, 'savegame.sav');
     check('a level-1 game was saved', saved !== null && savedLines(saved)[4] === '1',
       saved === null ? 'no file' : 'level line ' + JSON.stringify(savedLines(saved)[4]));
@@ -154,14 +243,11 @@ async function main() {
     await sleep(300);
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
     await sleep(300);
-    stored = await page.evaluate(() => window.tarvanelFilesStored);
-    await press(page, 'F5');
-    await sleep(1000);
-    check('leaving the tab paused the game (F5 saved nothing)',
-      (await page.evaluate(() => window.tarvanelFilesStored)) === stored);
-    await press(page, 'ArrowDown');
-    await press(page, 'Enter');
-    check('the pause menu saves', await waitFor(page, `window.tarvanelFilesStored > ${stored}`, 5000));
+    check('leaving the tab paused the game (F5 saved nothing)', !(await stores(page, () => press(page, 'F5'), 1000)));
+    check('the pause menu saves', await stores(page, async () => {
+      await press(page, 'ArrowDown');
+      await press(page, 'Enter');
+    }));
     saved = await storedFile(page, 'savegame.sav');
     check('no console error while playing', problems.length === 0, problems.join('; '));
 
@@ -176,12 +262,13 @@ async function main() {
     await press(page, 'ArrowDown');
     await press(page, 'Enter');
     await sleep(300);
-    stored = await page.evaluate(() => window.tarvanelFilesStored);
-    await press(page, 'F5');
-    check('F5 stores the continued game', await waitFor(page, `window.tarvanelFilesStored > ${stored}`, 5000));
+    check('F5 stores the continued game', await stores(page, () => press(page, 'F5')));
     const again = await storedFile(page, 'savegame.sav');
-    check('"Continue game" brings the saved jar back',
-      again !== null && savedLines(again).slice(19).join() === savedLines(saved).slice(19).join());
+    const jarRows = (text) => savedLines(text).slice(19);
+    const movedRows = again === null ? [] : jarRows(again).map((row, i) => (row === jarRows(saved)[i] ? null : 20 + i))
+      .filter((line) => line !== null);
+    check('"Continue game" brings the saved jar back', again !== null && movedRows.length === 0,
+      again === null ? 'no file' : 'lines ' + movedRows.join(' ') + ' differ');
     check('no console error after the restart', problems.length === 0, problems.join('; '));
 
     // "Leave", then Escape on the closing screen: the page says the game has ended.
@@ -193,6 +280,144 @@ async function main() {
     await press(page, 'Escape');
     check('the page says the game has ended',
       await waitFor(page, '!document.getElementById("ended").hidden', 5000));
+
+    // A save the browser refuses is shown on the page, not only in the console;
+    // once the browser takes saves again the notice goes.
+    problems = [];
+    page = await openPage(browser, origin + '/?lang=en', problems);
+    await waitForScreen(page, menu.screenshot, 25000);
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    await sleep(1000);
+    await page.evaluate(() => {
+      window.keptPut = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function () {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    });
+    await press(page, 'F5');
+    check('a refused save shows a notice',
+      await waitFor(page, '!document.getElementById("notice").hidden', 5000),
+      await page.evaluate(() => document.getElementById('notice').textContent));
+    await page.evaluate(() => { IDBObjectStore.prototype.put = window.keptPut; });
+    check('the next save is stored and the notice goes', await stores(page, () => press(page, 'F5')) &&
+      await page.evaluate(() => document.getElementById('notice').hidden));
+
+    // A tab closed while the browser still copies a save into IndexedDB keeps
+    // the save: the copy is held up for seconds here, and the tab closed at once.
+    await page.evaluate(() => {
+      const idbfs = window.Module.FS.filesystems.IDBFS;
+      const reconcile = idbfs.reconcile;
+      idbfs.reconcile = (...args) => setTimeout(() => reconcile.apply(idbfs, args), 5000);
+    });
+    const before = await storedFile(page, 'savegame.sav');
+    await press(page, 'ArrowLeft');
+    await press(page, 'F5');
+    await waitFor(page, `window.Module.FS.readFile('/game/savegame.sav', { encoding: 'utf8' }) !== ${JSON.stringify(before)}`, 5000);
+    const heard = await page.evaluate(() => window.Module.FS.readFile('/game/savegame.sav', { encoding: 'utf8' }));
+    await page.close();
+    page = await openPage(browser, origin + '/?lang=en', problems);
+    await waitFor(page, 'window.tarvanelStorageReady === true', 20000);
+    const kept = await storedFile(page, 'savegame.sav');
+    check('a save made just before the tab closed is kept', heard !== before && kept === heard);
+    check('no console error around the refused saves',
+      problems.every((problem) => problem.includes('did not store')), problems.join('; '));
+    await page.close();
+
+    // The page on a desktop window: the picture fills it, the keys are a help panel.
+    page = await openPage(browser, origin + '/?lang=en', []);
+    for (const [width, height] of [[1000, 600], [1920, 1080]]) {
+      await page.setViewport({ width, height, deviceScaleFactor: 1 });
+      await sleep(200);
+      await checkLayout(page, `${width} x ${height}`, false);
+    }
+    await page.close();
+
+    // A phone: taps on the touch controls play through the menu into a level-1
+    // game, move, turn and drop, pause and save; the saved game is the desktop's
+    // for the same keys, played from the demo the page recorded.
+    const phoneContext = await browser.createBrowserContext();
+    problems = [];
+    page = await phoneContext.newPage();
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push('console: ' + message.text());
+    });
+    page.on('pageerror', (error) => problems.push('exception: ' + error.message));
+    await page.setViewport(phone(844, 390));
+    await page.goto(origin + '/?lang=en&record=1');
+    await sleep(300);
+    await checkLayout(page, 'phone 844 x 390', true);
+    await page.setViewport(phone(390, 844));
+    await sleep(300);
+    await checkLayout(page, 'phone 390 x 844', true);
+    const phoneMenu = await waitForScreen(page, menu.screenshot, 25000);
+    check('the phone shows the menu', phoneMenu <= 800 * 600 / 20, phoneMenu + ' pixels differ');
+    const fingers = new Fingers(page, await page.createCDPSession());
+    // The browser holds sound back until a gesture (headless chromium does not,
+    // so the sound is stopped here by hand): every touch starts it again, as a key does.
+    let resumed = true;
+    for (const label of ['Drop', 'Drop']) {
+      await page.evaluate(() => window.Module.SDL2.audioContext.suspend());
+      await fingers.tap(label);
+      resumed = resumed && await waitFor(page, 'window.Module.SDL2.audioContext.state === "running"', 2000);
+    }
+    check('a touch starts the sound', resumed);
+    // Back at the first row of the menu (Drop twice went down two of five rows).
+    for (let row = 0; row < 3; ++row) await fingers.tap('Drop');
+    await fingers.tap('OK');
+    await fingers.tap('OK');
+    await sleep(1500);
+    await fingers.tap('Left');
+    await fingers.tap('Turn');
+    await fingers.tap('Right');
+    await fingers.tap('Right');
+    // Drop held by one finger while another moves the capsule.
+    const drop = await fingers.put('Drop');
+    await sleep(200);
+    await fingers.tap('Left');
+    await sleep(200);
+    await fingers.lift(drop);
+    await sleep(300);
+    check('Save stores the game', await stores(page, () => fingers.tap('Save')));
+    check('Back, Drop, OK: the pause menu saves', await stores(page, async () => {
+      await fingers.tap('Back');
+      await fingers.tap('Drop');
+      await fingers.tap('OK');
+    }));
+    saved = await storedFile(page, 'savegame.sav');
+    check('the phone saved a level-1 game', saved !== null && savedLines(saved)[4] === '1');
+    // Every frame up to the save is in the demo once a line has closed after it.
+    await sleep(2500);
+    const recorded = await page.evaluate(() => window.Module.FS.readFile('/tmp/tarvanel-recorded.demo',
+      { encoding: 'utf8' }));
+    check('the demo holds Drop and Left at once', /^\d+ \d+ .*Down.*Left|^\d+ \d+ .*Left.*Down/m.test(recorded));
+    const phoneSaved = await page.evaluate(() => Array.from(window.Module.FS.readFile('/game/savegame.sav')));
+    const replay = desktopRun('phone', recorded);
+    const desktopSaved = Array.from(fs.readFileSync(path.join(replay.folder, 'savegame.sav')));
+    check('the phone\'s saved game is the desktop\'s, byte for byte',
+      phoneSaved.length > 0 && phoneSaved.join() === desktopSaved.join());
+    check('no console error on the phone', problems.length === 0, problems.join('; '));
+    await phoneContext.close();
+
+    // Installable, and playable offline after one visit.
+    problems = [];
+    page = await openPage(browser, origin + '/?lang=en', problems);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check('chromium finds the page installable', installabilityErrors.length === 0,
+      installabilityErrors.map((error) => error.errorId).join(', '));
+    await page.setOfflineMode(true);
+    await page.reload();
+    const offlineMenu = await waitForScreen(page, menu.screenshot, 25000);
+    check('offline, the page reaches the menu', offlineMenu <= 800 * 600 / 100, offlineMenu + ' pixels differ');
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    await sleep(1000);
+    check('offline, a game is played and saved', await stores(page, () => press(page, 'F5')));
+    check('no console error offline', problems.length === 0, problems.join('; '));
+    await page.setOfflineMode(false);
+    await page.close();
 
     // The same demo gives the same game in the browser as on the desktop.
     problems = [];
@@ -210,6 +435,36 @@ async function main() {
       }
     }
     check('no console error in the demo', problems.length === 0, problems.join('; '));
+
+    // A new build is served whole after the next visit: its service worker comes
+    // with a new name, stores every file of the new build, and replaces the old
+    // cache once the old page is closed.
+    const swFile = path.join(root, 'service-worker.js');
+    const worker = fs.readFileSync(swFile, 'utf8');
+    const oldBuild = /const build = '([0-9a-f]+)'/.exec(worker)[1];
+    const newBuild = oldBuild.split('').reverse().join('');
+    for (const [name, text] of [['service-worker.js', worker.replace(oldBuild, newBuild)],
+      ['index.html', fs.readFileSync(path.join(root, 'index.html'), 'utf8') + '<!-- the next build -->\n']]) {
+      fs.rmSync(path.join(root, name));
+      fs.writeFileSync(path.join(root, name), text);
+    }
+    for (const open of await browser.pages()) await open.close();
+    page = await openPage(browser, origin + '/?lang=en', []);
+    check('the visit after a build still shows the old page',
+      !(await page.content()).includes('the next build'));
+    check('the new build is stored beside the old one', await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update().catch(() => {});
+      for (let i = 0; i < 300 && !registration.waiting; ++i) await new Promise((r) => setTimeout(r, 100));
+      return registration.waiting !== null;
+    }));
+    await page.close();
+    await sleep(500);
+    page = await openPage(browser, origin + '/?lang=en', []);
+    check('the next visit shows the new build', (await page.content()).includes('the next build'));
+    const cacheNames = await page.evaluate(() => caches.keys());
+    check('only the new build\'s cache is left', cacheNames.join() === 'tarvanel-' + newBuild, cacheNames.join());
+    await page.close();
 
     const foreign = requests.filter((url) => !url.startsWith(origin + '/') ||
       !/^\/[^/]*$/.test(new URL(url).pathname));

@@ -1,0 +1,15 @@
+# SPDX-License-Identifier: MIT
+# Writes the page's service worker (SITE/service-worker.js) from TEMPLATE: the
+# page's FILES and a build name made from their contents. Run by the build after
+# every other file of the page is in SITE; the file is rewritten only when it changes.
+set(digests "")
+set(quoted "")
+foreach(name ${FILES})
+  file(SHA256 ${SITE}/${name} digest)
+  string(APPEND digests "${name} ${digest}\n")
+  list(APPEND quoted "'${name}'")
+endforeach()
+string(SHA256 build "${digests}")
+string(SUBSTRING ${build} 0 16 TARVANEL_BUILD)
+list(JOIN quoted ", " TARVANEL_FILES)
+configure_file(${TEMPLATE} ${SITE}/service-worker.js @ONLY)

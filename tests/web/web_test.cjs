@@ -264,11 +264,16 @@ async function main() {
     await sleep(300);
     check('F5 stores the continued game', await stores(page, () => press(page, 'F5')));
     const again = await storedFile(page, 'savegame.sav');
-    const jarRows = (text) => savedLines(text).slice(19);
-    const movedRows = again === null ? [] : jarRows(again).map((row, i) => (row === jarRows(saved)[i] ? null : 20 + i))
+    // The germs tell the jar: they never move, and a new game draws others. The
+    // capsule plays on meanwhile and may lock, so its cells are not compared.
+    const boardLines = (text) => savedLines(text).slice(19, 145);
+    const isGerm = (line) => Number(line) > 0 && Number(line) % 6 === 0;
+    const movedGerms = again === null ? [] : boardLines(again)
+      .map((line, i) => (isGerm(line) === isGerm(boardLines(saved)[i]) && (!isGerm(line) || line === boardLines(saved)[i]) ? null : 20 + i))
       .filter((line) => line !== null);
-    check('"Continue game" brings the saved jar back', again !== null && movedRows.length === 0,
-      again === null ? 'no file' : 'lines ' + movedRows.join(' ') + ' differ');
+    check('"Continue game" brings the saved jar back', again !== null && movedGerms.length === 0 &&
+      savedLines(again)[4] === savedLines(saved)[4],
+      again === null ? 'no file' : 'germs of lines ' + movedGerms.join(' ') + ' differ');
     check('no console error after the restart', problems.length === 0, problems.join('; '));
 
     // "Leave", then Escape on the closing screen: the page says the game has ended.

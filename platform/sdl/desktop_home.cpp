@@ -85,12 +85,6 @@ void SetEnvironment(const char* name, const char* value) {
 
 }  // namespace sdl
 
-void RunFrames(bool (*frame)(), void (*ended)()) {
-  while (frame()) {
-  }
-  ended();
-}
-
 void FileWritten(const char* /*path*/) {
   // A renamed file in the player's folder is already where it lasts.
 }

@@ -18,7 +18,8 @@ void ValidateGameState();
 void ReadBestScore();
 void WriteBestScore(int32_t score);
 
-// A player's file written all at once (platform::ReplaceFileContents).
+// A player's file written all at once (platform::ReplaceFileContents), then
+// handed to the platform (platform::FileWritten).
 bool ReplaceFile(const char* path, const std::string& bytes);
 
 // Removes what saves cut short by a crash or a power cut left in the game's

@@ -32,7 +32,12 @@ bool IsTemporaryOf(const std::string& name, const std::string& player) {
 }  // namespace
 
 bool ReplaceFile(const char* path, const std::string& bytes) {
-  return platform::ReplaceFileContents(path, bytes);
+  if (!platform::ReplaceFileContents(path, bytes))
+    return false;
+  // The new file is in place; where files need one more step to last (the
+  // browser's storage), the platform takes it.
+  platform::FileWritten(path);
+  return true;
 }
 
 void TidyLeftoverSaves() {

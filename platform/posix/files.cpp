@@ -90,9 +90,6 @@ bool ReplaceFileContents(const char* path, const std::string& bytes) {
     error = errno;
   }
   if (written && std::rename(temporary.c_str(), path) == 0) {
-    // The new file is in place; where files need one more step to last (the
-    // browser's storage), the platform takes it.
-    FileWritten(path);
     // From here on the save is made: the old file is gone and the new one is
     // read by the next load. A folder that cannot be flushed (one the player may
     // write but not list) only makes the rename less sure to outlive a power

@@ -80,7 +80,6 @@ bool ReplaceFileContents(const char* path, const std::string& bytes) {
   }
   if (written && MoveFileExW(temporary.c_str(), target.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
-    FileWritten(path);
     return true;
   }
   if (written)

@@ -75,14 +75,6 @@ void NameWindowClass(const char* className) {
   SetEnvironment("SDL_VIDEO_WAYLAND_WMCLASS", className);
 }
 
-void SetEnvironment(const char* name, const char* value) {
-  if (value != nullptr) {
-    setenv(name, value, 1);
-  } else {
-    unsetenv(name);
-  }
-}
-
 }  // namespace sdl
 
 void FileWritten(const char* /*path*/) {

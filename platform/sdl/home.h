@@ -29,7 +29,8 @@ bool DisplayNamed();
 // Names the class of the game's window, before video starts: X11's WM_CLASS and
 // Wayland's app id on the desktop, the registered window class on Windows.
 void NameWindowClass(const char* className);
-// Sets an environment variable the SDL libraries read (null unsets it).
+// Sets an environment variable the SDL libraries read (null unsets it): the
+// same on the desktop and in the browser (platform/posix/environment.cpp).
 void SetEnvironment(const char* name, const char* value);
 
 }  // namespace platform::sdl

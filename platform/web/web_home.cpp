@@ -64,14 +64,6 @@ void NameWindowClass(const char* /*className*/) {
   // The page's canvas has no window class.
 }
 
-void SetEnvironment(const char* name, const char* value) {
-  if (value != nullptr) {
-    setenv(name, value, 1);
-  } else {
-    unsetenv(name);
-  }
-}
-
 }  // namespace sdl
 
 namespace {

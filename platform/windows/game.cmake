@@ -72,6 +72,59 @@ foreach(pair ${game_copies})
 endforeach()
 add_custom_target(tarvanel_assets ALL DEPENDS ${game_files})
 
+# The one list of what the game folder holds, which the packages take by name:
+# the zip packs these files, the installer installs them and the uninstaller
+# removes exactly these, then their folders only if empty (deepest first, as a
+# child's name sorts after its parent's), so an install folder shared with
+# other programs keeps their files. A file added above reaches all three.
+set(game_names tarvanel.exe)
+set(game_folders "")
+foreach(pair ${game_copies})
+  string(REGEX REPLACE "^.*[|]" "" name ${pair})
+  list(APPEND game_names ${name})
+  get_filename_component(folder ${name} DIRECTORY)
+  while(folder)
+    list(APPEND game_folders ${folder})
+    get_filename_component(folder ${folder} DIRECTORY)
+  endwhile()
+endforeach()
+list(SORT game_names)
+list(REMOVE_DUPLICATES game_folders)
+list(SORT game_folders ORDER DESCENDING)
+string(REPLACE ";" "\n" game_list "${game_names}")
+set(TARVANEL_GAME_LIST ${windows_out}/game_files.txt)
+file(GENERATE OUTPUT ${TARVANEL_GAME_LIST} CONTENT "${game_list}\n")
+set(install_lines "")
+set(remove_lines "")
+set(out_folder "-")
+foreach(name ${game_names})
+  get_filename_component(folder ${name} DIRECTORY)
+  string(REPLACE "/" "\\" windows_name "${name}")
+  if(NOT "${folder}" STREQUAL "${out_folder}")
+    string(REPLACE "/" "\\" windows_folder "${folder}")
+    if(folder)
+      string(APPEND install_lines "  SetOutPath \"$INSTDIR\\${windows_folder}\"\n")
+    else()
+      string(APPEND install_lines "  SetOutPath \"$INSTDIR\"\n")
+    endif()
+    set(out_folder "${folder}")
+  endif()
+  string(APPEND install_lines "  File \"\${GAME_DIR}/${name}\"\n")
+  string(APPEND remove_lines "  Delete \"$INSTDIR\\${windows_name}\"\n")
+endforeach()
+foreach(folder ${game_folders})
+  string(REPLACE "/" "\\" windows_folder "${folder}")
+  string(APPEND remove_lines "  RMDir \"$INSTDIR\\${windows_folder}\"\n")
+endforeach()
+set(TARVANEL_GAME_NSIS_LIST ${windows_out}/game_files.nsh)
+file(GENERATE OUTPUT ${TARVANEL_GAME_NSIS_LIST} CONTENT
+"; The game folder's files, written by the build from its list (game.cmake).
+!macro InstallGameFiles
+${install_lines}!macroend
+!macro RemoveGameFiles
+${remove_lines}!macroend
+")
+
 # The packages (scripts/windows --package): the game folder as a zip to unpack
 # and play, and an NSIS installer; both the same bytes for the same sources
 # under SOURCE_DATE_EPOCH.
@@ -81,7 +134,9 @@ set(windows_zip ${CMAKE_BINARY_DIR}/${package_name}-win64.zip)
 set(windows_setup ${CMAKE_BINARY_DIR}/${package_name}-setup.exe)
 add_custom_target(windows_packages
   COMMAND Python3::Interpreter ${windows_dir}/make_zip.py ${windows_zip} Tarvanel ${TARVANEL_GAME_DIR}
+          ${TARVANEL_GAME_LIST}
   COMMAND ${TARVANEL_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DGAME_DIR=${TARVANEL_GAME_DIR}
+          -DGAME_FILES=${TARVANEL_GAME_NSIS_LIST}
           -DICON=${TARVANEL_ICON_LARGE} -DOUT_FILE=${windows_setup} ${windows_dir}/installer.nsi
   DEPENDS tarvanel tarvanel_assets
   COMMENT "Packing ${package_name}-win64.zip and ${package_name}-setup.exe"

@@ -1,9 +1,10 @@
 ; SPDX-License-Identifier: MIT
 ; Tarvanel's installer for Windows, made with NSIS by scripts/windows --package
-; (the build passes VERSION, GAME_DIR, ICON and OUT_FILE). It installs the game
-; folder into Program Files, adds a Start menu entry and an entry in the list of
-; installed programs, and writes an uninstaller that removes all of it but the
-; player's files in %APPDATA%\Tarvanel unless the player asks for those too.
+; (the build passes VERSION, GAME_DIR, GAME_FILES, ICON and OUT_FILE). It installs
+; the game folder's files into Program Files, adds a Start menu entry and an entry
+; in the list of installed programs, and writes an uninstaller that removes all of
+; it but the player's files in %APPDATA%\Tarvanel unless the player asks for those
+; too.
 ; A 64-bit installer for a 64-bit game: it installs into the 64-bit Program
 ; Files and registry.
 Target amd64-unicode
@@ -24,6 +25,7 @@ VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "MIT (code), CC-BY-4.0 (pictures, sounds, words)"
 
+!include "${GAME_FILES}"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvanel"
 
 Page directory
@@ -34,8 +36,8 @@ UninstPage instfiles
 
 Section "Tarvanel"
   SetShellVarContext all
+  !insertmacro InstallGameFiles
   SetOutPath "$INSTDIR"
-  File /r "${GAME_DIR}\*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortCut "$SMPROGRAMS\Tarvanel.lnk" "$INSTDIR\tarvanel.exe" "" "$INSTDIR\tarvanel.exe" 0
   WriteRegStr HKLM "Software\Tarvanel" "InstallDir" "$INSTDIR"
@@ -53,7 +55,13 @@ Section "un.Tarvanel"
   SectionIn RO
   SetShellVarContext all
   Delete "$SMPROGRAMS\Tarvanel.lnk"
-  RMDir /r "$INSTDIR"
+  ; The uninstaller once removed the whole install folder (RMDir /r), and with
+  ; it everything else the player kept there, such as another game's saves in
+  ; a shared C:\Games. It removes only what the installer put there, by the
+  ; build's list of the game folder's files.
+  !insertmacro RemoveGameFiles
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   DeleteRegKey HKLM "Software\Tarvanel"
 SectionEnd

@@ -47,7 +47,9 @@ function nextBuild(one) {
   return two;
 }
 
-// Serves whatever `files` holds at the moment, each to be kept for ten minutes.
+// Serves whatever `files` holds at the moment, each to be kept for ten minutes
+// and named by its contents (ETag), so a browser that asks whether its copy is
+// still current is told the truth.
 function serve(state) {
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, 'http://host').pathname.slice(1) || 'index.html';
@@ -57,8 +59,14 @@ function serve(state) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
-      'Cache-Control': 'public, max-age=600' });
+    const tag = '"' + sha256(body) + '"';
+    const headers = { 'Cache-Control': 'public, max-age=600', ETag: tag };
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, headers);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { ...headers, 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
     response.end(body);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));

@@ -18,15 +18,17 @@ function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
-// One file of this build, fetched past the browser's HTTP cache and checked
-// against its digest ('./' is the page itself, index.html). Storing what
-// cache.addAll fetched was wrong: behind a host that lets files be kept for
-// minutes it took the old build's tarvanel.js from the HTTP cache beside the new
-// tarvanel.wasm, and every later start got that mix. Now a file of another build
-// (a host half way through an upload, a proxy's old copy) fails the install, so
-// the old worker and its whole cache stay in charge until a later visit.
+// One file of this build, checked against its digest ('./' is the page itself,
+// index.html). Storing what cache.addAll fetched was wrong: behind a host that
+// lets files be kept for minutes it took the old build's tarvanel.js from the
+// browser's HTTP cache beside the new tarvanel.wasm, and every later start got
+// that mix. Now the host is asked about every file (a copy the browser keeps is
+// taken only when the host says it is still current, so a first visit does not
+// download the page twice), and a file of another build (a host half way through
+// an upload, a proxy's old copy) fails the install, so the old worker and its
+// whole cache stay in charge until a later visit.
 async function fetchOfBuild(name) {
-  const response = await fetch(new Request(name, { cache: 'reload' }));
+  const response = await fetch(new Request(name, { cache: 'no-cache' }));
   const bytes = response.ok ? await response.clone().arrayBuffer() : new ArrayBuffer(0);
   const wanted = digests[name === './' ? 'index.html' : name];
   if (!response.ok || hex(await crypto.subtle.digest('SHA-256', bytes)) !== wanted) {

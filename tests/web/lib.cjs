@@ -95,4 +95,4 @@ class Fingers {
   }
 }
 
-module.exports = { serve, launch, phone, Fingers };
+module.exports = { serve, launch, phone, Fingers, types };

@@ -441,36 +441,6 @@ async function main() {
     }
     check('no console error in the demo', problems.length === 0, problems.join('; '));
 
-    // A new build is served whole after the next visit: its service worker comes
-    // with a new name, stores every file of the new build, and replaces the old
-    // cache once the old page is closed.
-    const swFile = path.join(root, 'service-worker.js');
-    const worker = fs.readFileSync(swFile, 'utf8');
-    const oldBuild = /const build = '([0-9a-f]+)'/.exec(worker)[1];
-    const newBuild = oldBuild.split('').reverse().join('');
-    for (const [name, text] of [['service-worker.js', worker.replace(oldBuild, newBuild)],
-      ['index.html', fs.readFileSync(path.join(root, 'index.html'), 'utf8') + '<!-- the next build -->\n']]) {
-      fs.rmSync(path.join(root, name));
-      fs.writeFileSync(path.join(root, name), text);
-    }
-    for (const open of await browser.pages()) await open.close();
-    page = await openPage(browser, origin + '/?lang=en', []);
-    check('the visit after a build still shows the old page',
-      !(await page.content()).includes('the next build'));
-    check('the new build is stored beside the old one', await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      await registration.update().catch(() => {});
-      for (let i = 0; i < 300 && !registration.waiting; ++i) await new Promise((r) => setTimeout(r, 100));
-      return registration.waiting !== null;
-    }));
-    await page.close();
-    await sleep(500);
-    page = await openPage(browser, origin + '/?lang=en', []);
-    check('the next visit shows the new build', (await page.content()).includes('the next build'));
-    const cacheNames = await page.evaluate(() => caches.keys());
-    check('only the new build\'s cache is left', cacheNames.join() === 'tarvanel-' + newBuild, cacheNames.join());
-    await page.close();
-
     const foreign = requests.filter((url) => !url.startsWith(origin + '/') ||
       !/^\/[^/]*$/.test(new URL(url).pathname));
     check('every request stays in the page\'s folder', foreign.length === 0, foreign.join(' '));

@@ -14,10 +14,12 @@
 #include <string>
 
 // The game's keyboard codes: the indices of its 256-byte key table, which every
-// home fills from its keyboard, pads or touch controls and the game reads. No
-// other key is ever read.
+// home fills from its keyboard, pads or touch controls and the game reads. The
+// main game reads only its nine keys; the further screens read Tab, and a key
+// the player gives an action may be any key that platform/demo names.
 enum KeyCode : int {
   KeyEscape = 0x01,
+  KeyTab = 0x0F,
   KeyReturn = 0x1C,
   KeyF = 0x21,
   KeySpace = 0x39,
@@ -78,6 +80,10 @@ void RunFrames(bool (*frame)(), void (*ended)());
 // The switches of settings.cfg for this run: a played-back run replaces them
 // with its own, a recorded run notes them.
 void RunSwitches(bool* fullScreen, bool* soundOn);
+// The player's options for this run, as the text of options.cfg: a played-back
+// run replaces them with its own (true; none in a version 1 demo), a recorded
+// run notes them.
+bool RunOptions(std::string* options);
 
 // ---- Clocks ----
 
@@ -184,5 +190,8 @@ Effect LoadEffect(const char* path, int voices);
 void StartEffect(Effect effect);
 // Lets one effect go, voices and samples; CloseAudio lets them all go.
 void ReleaseEffect(Effect effect);
+// The loudness of every effect, in tenths of the file's own: 10 plays the
+// files as they are, 0 is silence.
+void SetEffectsVolume(int tenths);
 
 }  // namespace platform

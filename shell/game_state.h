@@ -54,6 +54,44 @@ struct Capsule {
   int32_t lowerColour = 0;  // 1..3 while vertical, else 0
 };
 
+// The words of the screens beyond the main menu's own, named in local.ini by the
+// key beside each (see WordKeys in shell/text_table.cpp).
+enum Word : int32_t {
+  WordMoreHint,      // the main page's foot: how to reach the More page
+  WordMoreTitle,     // the More page's title
+  WordOptions,       // the row and the page of the options
+  WordMoreNote,      // the More page's foot: its keys
+  WordLanguage,      // the options' rows and their values
+  WordAutomatic,
+  WordEnglish,
+  WordGerman,
+  WordKeys,
+  WordMusicVolume,
+  WordEffectsVolume,
+  WordPace,
+  WordMotion,
+  WordMotionFull,
+  WordMotionReduced,
+  WordOptionsNote,   // the Options page's foot: its keys
+  WordKeysTitle,     // the Keys page
+  WordKeyboard,
+  WordPad,
+  WordResetKeys,
+  WordPressKey,      // while a key is being taken
+  WordKeyInUse,      // a key refused because another action has it
+  WordKeysNote,      // the Keys page's foot: its keys
+  WordActionLeft,    // the actions, in the order of Action
+  WordActionRight,
+  WordActionTurn,
+  WordActionTurnBack,
+  WordActionDrop,
+  WordActionPause,
+  WordActionSave,
+  WordActionChoose,
+  WordActionMore,
+  WordCount
+};
+
 // Every word the game shows, by its key number in local.ini (string1 .. string28).
 constexpr int TextEntries = 29;
 constexpr int TextEntryBytes = 512;  // room for a joined entry: 254 + LF + 254 + NUL
@@ -64,6 +102,35 @@ constexpr int InformationBytes = InformationLines * 255;  // 254 a line, LF or N
 struct TextTable {
   char entry[TextEntries][TextEntryBytes] = {};  // single-byte text, NUL-terminated
   char information[InformationBytes] = {};       // single-byte text, NUL-terminated
+  char word[WordCount][TextEntryBytes] = {};     // the further screens' words, by Word
+};
+
+// What the player does with the keys. Each action has one key of the keyboard
+// and one button of a pad; the game's own keys (KeyCode) stand for the actions,
+// so the screens read an action as they always read its key.
+enum Action : int32_t {
+  ActionLeft,      // Left: move left
+  ActionRight,     // Right: move right
+  ActionTurn,      // Space: turn clockwise
+  ActionTurnBack,  // Up: turn anticlockwise, and up in the menus
+  ActionDrop,      // Down: drop fast, and down in the menus
+  ActionPause,     // Escape: pause, and back in the menus
+  ActionSave,      // F5: save the game
+  ActionChoose,    // Return: choose a menu row
+  ActionMore,      // Tab: the More page
+  ActionCount
+};
+
+enum Language : int32_t { LanguageAutomatic = 0, LanguageEnglish = 1, LanguageGerman = 2 };
+
+// What the player chose on the Options page; kept in options.cfg in the
+// player's folder. The defaults are the game as it always was.
+struct PlayerOptions {
+  int32_t language = LanguageAutomatic;
+  int32_t musicVolume = 6;     // 0..10; 0 is silence
+  int32_t effectsVolume = 10;  // 0..10; 0 is silence
+  int32_t pace = 100;          // percent of the capsule's sinking and the pieces' fall: 100, 75, 50, 25
+  bool reducedMotion = false;  // the title shows its pictures at once; the big germs stand still
 };
 
 // The switches of settings.cfg.
@@ -89,6 +156,7 @@ struct GameState {
 
   TextTable text;
   Settings settings;
+  PlayerOptions options;
 
   // --- Graphics ---
   ScreenScale scale;
@@ -132,6 +200,7 @@ struct GameState {
   bool gameOver = false;        // the game is lost
   bool victoryPending = true;   // the level-cleared effect has not played yet
   bool paused = false;          // the pause menu is up
+  int32_t paceCredit = 0;       // percent: the capsule or the pieces move once it reaches 100
   bool frameRateShown = false;  // F toggles the frame counter
   uint32_t randomState = 0;     // state of the game's one random generator
 
@@ -139,7 +208,8 @@ struct GameState {
   int32_t titleStep = 0;    // 0 logo in, 1 logo held/out, 2 loading in, 3 held, 4 done
   float titleFade = 0.0f;   // alpha of the title picture, 0..255 scale
   float titleHold = 0.0f;   // frames a title picture has been fully shown
-  int32_t menuPage = 0;     // 0 main, 1 new-game options, 2 information
+  int32_t menuPage = 0;     // 0 main, 1 new-game options, 2 information, MorePage..
+  int32_t moreItem = 0;     // highlighted row of the More, Options and Keys pages
   int32_t menuItem = 0;     // highlighted row (also the pause menu's)
   int32_t soundOption = 1;  // 0/1: effects play during a game
 };

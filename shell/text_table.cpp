@@ -28,6 +28,47 @@ constexpr const char* BuiltInInformation[InformationLines] = {
     "By the Tarvanel team. Have fun!",
 };
 
+// The further screens' words: their keys in local.ini and the game's own
+// English, which a word table without them (an older or a player's own) shows.
+struct WordEntry {
+  const char* key;
+  const char* english;
+};
+constexpr WordEntry WordEntries[WordCount] = {
+    {"more_hint", "Tab or the pad's Y: more"},
+    {"more_title", "More"},
+    {"options", "Options"},
+    {"more_note", "Return chooses, Escape goes back."},
+    {"language", "Language"},
+    {"automatic", "Automatic"},
+    {"english", "English"},
+    {"german", "Deutsch"},
+    {"keys", "Keys"},
+    {"music_volume", "Music volume"},
+    {"effects_volume", "Effects volume"},
+    {"pace", "Pace"},
+    {"motion", "Motion"},
+    {"motion_full", "Full"},
+    {"motion_reduced", "Reduced"},
+    {"options_note", "Left and Right change, Escape goes back."},
+    {"keys_title", "Keys"},
+    {"keyboard", "Keyboard"},
+    {"pad", "Pad"},
+    {"reset_keys", "Reset to defaults"},
+    {"press_key", "Press the new key, Escape cancels"},
+    {"key_in_use", "That key is in use"},
+    {"keys_note", "Return takes a key, Escape goes back."},
+    {"action_left", "Move left"},
+    {"action_right", "Move right"},
+    {"action_turn", "Turn"},
+    {"action_turn_back", "Turn back, up"},
+    {"action_drop", "Drop, down"},
+    {"action_pause", "Pause, back"},
+    {"action_save", "Save"},
+    {"action_choose", "Choose"},
+    {"action_more", "More"},
+};
+
 std::string_view Trim(std::string_view text) {
   const char* blanks = " \t\r\n\f\v";
   size_t first = text.find_first_not_of(blanks);
@@ -93,8 +134,7 @@ std::string ReadIniValue(const std::string& contents, std::string_view section,
   return fallback;
 }
 
-void SetEntry(int number, const std::string& text) {
-  char* entry = game.text.entry[number];
+void CopyText(char* entry, const std::string& text) {
   size_t length = std::min(text.size(), static_cast<size_t>(TextEntryBytes - 1));
   std::memcpy(entry, text.data(), length);
   entry[length] = '\0';
@@ -117,7 +157,12 @@ void ReadTextTable() {
   // the first after one line feed, and the second key is not shown on its own.
   values[13] += '\n' + values[14];
   values[27] += '\n' + values[28];
-  for (int number = 1; number < TextEntries; ++number) SetEntry(number, values[number]);
+  for (int number = 1; number < TextEntries; ++number)
+    CopyText(game.text.entry[number], values[number]);
+  for (int word = 0; word < WordCount; ++word) {
+    CopyText(game.text.word[word],
+             ReadIniValue(contents, "main", WordEntries[word].key, WordEntries[word].english));
+  }
 
   std::string information;
   for (int line = 0; line < InformationLines; ++line) {

@@ -94,6 +94,12 @@ bool BeginFrameInput() {
 }
 
 void RunSwitches(bool*, bool*) {}
+bool RunOptions(std::string* options) {
+  if (!state.playedOptions)
+    return false;
+  *options = *state.playedOptions;
+  return true;
+}
 
 uint32_t Ticks() { return state.ticks; }
 int64_t StartupSeconds() { return state.startupSeconds; }
@@ -231,6 +237,8 @@ Effect LoadEffect(const char* path, int voices) {
 void ReleaseEffect(Effect effect) {
   state.effects.erase(effect);
 }
+
+void SetEffectsVolume(int tenths) { state.effectsVolume = tenths; }
 
 void StartEffect(Effect effect) {
   auto known = state.effects.find(effect);

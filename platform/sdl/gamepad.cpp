@@ -30,7 +30,7 @@ struct ButtonKeys {
 };
 // A turns the capsule (Space), chooses in a menu and continues after a level
 // (Return); B and Start pause and go back (Escape); X turns the other way (Up);
-// Back saves the game (F5). A's Return is a press, not a hold: a player still
+// Back saves the game (F5); Y opens the More page (Tab). A's Return is a press, not a hold: a player still
 // holding A from turning the last capsule would otherwise pass the level's
 // prompt the moment the key gate opens, which a keyboard player holding Space
 // cannot do.
@@ -44,6 +44,7 @@ constexpr ButtonKeys ButtonMap[] = {
     {SDL_CONTROLLER_BUTTON_START, KeyEscape, NoKey},
     {SDL_CONTROLLER_BUTTON_X, KeyUp, NoKey},
     {SDL_CONTROLLER_BUTTON_BACK, KeyF5, NoKey},
+    {SDL_CONTROLLER_BUTTON_Y, KeyTab, NoKey},
 };
 
 // The left stick holds an arrow once it is past about a third of its travel,

@@ -26,7 +26,7 @@ void NoteKeyDown(int scancode);
 void TakeFrameKeys(uint8_t table[256]);
 
 // The keyboard table: SDL's key state (indexed by scancode) into the 256-byte
-// table indexed by the game's keyboard codes. Only the game's nine keys are read.
+// table indexed by the game's keyboard codes: the keys of GameKeys (keyboard.cpp).
 void TranslateKeys(const uint8_t* sdlState, int sdlKeys, uint8_t table[256]);
 
 // Gamepads (gamepad.cpp): each pad holds some of the game's keys.

@@ -149,8 +149,8 @@ void DrawMorePage() {
   // The rows stand where the main page's second and later rows stand.
   DrawHighlightBar(game.moreItem + 1);
   for (int32_t row = 0; row < MoreRows; ++row) {
-    Words(DrawTextLarge, WordText(RowWords[row]), 280, 390.0f + 50.0f * static_cast<float>(row), 750,
-          590);
+    Words(DrawTextLarge, WordText(RowWords[row]), 280, 390.0f + 50.0f * static_cast<float>(row),
+          750, 590);
   }
 }
 
@@ -188,7 +188,7 @@ void OptionValue(int32_t row, char* text, size_t size) {
 void DrawOptionsPage() {
   DrawTitleAndNote(WordText(WordOptions), WordText(WordOptionsNote));
   constexpr Word RowWords[OptionRows] = {WordLanguage,      WordKeys, WordMusicVolume,
-                                              WordEffectsVolume, WordPace, WordMotion};
+                                         WordEffectsVolume, WordPace, WordMotion};
   for (int32_t row = 0; row < OptionRows; ++row) {
     const float top = 345.0f + 35.0f * static_cast<float>(row);
     const uint32_t colour = row == game.moreItem ? NoteYellow : White;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // options.cfg: what the player chose on the Options page, one "name = value" a
 // line, written whole by the game whenever an option changes.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <sstream>
@@ -41,6 +42,13 @@ int Choice(const char* const (&names)[N], std::string_view word) {
       return static_cast<int>(i);
   }
   return -1;
+}
+
+// Option names are lower-case words joined by dots or underscores.
+bool IsOptionName(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
+  });
 }
 
 // One line's value into the options; false when the value is not one the
@@ -87,6 +95,17 @@ std::string OptionsText(const PlayerOptions& options) {
   return out.str();
 }
 
+std::string ChangedOptionsText(const PlayerOptions& options) {
+  const std::string defaults = OptionsText(PlayerOptions{});
+  std::istringstream lines(OptionsText(options));
+  std::string changed;
+  for (std::string line; std::getline(lines, line);) {
+    if (defaults.find(line + '\n') == std::string::npos)
+      changed += line + '\n';
+  }
+  return changed;
+}
+
 bool ParseOptionsText(const std::string& text, PlayerOptions* options, std::string* error) {
   *options = PlayerOptions{};
   std::istringstream in(text);
@@ -98,7 +117,7 @@ bool ParseOptionsText(const std::string& text, PlayerOptions* options, std::stri
     const size_t equals = content.find('=');
     const std::string_view name =
         equals == std::string_view::npos ? content : Trim(content.substr(0, equals));
-    if (equals == std::string_view::npos || name.empty() ||
+    if (equals == std::string_view::npos || !IsOptionName(name) ||
         !TakeValue(name, Trim(content.substr(equals + 1)), options)) {
       *options = PlayerOptions{};
       *error = "line " + std::to_string(number) + " (\"" + std::string(content.substr(0, 60)) +
@@ -110,7 +129,15 @@ bool ParseOptionsText(const std::string& text, PlayerOptions* options, std::stri
 }
 
 void LoadOptions() {
+  std::string error;
+  // A played-back run brings the options it was recorded with, and the
+  // player's own are not read.
   std::string text;
+  if (platform::RunOptions(&text)) {
+    if (!ParseOptionsText(text, &game.options, &error))
+      std::fprintf(stderr, "tarvanel: the demo's options: %s, the defaults hold\n", error.c_str());
+    return;
+  }
   std::FILE* file = platform::OpenFile(OptionsFile, "rb");
   if (file != nullptr) {
     char block[4096];
@@ -121,7 +148,6 @@ void LoadOptions() {
     }
     std::fclose(file);
   }
-  std::string error;
   if (file == nullptr) {
     game.options = PlayerOptions{};
     std::fprintf(stderr, "tarvanel: no %s yet, the default options hold\n", OptionsFile);
@@ -132,12 +158,10 @@ void LoadOptions() {
     std::fprintf(stderr, "tarvanel: %s: %s, the default options hold\n", OptionsFile,
                  error.c_str());
   }
-  // A recorded run notes the options it begins with; a played-back run brings
-  // its own in their place.
-  text = OptionsText(game.options);
-  if (platform::RunOptions(&text) && !ParseOptionsText(text, &game.options, &error))
-    std::fprintf(stderr, "tarvanel: the demo's options: %s, the default options hold\n",
-                 error.c_str());
+  // A recorded run notes the options it begins with where they are not the
+  // defaults.
+  text = ChangedOptionsText(game.options);
+  platform::RunOptions(&text);
 }
 
 bool WriteOptions() {

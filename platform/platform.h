@@ -81,8 +81,8 @@ void RunFrames(bool (*frame)(), void (*ended)());
 // with its own, a recorded run notes them.
 void RunSwitches(bool* fullScreen, bool* soundOn);
 // The player's options for this run, as the text of options.cfg: a played-back
-// run replaces them with its own (true; none in a version 1 demo), a recorded
-// run notes them.
+// run hands back its own (true; none in a version 1 demo), a recorded run notes
+// `options` (the last call counts), a live one does nothing.
 bool RunOptions(std::string* options);
 
 // ---- Clocks ----

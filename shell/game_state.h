@@ -57,11 +57,11 @@ struct Capsule {
 // The words of the screens beyond the main menu's own, named in local.ini by the
 // key beside each (see WordKeys in shell/text_table.cpp).
 enum Word : int32_t {
-  WordMoreHint,      // the main page's foot: how to reach the More page
-  WordMoreTitle,     // the More page's title
-  WordOptions,       // the row and the page of the options
-  WordMoreNote,      // the More page's foot: its keys
-  WordLanguage,      // the options' rows and their values
+  WordMoreHint,   // the main page's foot: how to reach the More page
+  WordMoreTitle,  // the More page's title
+  WordOptions,    // the row and the page of the options
+  WordMoreNote,   // the More page's foot: its keys
+  WordLanguage,   // the options' rows and their values
   WordAutomatic,
   WordEnglish,
   WordGerman,
@@ -72,15 +72,15 @@ enum Word : int32_t {
   WordMotion,
   WordMotionFull,
   WordMotionReduced,
-  WordOptionsNote,   // the Options page's foot: its keys
-  WordKeysTitle,     // the Keys page
+  WordOptionsNote,  // the Options page's foot: its keys
+  WordKeysTitle,    // the Keys page
   WordKeyboard,
   WordPad,
   WordResetKeys,
-  WordPressKey,      // while a key is being taken
-  WordKeyInUse,      // a key refused because another action has it
-  WordKeysNote,      // the Keys page's foot: its keys
-  WordActionLeft,    // the actions, in the order of Action
+  WordPressKey,    // while a key is being taken
+  WordKeyInUse,    // a key refused because another action has it
+  WordKeysNote,    // the Keys page's foot: its keys
+  WordActionLeft,  // the actions, in the order of Action
   WordActionRight,
   WordActionTurn,
   WordActionTurnBack,
@@ -129,7 +129,7 @@ struct PlayerOptions {
   int32_t language = LanguageAutomatic;
   int32_t musicVolume = 6;     // 0..10; 0 is silence
   int32_t effectsVolume = 10;  // 0..10; 0 is silence
-  int32_t pace = 100;          // percent of the capsule's sinking and the pieces' fall: 100, 75, 50, 25
+  int32_t pace = 100;  // percent of the capsule's sinking and the pieces' fall: 100, 75, 50, 25
   bool reducedMotion = false;  // the title shows its pictures at once; the big germs stand still
 };
 

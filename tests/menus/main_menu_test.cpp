@@ -259,7 +259,10 @@ TEST_F(MenuTest, MainPageDrawsBackgroundBarAndFiveRows) {
   EXPECT_FLOAT_EQ(Sprites()[1].translation.y, 540.0f);
   EXPECT_FLOAT_EQ(Sprites()[1].scale.x, 5.0f);
   EXPECT_FLOAT_EQ(Sprites()[1].scale.y, 0.8f);
-  ASSERT_EQ(Texts().size(), 5u);
+  // The five rows as they always were, then the way to the More page at the foot.
+  ASSERT_EQ(Texts().size(), 6u);
+  EXPECT_EQ(Texts()[5].text, game.text.word[WordMoreHint]);
+  EXPECT_GE(Texts()[5].top, 560);
   const struct {
     const char* text;
     int left, top, bottom;

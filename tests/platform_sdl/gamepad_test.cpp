@@ -67,7 +67,7 @@ TEST_F(SdlGamepad, ButtonsHoldTheirKeysUntilLetGo) {
       {SDL_CONTROLLER_BUTTON_START, {KeyEscape}},
       {SDL_CONTROLLER_BUTTON_X, {KeyUp}},
       {SDL_CONTROLLER_BUTTON_BACK, {KeyF5}},
-      {SDL_CONTROLLER_BUTTON_Y, {}},
+      {SDL_CONTROLLER_BUTTON_Y, {KeyTab}},
       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {}},
       {SDL_CONTROLLER_BUTTON_GUIDE, {}},
   };

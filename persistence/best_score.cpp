@@ -7,19 +7,21 @@
 
 #include "persistence/number_reader.h"
 #include "persistence/persistence.h"
+#include "persistence/player_files.h"
+#include "platform/platform.h"
 #include "shell/game_state.h"
 
 namespace {
 
 // The mode is told by the level at the moment of the read or the write.
 const char* BestScoreFile() {
-  return game.level >= 1 ? "best.sav" : "best2.sav";
+  return game.level >= 1 ? LevelBestFile : EndlessBestFile;
 }
 
 }  // namespace
 
 void ReadBestScore() {
-  std::FILE* file = std::fopen(BestScoreFile(), "rb");
+  std::FILE* file = platform::OpenFile(BestScoreFile(), "rb");
   // A missing file keeps the best score last read, even the other mode's.
   if (file == nullptr)
     return;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Reading numbers from the player's files (the saved game, the best scores) the
-// way stream extraction reads them, with a file of any bytes.
+// Reading numbers from the player's files (the saved game, the best scores, the
+// settings) the way stream extraction reads them, with a file of any bytes.
 #pragma once
 
 #include <cstdint>

@@ -3,18 +3,20 @@
 // line, written whole by the game whenever an option changes.
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "persistence/persistence.h"
+#include "persistence/player_files.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 
 namespace {
 
-constexpr const char* OptionsFile = "options.cfg";
 // More than any options file the game writes; a bigger one is not ours.
 constexpr long LargestOptionsFile = 64 * 1024;
 
@@ -167,6 +169,6 @@ void LoadOptions() {
 bool WriteOptions() {
   if (ReplaceFile(OptionsFile, OptionsText(game.options)))
     return true;
-  std::perror("tarvanel: cannot write options.cfg");
+  std::fprintf(stderr, "tarvanel: cannot write %s: %s\n", OptionsFile, std::strerror(errno));
   return false;
 }

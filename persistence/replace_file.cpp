@@ -7,29 +7,8 @@
 #include <system_error>
 
 #include "persistence/persistence.h"
+#include "persistence/player_files.h"
 #include "platform/platform.h"
-
-namespace {
-
-// A save's temporary file is named after the player's file, a dot and a few
-// letters, digits or dashes of its own (mkostemp's six on POSIX systems, the
-// process and a count on Windows).
-bool IsTemporaryOf(const std::string& name, const std::string& player) {
-  if (!name.starts_with(player))
-    return false;
-  const std::string own = name.substr(player.size());
-  if (own.size() < 6 || own.size() > 24)
-    return false;
-  for (const char c : own) {
-    const bool allowed =
-        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
-    if (!allowed)
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool ReplaceFile(const char* path, const std::string& bytes) {
   if (!platform::ReplaceFileContents(path, bytes))
@@ -48,9 +27,15 @@ void TidyLeftoverSaves() {
   for (const fs::directory_entry& entry : fs::directory_iterator(".", error)) {
     const std::u8string wide = entry.path().filename().u8string();
     const std::string name(wide.begin(), wide.end());
+    // Mended: any name of six to 24 letters, digits or dashes after a player's
+    // file counted as a temporary one, and the player's own copies beside it
+    // ("savegame.sav.backup", "best.sav.2024-05-01") were removed. Only the
+    // form the file writers give their temporary files goes now; the bare
+    // "savegame.sav.XXXXXX" of older builds is too close to a player's names to
+    // take, so such a leftover stays (it harms nothing).
     bool leftover = false;
-    for (const std::string player : {"savegame.sav.", "best.sav.", "best2.sav."})
-      leftover = leftover || IsTemporaryOf(name, player);
+    for (const char* player : PlayerFiles)
+      leftover = leftover || platform::IsTemporaryFileName(name, player);
     std::error_code entryError;
     if (!leftover || !entry.is_regular_file(entryError))
       continue;

@@ -15,11 +15,11 @@
 
 #include "persistence/number_reader.h"
 #include "persistence/persistence.h"
+#include "persistence/player_files.h"
+#include "platform/platform.h"
 #include "shell/game_state.h"
 
 namespace {
-
-constexpr const char* SavedGameFile = "savegame.sav";
 
 // Each grid section is 14 groups of 9 values; value c of group g stands for the
 // linear position 8 g + c, so the last value of a group repeats the first of the
@@ -245,7 +245,7 @@ bool WriteSavedGame() {
 }
 
 bool LoadSavedGame() {
-  std::FILE* file = std::fopen(SavedGameFile, "rb");
+  std::FILE* file = platform::OpenFile(SavedGameFile, "rb");
   if (file == nullptr)
     return false;
   SavedReader in{file};

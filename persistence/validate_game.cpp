@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "persistence/persistence.h"
 #include "rules/rules.h"
@@ -12,19 +13,8 @@
 
 namespace {
 
-constexpr CellCode HighestCode = 18;
-
 int32_t Clamp(int32_t value, int32_t low, int32_t high) {
   return std::clamp(value, low, high);
-}
-
-// Kind 1..6 of a piece code 1..18: left, right, lower, upper half, single, germ.
-int32_t KindOf(CellCode code) {
-  return (code - 1) % 6 + 1;
-}
-
-bool IsGermCode(CellCode code) {
-  return code != 0 && KindOf(code) == 6;
 }
 
 using ReadCell = CellCode (*)(int row, int column);
@@ -38,35 +28,12 @@ void MendHalves(ReadCell read, WriteCell write, int firstRow) {
   for (int row = firstRow; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
       const CellCode code = read(row, column);
-      if (code == 0)
-        continue;
-      int partnerRow = row;
-      int partnerColumn = column;
-      int32_t partnerKind = 0;
-      switch (KindOf(code)) {
-        case 1:
-          partnerColumn = column + 1;
-          partnerKind = 2;
-          break;
-        case 2:
-          partnerColumn = column - 1;
-          partnerKind = 1;
-          break;
-        case 3:
-          partnerRow = row - 1;
-          partnerKind = 4;
-          break;
-        case 4:
-          partnerRow = row + 1;
-          partnerKind = 3;
-          break;
-        default:
-          continue;  // single halves and germs stand alone
-      }
-      const CellCode partner = read(partnerRow, partnerColumn);
-      if (partner == 0 || KindOf(partner) != partnerKind) {
-        write(row, column, code - KindOf(code) + 5);
-      }
+      Partner partner{};
+      if (!PartnerOf(code, &partner))
+        continue;  // single halves and germs stand alone
+      const CellCode beside = read(row + partner.rowStep, column + partner.columnStep);
+      if (!IsCapsulePiece(beside) || CodeKind(beside) != partner.kind)
+        write(row, column, CodeFor(CodeColour(code), KindSingle));
     }
   }
 }
@@ -105,7 +72,7 @@ void ValidateGameState() {
   for (int row = -HiddenRows; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
       const CellCode code = Cell(row, column);
-      if (code < 0 || code > HighestCode || (row < FirstGermRow && IsGermCode(code)))
+      if (code < 0 || code > HighestCode || (row < FirstGermRow && IsGerm(code)))
         SetCell(row, column, 0);
     }
   }
@@ -114,7 +81,7 @@ void ValidateGameState() {
   // added a germ to the jar that the level's count never had.
   for (auto& row : game.fallingLayer) {
     for (CellCode& code : row) {
-      if (code < 0 || code > HighestCode || IsGermCode(code))
+      if (code < 0 || code > HighestCode || IsGerm(code))
         code = 0;
     }
   }
@@ -180,13 +147,28 @@ void ValidateGameState() {
   // whose count said otherwise could neither end nor be played to its end; the
   // endless mode counts destroyed germs up from 0.
   game.score = Clamp(game.score, 0, HighestCount);
+  //
+  // Mended: the level mode's colour flags were taken from the file as they stood.
+  // A flag that said a colour was gone while its germs were still in the jar made
+  // that big germ vanish at the next update, and clearing the colour's real last
+  // germ later did nothing. Each flag now says whether a germ of its colour is in
+  // the jar, which is what a level just begun holds (it has germs of every
+  // colour) and what every check pass leaves, so a file the game wrote reads the
+  // same. The endless mode sets all three every update.
   if (game.level > 0) {
     int32_t germs = 0;
+    bool present[3] = {false, false, false};
     for (int row = 0; row < BoardRows; ++row) {
-      for (int column = 0; column < BoardColumns; ++column)
-        germs += IsGermCode(Cell(row, column)) ? 1 : 0;
+      for (int column = 0; column < BoardColumns; ++column) {
+        const CellCode code = Cell(row, column);
+        if (IsGerm(code)) {
+          germs += 1;
+          present[CodeColour(code) - 1] = true;
+        }
+      }
     }
     game.germsLeft = germs;
+    std::copy(std::begin(present), std::end(present), std::begin(game.germColourPresent));
   } else {
     game.germsLeft = Clamp(game.germsLeft, 0, HighestCount);
   }
@@ -220,17 +202,14 @@ void ValidateGameState() {
   // The deepest fallY at which the lowest piece still stands over row 12: just
   // above the height at which the layer's shift would take it one row further.
   const int mostRows = BoardRows - 1 - lowestPiece;
-  const auto shiftAt = [&](float y) {
-    return static_cast<int>((y - scale.boardTop) / scale.cellHeight);
-  };
   float lowestFallY = scale.boardTop + static_cast<float>(mostRows + 1) * scale.cellHeight;
-  while (shiftAt(lowestFallY) > mostRows) lowestFallY = std::nextafter(lowestFallY, 0.0f);
+  while (BoardRowAt(lowestFallY) > mostRows) lowestFallY = std::nextafter(lowestFallY, 0.0f);
   game.fallY = std::clamp(game.fallY, scale.boardTop, lowestFallY);
 
   // A falling piece lies over an empty cell of the board, or it would never find
   // a place to land; one that lies over a taken cell is dropped, and a half that
   // loses its partner that way stands alone.
-  const int32_t shift = static_cast<int32_t>((game.fallY - scale.boardTop) / scale.cellHeight);
+  const int32_t shift = BoardRowAt(game.fallY);
   for (int row = 0; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
       if (Cell(shift + row, column) != 0)

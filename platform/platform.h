@@ -165,6 +165,7 @@ uint32_t AcquireKeyboard();
 
 // Opens a file named in UTF-8, as std::fopen does ("rb", "wb"): Windows is
 // handed the name in wide characters, so a folder such as "Zoë" works there too.
+// Every file the game reads or writes is opened here.
 std::FILE* OpenFile(const char* path, const char* mode);
 // Replaces a file's contents all at once: a temporary file of its own name in the
 // same folder, flushed, put in place of the old one in one step (and the folder
@@ -172,6 +173,13 @@ std::FILE* OpenFile(const char* path, const char* mode);
 // in place, with errno saying why; the old file stays. Once it is in place the
 // save is made: a folder that cannot be flushed is only said on stderr.
 bool ReplaceFileContents(const char* path, const std::string& bytes);
+// The name of a temporary file that ReplaceFileContents makes for `path`: the
+// path, ".tarvanel-tmp-" and `unique`, six letters or digits of its own
+// (mkostemp's "XXXXXX" where the system fills them in). No player names a copy
+// of their own that way, so whatever has this form was left by a cut-short save.
+std::string TemporaryFileName(const std::string& path, const char* unique);
+// Whether `name` has that form for the file `fileName` (both without folders).
+bool IsTemporaryFileName(const std::string& name, const std::string& fileName);
 
 // Called after the game has written one of the player's files (the saved game,
 // a best score) in full: where files need one more step to last, such as the

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The life of one capsule: spawn, side moves, turns, the landing search, the
 // settle wait and the lock.
-#include <cmath>
-
 #include "rules/rules.h"
 #include "sound/sound.h"
 
@@ -156,9 +154,7 @@ void LockCapsule() {
 }
 
 int32_t CapsuleRowAt(int32_t y) {
-  const ScreenScale& scale = game.scale;
-  return static_cast<int32_t>(
-      std::trunc((static_cast<float>(y) - scale.boardTop) / scale.cellHeight));
+  return BoardRowAt(static_cast<float>(y));
 }
 
 void FollowCapsuleRow() {

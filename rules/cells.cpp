@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The cell codes: six consecutive codes per colour, the kind is the offset.
+#include <cmath>
+
 #include "rules/rules.h"
 
 int32_t CodeColour(CellCode code) {
@@ -25,4 +27,30 @@ CellCode CodeFor(int32_t colour, int32_t kind) {
 // A germ, a half and a single half of one colour all match each other.
 bool CodesMatch(CellCode a, CellCode b) {
   return a != 0 && b != 0 && CodeColour(a) == CodeColour(b);
+}
+
+bool PartnerOf(CellCode code, Partner* partner) {
+  if (!IsCapsulePiece(code))
+    return false;
+  switch (CodeKind(code)) {
+    case KindLeftHalf:
+      *partner = {0, 1, KindRightHalf};
+      return true;
+    case KindRightHalf:
+      *partner = {0, -1, KindLeftHalf};
+      return true;
+    case KindLowerHalf:
+      *partner = {-1, 0, KindUpperHalf};
+      return true;
+    case KindUpperHalf:
+      *partner = {1, 0, KindLowerHalf};
+      return true;
+    default:
+      return false;  // a single half stands alone
+  }
+}
+
+int32_t BoardRowAt(float y) {
+  const ScreenScale& scale = game.scale;
+  return static_cast<int32_t>(std::trunc((y - scale.boardTop) / scale.cellHeight));
 }

@@ -123,25 +123,14 @@ void MarkSingles() {
   for (int row = 0; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
       const CellCode code = Cell(row, column);
-      if (!IsCapsulePiece(code))
+      // A half whose partner's cell is empty is orphaned; so is a lower half in
+      // row 0, whose partner above the jar does not count, and a half whose
+      // partner would lie outside the jar, which reads empty.
+      Partner partner{};
+      if (!PartnerOf(code, &partner))
         continue;
-      bool orphan = false;
-      switch (CodeKind(code)) {
-        case KindLeftHalf:
-          orphan = Cell(row, column + 1) == 0;
-          break;
-        case KindRightHalf:
-          orphan = Cell(row, column - 1) == 0;
-          break;
-        case KindLowerHalf:
-          orphan = row == 0 || Cell(row - 1, column) == 0;
-          break;
-        case KindUpperHalf:
-          orphan = row == BoardRows - 1 || Cell(row + 1, column) == 0;
-          break;
-        default:
-          break;
-      }
+      const int partnerRow = row + partner.rowStep;
+      const bool orphan = partnerRow < 0 || Cell(partnerRow, column + partner.columnStep) == 0;
       if (orphan)
         SetCell(row, column, CodeFor(CodeColour(code), KindSingle));
     }

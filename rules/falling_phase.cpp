@@ -67,8 +67,7 @@ void LiftPieces() {
 
 void FallStep() {
   const ScreenScale& scale = game.scale;
-  game.fallShift =
-      static_cast<int32_t>(std::trunc((game.fallY - scale.boardTop) / scale.cellHeight));
+  game.fallShift = BoardRowAt(game.fallY);
 
   // Bottom row first, so a piece that lands can at once carry the stack above it.
   bool layerEmpty = true;

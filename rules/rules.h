@@ -16,18 +16,33 @@ enum CellKind : int32_t {
   KindSingle = 5,     // a half whose partner is gone
   KindGerm = 6,
 };
+constexpr CellCode HighestCode = 18;  // yellow's germ; every code above it is unknown
+
 int32_t CodeColour(CellCode code);   // 1..3 for codes 1..18
 int32_t CodeKind(CellCode code);     // 1..6 for codes 1..18
 bool IsGerm(CellCode code);          // a non-zero multiple of 6
 bool IsCapsulePiece(CellCode code);  // non-zero and not a multiple of 6
 CellCode CodeFor(int32_t colour, int32_t kind);
 bool CodesMatch(CellCode a, CellCode b);  // both pieces, of one colour
+// Where a capsule half's partner lies, one step away, and the kind it has there.
+struct Partner {
+  int rowStep;
+  int columnStep;
+  CellKind kind;
+};
+// False for a single half, a germ and an empty cell: they have no partner.
+bool PartnerOf(CellCode code, Partner* partner);
 
 // ---- Chance: the classic 15-bit C library generator ----
 void SeedRandom(uint32_t seed);
 int32_t Random();          // 0..32767
 int64_t CurrentSeconds();  // wall-clock seconds, derived from the platform's clocks
 void ReseedFromClock();    // SeedRandom(CurrentSeconds())
+
+// ---- Pixels and rows ----
+// The board row in which back-buffer height y lies (0 at the jar's top edge),
+// cut toward zero: the one rule for the capsule's row and the falling layer's shift.
+int32_t BoardRowAt(float y);
 
 // ---- Capsule control ----
 // The board row that a capsule whose top edge is at back-buffer height y lies in.

@@ -1,18 +1,29 @@
 // SPDX-License-Identifier: MIT
-#include <fstream>
+#include <cstdint>
+#include <cstdio>
 
+#include "persistence/number_reader.h"
+#include "platform/platform.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
 namespace {
 
+// The numbers of settings.cfg, read as stream extraction reads them: once one
+// read has failed every later one fails too.
+struct SettingsReader {
+  std::FILE* file;
+  bool failed = false;
+};
+
 // One formatted read into `value`. A read that fails leaves `value` as it was,
-// and once one read has failed every later one fails too: a short file repeats
-// its last number.
-void ReadInto(std::ifstream& file, int& value) {
-  int read = 0;
-  if (file >> read)
+// so a short file repeats its last number.
+bool ReadInto(SettingsReader& in, int& value) {
+  int32_t read = 0;
+  in.failed = in.failed || !ReadDecimal(in.file, &read);
+  if (!in.failed)
     value = read;
+  return !in.failed;
 }
 
 }  // namespace
@@ -23,14 +34,17 @@ void ReadSettings() {
   game.settings.fullScreen = false;
   game.settings.soundOn = true;
 
-  std::ifstream file("settings.cfg");
-  if (!file)
+  // Text mode, as the file has always been read: on Windows a CR LF is one line end.
+  std::FILE* file = platform::OpenFile("settings.cfg", "r");
+  if (file == nullptr)
     return;
+  SettingsReader in{file};
   int value = 0;
-  if (!(file >> value))
-    return;
-  game.settings.fullScreen = value != 0;
-  ReadInto(file, value);  // the second number has no effect
-  ReadInto(file, value);
-  game.settings.soundOn = value != 0;
+  if (ReadInto(in, value)) {
+    game.settings.fullScreen = value != 0;
+    ReadInto(in, value);  // the second number has no effect
+    ReadInto(in, value);
+    game.settings.soundOn = value != 0;
+  }
+  std::fclose(file);
 }

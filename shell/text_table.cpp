@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
@@ -145,9 +145,12 @@ void CopyText(char* entry, const std::string& text) {
 void ReadTextTable() {
   // local.ini is looked for in the working directory, not beside the program.
   std::string contents;
-  std::ifstream file("local.ini", std::ios::binary);
-  if (file)
-    contents.assign(std::istreambuf_iterator<char>(file), {});
+  if (std::FILE* file = platform::OpenFile("local.ini", "rb")) {
+    char block[4096];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
+      contents.append(block, got);
+    std::fclose(file);
+  }
 
   std::string values[TextEntries];
   for (int number = 1; number < TextEntries; ++number) {

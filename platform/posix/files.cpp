@@ -78,7 +78,7 @@ bool ReplaceFileContents(const char* path, const std::string& bytes) {
   // saving into one folder at once (two windows, two browser tabs) each write
   // their own temporary file, and neither can empty the file the other is about
   // to rename into place.
-  std::string temporary = std::string(path) + ".XXXXXX";
+  std::string temporary = TemporaryFileName(path, "XXXXXX");
   const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0)
     return false;

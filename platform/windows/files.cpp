@@ -37,6 +37,20 @@ int ErrnoOf(DWORD error) {
   }
 }
 
+// Six letters or digits for a temporary file's name, from the process and a
+// count: two games saving at once rarely pick the same, and when they do the
+// second makes its file under the next count.
+std::string UniqueLetters(unsigned count) {
+  constexpr char Digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  unsigned long long number = GetCurrentProcessId() * 1000003ull + count;
+  std::string letters(6, '0');
+  for (char& letter : letters) {
+    letter = Digits[number % 36];
+    number /= 36;
+  }
+  return letters;
+}
+
 }  // namespace
 
 std::FILE* OpenFile(const char* path, const char* mode) {
@@ -46,15 +60,14 @@ std::FILE* OpenFile(const char* path, const char* mode) {
 bool ReplaceFileContents(const char* path, const std::string& bytes) {
   const std::wstring target = windows::Wide(path);
   // The temporary file lies beside the real one, so the move only swaps names.
-  // Its name is its own (the process and a counter), and it is made new, never
+  // Its name is its own (from the process and a count), and it is made new, never
   // opened over another's: two games saving into one folder at once each write
   // their own.
   static unsigned counter = 0;
   std::wstring temporary;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary =
-        target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+    temporary = windows::Wide(TemporaryFileName(path, UniqueLetters(++counter).c_str()));
     file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)

@@ -17,7 +17,9 @@
 
 #include "input/input.h"
 #include "persistence/persistence.h"
+#include "platform/platform.h"
 #include "rules/rules.h"
+#include "sound/sound.h"
 #include "tests/persistence/work_folder.h"
 
 namespace {
@@ -55,7 +57,8 @@ void SetUpMidGame(int level, bool fallingPhase) {
   SetCell(12, 3, 6);                   // blue germ
   SetCell(12, 7, 11);                  // red single
   game.germsLeft = level > 0 ? 2 : 7;  // the two germs in the jar, or germs destroyed
-  game.germColourPresent[1] = false;
+  // No yellow germ is in the jar, and the last check pass said so.
+  game.germColourPresent[Yellow - 1] = false;
   game.capsule.horizontal = false;
   game.capsule.column = 6;
   game.capsule.y = 300;
@@ -162,9 +165,7 @@ void ExpectPlayableState() {
     EXPECT_GE(colour, 1);
     EXPECT_LE(colour, 3);
   }
-  const ScreenScale& scale = game.scale;
-  const int row =
-      static_cast<int>((static_cast<float>(capsule.y) - scale.boardTop) / scale.cellHeight);
+  const int row = CapsuleRowAt(capsule.y);
   EXPECT_GE(row, 0);
   EXPECT_LE(row, 12);
   EXPECT_GE(game.level, 0);
@@ -173,7 +174,7 @@ void ExpectPlayableState() {
   EXPECT_LE(game.speed, 3);
   EXPECT_TRUE(game.soundOption == 0 || game.soundOption == 1);
   ASSERT_TRUE(std::isfinite(game.fallY));
-  const int shift = static_cast<int>((game.fallY - scale.boardTop) / scale.cellHeight);
+  const int shift = BoardRowAt(game.fallY);
   for (int layerRow = 0; layerRow < BoardRows; ++layerRow) {
     for (int column = 0; column < BoardColumns; ++column) {
       if (FallingCell(layerRow, column) == 0)
@@ -338,7 +339,7 @@ TEST_F(SavedGame, FileCutAfterLineSevenKeepsTheNewGameForTheRest) {
   EXPECT_EQ(game.germsLeft, fresh.germsLeft);
   EXPECT_EQ(game.score, saved.score);
   // From line 8 on, what NewGame prepared.
-  EXPECT_EQ(game.germColourPresent[1], fresh.germColourPresent[1]);
+  EXPECT_EQ(game.germColourPresent[Yellow - 1], fresh.germColourPresent[Yellow - 1]);
   EXPECT_EQ(game.capsule.horizontal, fresh.capsule.horizontal);
   EXPECT_EQ(game.capsule.leftColour, fresh.capsule.leftColour);
   EXPECT_EQ(game.capsule.upperColour, fresh.capsule.upperColour);
@@ -500,17 +501,14 @@ TEST(SavedFloat, ReadsBackAsTheSameFloat) {
 // where the piece would lie inside the board and be dropped by the load.
 TEST_F(SavedGame, FallHeightJustAboveARowEndComesBackWithItsPieces) {
   const ScreenScale& scale = game.scale;
-  const auto shiftAt = [&](float y) {
-    return static_cast<int>((y - scale.boardTop) / scale.cellHeight);
-  };
   float fallY = 0.0f;
   int shift = 0;
   for (shift = 0; shift < 8; ++shift) {
     fallY = scale.boardTop + static_cast<float>(shift + 1) * scale.cellHeight;
-    while (shiftAt(fallY) > shift) fallY = std::nextafter(fallY, 0.0f);
+    while (BoardRowAt(fallY) > shift) fallY = std::nextafter(fallY, 0.0f);
     char sixDigits[32];
     std::snprintf(sixDigits, sizeof sixDigits, "%.6g", static_cast<double>(fallY));
-    if (shiftAt(std::strtof(sixDigits, nullptr)) > shift)
+    if (BoardRowAt(std::strtof(sixDigits, nullptr)) > shift)
       break;
   }
   ASSERT_LT(shift, 8) << "no row end where six digits round into the next row";
@@ -524,6 +522,7 @@ TEST_F(SavedGame, FallHeightJustAboveARowEndComesBackWithItsPieces) {
   SetFallingCell(4, 2, 17);  // a yellow single over row shift + 4 ...
   SetCell(shift + 5, 2, 6);  // ... that lands on this germ in the next frame
   game.germsLeft = 1;
+  game.germColourPresent[Red - 1] = game.germColourPresent[Yellow - 1] = false;
   WriteSavedGame();
   const GameState saved = game;
 
@@ -565,6 +564,65 @@ TEST_F(SavedGame, DamagedFileIsBroughtIntoRange) {
   }
 }
 
+// A level's colour flags come from its germs, not from the file: flags that say
+// a colour is gone while its germs are in the jar would make its big germ vanish
+// at once, and clearing its real last germ later would do nothing.
+TEST_F(SavedGame, LevelColourFlagsFollowTheGermsInTheJar) {
+  struct Case {
+    bool flagsInFile[3];
+    std::vector<int> germColours;
+    bool present[3];
+    int germdies;  // effects at the first update after the load
+  };
+  const Case cases[] = {
+      {{false, false, false}, {Blue, Red, Yellow}, {true, true, true}, 0},
+      {{true, false, true}, {Blue, Red, Yellow}, {true, true, true}, 0},
+      {{true, true, true}, {Blue, Red}, {true, true, false}, 1},
+  };
+  const auto germdies = [] {
+    int count = 0;
+    for (const fake::EffectRequest& request : fake::Get().effectRequests)
+      count += request.path == "sounds/germdie.wav" ? 1 : 0;
+    return count;
+  };
+  SetUpSound();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.germColours.size() << " colours, flags "
+                                    << c.flagsInFile[0] << c.flagsInFile[1] << c.flagsInFile[2]);
+    game = GameState{};
+    game.level = 2;
+    NewGame();
+    std::memset(game.board, 0, sizeof game.board);
+    int column = 0;
+    for (int colour : c.germColours) {
+      SetCell(12, column, CodeFor(colour, KindGerm));
+      column += 2;
+    }
+    std::copy(std::begin(c.flagsInFile), std::end(c.flagsInFile), game.germColourPresent);
+    WriteSavedGame();
+
+    game = GameState{};
+    NewGame();
+    ASSERT_TRUE(LoadSavedGame());
+    fake::Get().effectRequests.clear();
+    GameUpdate();
+    EXPECT_EQ(germdies(), c.germdies);
+    for (int colour = 0; colour < 3; ++colour) {
+      EXPECT_EQ(game.germColourPresent[colour], c.present[colour]) << colour;
+      EXPECT_EQ(game.colourGoneStage[colour] == -1, c.present[colour]) << colour;
+    }
+  }
+  // Red's real last germ goes with a run: then, and only then, its big germ vanishes.
+  for (int row = 8; row < 12; ++row) SetCell(row, 2, CodeFor(Red, KindSingle));
+  ResolveRuns();
+  fake::Get().effectRequests.clear();
+  GameUpdate();
+  EXPECT_EQ(germdies(), 1);
+  EXPECT_FALSE(game.germColourPresent[Red - 1]);
+  EXPECT_EQ(game.colourGoneStage[Red - 1], 0);
+  ForgetSound();
+}
+
 // A game saved full screen at 1024 x 768 and continued in an 800 x 600 window:
 // its pixels lie below the smaller jar, and they are brought back into it.
 TEST_F(SavedGame, FileFromALargerScreenIsBroughtBackIntoTheJar) {
@@ -587,7 +645,7 @@ TEST_F(SavedGame, FileFromALargerScreenIsBroughtBackIntoTheJar) {
     ExpectPlayableState();
     if (fallingPhase) {
       // Raised until the lowest piece (layer row 6) stands over row 12, and no more.
-      EXPECT_EQ(static_cast<int>((game.fallY - 63.16f) / 40.32f), 6);
+      EXPECT_EQ(BoardRowAt(game.fallY), 6);
       EXPECT_GT(game.fallY, 63.16f + 6.99f * 40.32f);
     } else {
       EXPECT_EQ(game.capsule.y, 586);  // the last pixel of row 12 a settling capsule keeps
@@ -645,22 +703,74 @@ TEST_F(SavedGame, SaveIntoAnUnlistableFolderIsMade) {
 }
 
 // A save cut short by a crash leaves its temporary file behind; the next start
-// removes it once it is a minute old, and nothing else.
+// removes it once it is a minute old. A player's own copies beside their files
+// stay whatever their names and ages, and so does what an older build's bare
+// six letters could have left: such a name is one a player might choose.
 TEST_F(SavedGame, LeftoverTemporaryFilesAreTidiedAtStart) {
-  const std::vector<std::string> old = {"savegame.sav.a1B2c3", "best.sav.XyZ789",
-                                        "best2.sav.000000"};
-  const std::vector<std::string> kept = {"savegame.sav", "best.sav", "savegame.sav.k3pt",
-                                         "notes.sav.abcdef", "savegame.sav.young1"};
-  for (const std::string& name : old) WriteFile(name.c_str(), "x");
-  for (const std::string& name : kept) WriteFile(name.c_str(), "x");
+  struct Case {
+    std::string name;
+    bool old;
+    bool tidied;
+  };
+  const Case cases[] = {
+      {"savegame.sav.tarvanel-tmp-a1B2c3", true, true},
+      {"best.sav.tarvanel-tmp-XyZ789", true, true},
+      {"best2.sav.tarvanel-tmp-000000", true, true},
+      {"savegame.sav.tarvanel-tmp-young1", false, false},  // a save in progress elsewhere
+      {"savegame.sav.backup", true, false},
+      {"best.sav.2024-05-01", true, false},
+      {"savegame.sav.level12", true, false},
+      {"best2.sav.mine", true, false},
+      {"savegame.sav.a1B2c3", true, false},              // an older build's leftover
+      {"savegame.sav.tarvanel-tmp-a1B2c", true, false},  // five of its own
+      {"savegame.sav.tarvanel-tmp-a1B2c3.bak", true, false},
+      {"savegame.sav.tarvanel-tmp-a1-2c3", true, false},
+      {"notes.sav.tarvanel-tmp-abcdef", true, false},
+      {"savegame.sav", true, false},
+      {"best.sav", true, false},
+  };
   const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
-  for (const std::string& name : old) std::filesystem::last_write_time(name, longAgo);
-  std::filesystem::last_write_time("savegame.sav.k3pt", longAgo);
-  std::filesystem::last_write_time("notes.sav.abcdef", longAgo);
+  std::vector<std::string> kept;
+  for (const Case& c : cases) {
+    WriteFile(c.name.c_str(), "x");
+    if (c.old)
+      std::filesystem::last_write_time(c.name, longAgo);
+    if (!c.tidied)
+      kept.push_back(c.name);
+  }
   TidyLeftoverSaves();
-  std::vector<std::string> expected = kept;
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(FilesInFolder(), expected);
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(FilesInFolder(), kept);
+}
+
+// A game killed in the middle of its save (here by the file size limit's
+// signal) leaves a real temporary file, and the tidy-up knows it as one.
+TEST_F(SavedGame, TemporaryFileOfAKilledSaveIsTidied) {
+  WriteFile("savegame.sav", "an older game");
+  const pid_t saver = fork();
+  ASSERT_GE(saver, 0);
+  if (saver == 0) {
+    const rlimit limit{100, 100};  // bytes; the save below is far longer
+    signal(SIGXFSZ, SIG_DFL);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    ReplaceFile("savegame.sav", std::string(4096, '7'));
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(saver, &status, 0), saver);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+  std::vector<std::string> names = FilesInFolder();
+  ASSERT_EQ(names.size(), 2u);
+  const std::string leftover = names[0] == "savegame.sav" ? names[1] : names[0];
+  EXPECT_TRUE(platform::IsTemporaryFileName(leftover, "savegame.sav")) << leftover;
+
+  TidyLeftoverSaves();
+  EXPECT_EQ(FilesInFolder().size(), 2u) << "a save in progress is never taken";
+  std::filesystem::last_write_time(
+      leftover, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+  TidyLeftoverSaves();
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"savegame.sav"});
+  EXPECT_EQ(ReadFile("savegame.sav"), "an older game");
 }
 
 // The disk fills up in the middle of a save: the write of the temporary file

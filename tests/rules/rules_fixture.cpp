@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tests/rules/rules_fixture.h"
 
-#include <cmath>
 #include <sstream>
 
 #include "input/input.h"
@@ -151,10 +150,7 @@ int RowTopY(int row) {
   // The first whole pixel that the capsule's row rule puts into `row`.
   const ScreenScale& scale = game.scale;
   int y = static_cast<int>(scale.boardTop + static_cast<float>(row) * scale.cellHeight) - 2;
-  while (static_cast<int>(std::trunc((static_cast<float>(y) - scale.boardTop) / scale.cellHeight)) <
-         row) {
-    ++y;
-  }
+  while (CapsuleRowAt(y) < row) ++y;
   return y;
 }
 

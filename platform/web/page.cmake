@@ -50,8 +50,7 @@ target_link_options(
   # Emscripten's own libraries, never its ports (they would download SDL).
   -sUSE_SDL=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-  # SDL's audio resumes the browser's audio context on the first key press, and
-  # the home asks the page for its languages with a string helper; the
+  # SDL's audio resumes the browser's audio context on the first key press; the
   # names begin with $, which CMake cannot pass through to the shell, so they
   # come from a file.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_functions.txt

@@ -31,7 +31,7 @@ EM_JS(void, TellPageEnded, (), {
 // browser's own, joined by colons into buffer, as much as fits (the preferred
 // come first).
 EM_JS(void, AskPageLanguages, (char* buffer, int size), {
-  const list = Module.tarvanelLanguages || navigator.languages || [navigator.language || ''];
+  const list = Module.tarvanelLanguages || navigator.languages || [];
   stringToUTF8(list.join(':'), buffer, size);
 });
 EM_JS(void, TellPageFileWritten, (const char* path), {

@@ -138,6 +138,10 @@ void LoadOptions() {
   if (platform::RunOptions(&text)) {
     if (!ParseOptionsText(text, &game.options, &error))
       std::fprintf(stderr, "tarvanel: the demo's options: %s, the defaults hold\n", error.c_str());
+    // What a played-back run shows does not hang on the machine it plays on:
+    // Automatic is English there, the words the game always showed.
+    if (game.options.language == LanguageAutomatic)
+      game.options.language = LanguageEnglish;
     return;
   }
   std::FILE* file = platform::OpenFile(OptionsFile, "rb");

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The game's keyboard codes: the indices of its 256-byte key table, which every
 // home fills from its keyboard, pads or touch controls and the game reads. The
@@ -181,10 +182,24 @@ std::string TemporaryFileName(const std::string& path, const char* unique);
 // Whether `name` has that form for the file `fileName` (both without folders).
 bool IsTemporaryFileName(const std::string& name, const std::string& fileName);
 
+// The file of the game's own data (a word table, say) by its name relative to
+// the game's folder, for the game to open: on Windows the player's folder
+// first, else the folder of the program; elsewhere the name itself.
+std::string GameDataFile(const char* path);
+
 // Called after the game has written one of the player's files (the saved game,
 // a best score) in full: where files need one more step to last, such as the
 // browser's storage, the platform takes it here.
 void FileWritten(const char* path);
+
+// ---- The system's language ----
+
+// The languages the player's system asks for, the preferred first, as locale
+// names ("de_AT.UTF-8", "fr", "C", "de-DE"): on Linux those gettext would try
+// (LANGUAGE's list unless the locale is C or POSIX, then LC_ALL, LC_MESSAGES or
+// LANG), on Windows the user's interface language, in the browser the page's
+// and the browser's languages. Empty when the system names none.
+std::vector<std::string> SystemLocales();
 
 // ---- Sound ----
 

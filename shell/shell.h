@@ -2,8 +2,19 @@
 // Application shell: start-up, the frame loop and the scene switch.
 #pragma once
 
-void ReadTextTable();  // local.ini in the working directory
-void ReadSettings();   // settings.cfg in the working directory
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The words of the language the options choose (Automatic: the system's): the
+// game's own table of that language (lang/LANGUAGE/local.ini of the game's
+// folder), unless the player's local.ini in the working directory is one they
+// edited, whose words then win.
+void ReadTextTable();
+// The language (LanguageEnglish or LanguageGerman) of the first locale name in
+// the list that names one of the game's languages or C; English when none does.
+int32_t LanguageOfLocales(const std::vector<std::string>& locales);
+void ReadSettings();  // settings.cfg in the working directory
 
 // False when the window, the surface or the keyboard cannot be made, or a title
 // picture is missing: the program then ends at once.

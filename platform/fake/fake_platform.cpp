@@ -263,4 +263,12 @@ void FileWritten(const char* path) {
   state.filesWritten.push_back(path);
 }
 
+std::string GameDataFile(const char* path) {
+  return path;  // the test's folder is the game's
+}
+
+std::vector<std::string> SystemLocales() {
+  return state.systemLocales;
+}
+
 }  // namespace platform

@@ -105,6 +105,9 @@ struct FakeState {
   // The options a played-back run would bring (RunOptions), or none.
   std::optional<std::string> playedOptions;
 
+  // The system's languages (SystemLocales), the preferred first.
+  std::vector<std::string> systemLocales;
+
   // Files the game reported as written, in order.
   std::vector<std::string> filesWritten;
 };

@@ -230,7 +230,7 @@ EOF
   check "local.ini is a copy, not a link" regular "$player/local.ini"
   check "settings.cfg is a copy, not a link" regular "$player/settings.cfg"
   check "the copies are the player's to edit" test -w "$player/settings.cfg"
-  for folder in textures sounds icons; do
+  for folder in textures sounds icons lang; do
     check "$folder linked to the installed data" link_to "$player/$folder" "$moved_data/$folder"
   done
   check "the game's writes land in the player's folder" regular "$player/best.sav"

@@ -92,6 +92,7 @@ TEST_F(Options, APlayedBackRunTakesItsOwnOptionsNotThePlayers) {
   EXPECT_EQ(LoadCatchingStderr(), "");
   EXPECT_EQ(game.options.pace, 50);
   EXPECT_FALSE(game.options.reducedMotion);
+  EXPECT_EQ(game.options.language, LanguageEnglish);  // not the machine's
   // A version 1 demo brings none: the defaults, as the game always was.
   fake::Get().playedOptions = "";
   LoadCatchingStderr();

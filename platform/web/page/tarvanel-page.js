@@ -482,6 +482,9 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     locateFile: (name) => name,
+    // The languages the game's Automatic follows: the page's own first (?lang=),
+    // then the browser's; the game picks its word table from them.
+    tarvanelLanguages: (asked !== null ? [asked] : []).concat(navigator.languages || []),
     preRun: [function () {
       const FS = Module.FS;
       FS.mkdir(storageFolder);
@@ -515,7 +518,6 @@
     }],
     onRuntimeInitialized: function () {
       const FS = Module.FS;
-      FS.writeFile(gameFolder + '/local.ini', FS.readFile('/lang/' + language + '/local.ini'));
       if (demo === null) {
         for (const name of playerFiles) {
           const stored = storageFolder + '/' + name;

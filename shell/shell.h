@@ -2,8 +2,20 @@
 // Application shell: start-up, the frame loop and the scene switch.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 void ReadTextTable();  // local.ini in the working directory
 void ReadSettings();   // settings.cfg in the working directory
+
+// The names the screens show for keys (key_names.cpp): a key of the keyboard or
+// a pad button; a set of a pad's buttons joined by '/'; and a text whose
+// {left}, {pad.turn} ... (every action, and {pad.move} for the pad's way to
+// move) are filled in with the player's keys.
+std::string KeyLabel(int code);
+std::string PadLabel(uint16_t buttons);
+std::string WithPlayersKeys(std::string_view text);
 
 // False when the window, the surface or the keyboard cannot be made, or a title
 // picture is missing: the program then ends at once.

@@ -6,8 +6,9 @@
 
 namespace demo {
 
-// The codes are the game's keyboard codes (the keyboard's scan codes); a pad's
-// buttons take the codes from 0xF0 up, which no keyboard key has.
+// The codes are the game's keyboard codes (the keyboard's scan codes); the
+// touch controls take the codes from 0xE0 up and a pad's buttons those from
+// 0xF0 up, which no keyboard key has.
 const KeyName Keys[] = {
     // Version 1: the game's own nine keys, in this order.
     {"Escape", 0x01}, {"Return", 0x1C}, {"F", 0x21}, {"Space", 0x39}, {"F5", 0x3F},
@@ -31,6 +32,11 @@ const KeyName Keys[] = {
     {"KeypadEnter", 0x9C}, {"RightControl", 0x9D}, {"KeypadDivide", 0xB5},
     {"RightAlt", 0xB8}, {"Home", 0xC7}, {"PageUp", 0xC9}, {"End", 0xCF},
     {"PageDown", 0xD1}, {"Insert", 0xD2}, {"Delete", 0xD3},
+    // The touch controls, each holding one action whatever keys the player
+    // gave it, in the order of the game's actions.
+    {"TouchLeft", 0xE0}, {"TouchRight", 0xE1}, {"TouchTurn", 0xE2}, {"TouchTurnBack", 0xE3},
+    {"TouchDrop", 0xE4}, {"TouchPause", 0xE5}, {"TouchSave", 0xE6}, {"TouchChoose", 0xE7},
+    {"TouchMore", 0xE8},
     // A pad's buttons.
     {"PadUp", 0xF0}, {"PadDown", 0xF1}, {"PadLeft", 0xF2}, {"PadRight", 0xF3},
     {"PadA", 0xF4}, {"PadB", 0xF5}, {"PadX", 0xF6}, {"PadY", 0xF7}, {"PadBack", 0xF8},

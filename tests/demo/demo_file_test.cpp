@@ -3,7 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
+#include <initializer_list>
+
 namespace {
+
+// A run's keys by their keyboard codes.
+std::bitset<256> Held(std::initializer_list<int> codes) {
+  std::bitset<256> keys;
+  for (int code : codes) keys.set(static_cast<size_t>(code));
+  return keys;
+}
 
 TEST(DemoFile, ReadsHeaderRunsKeysAndAway) {
   demo::Demo d;
@@ -21,8 +31,8 @@ TEST(DemoFile, ReadsHeaderRunsKeysAndAway) {
   EXPECT_EQ(d.tick, 5000u);
   ASSERT_EQ(d.runs.size(), 4u);
   EXPECT_EQ(d.runs[0], (demo::Run{300, 16, 0, false}));
-  EXPECT_EQ(d.runs[1], (demo::Run{1, 16, 1u << 1, false}));
-  EXPECT_EQ(d.runs[2], (demo::Run{40, 17, (1u << 6) | (1u << 7), false}));
+  EXPECT_EQ(d.runs[1], (demo::Run{1, 16, Held({0x1C}), false}));
+  EXPECT_EQ(d.runs[2], (demo::Run{40, 17, Held({0xD0, 0xCB}), false}));
   EXPECT_EQ(d.runs[3], (demo::Run{12, 16, 0, true}));
 }
 
@@ -32,7 +42,13 @@ TEST(DemoFile, FormattedDemoReadsBackTheSame) {
   d.height = 1080;
   d.seconds = 42;
   d.tick = 7;
-  d.runs = {{3, 16, 0, false}, {2, 17, 0x1FF, false}, {1, 0, 1u << 8, true}};
+  d.options = "pace = 50\nkey.left = A\n";
+  // The nine keys of the first version, then keys only the second knows: a
+  // letter, Tab, a touch control and pad buttons.
+  d.runs = {{3, 16, 0, false},
+            {2, 17, Held({0x01, 0x1C, 0x21, 0x39, 0x3F, 0xC8, 0xD0, 0xCB, 0xCD}), false},
+            {1, 0, Held({0xCD}), true},
+            {4, 16, Held({0x1E, 0x0F, 0xE7, 0xF4, 0xFF}), false}};
   std::string text = demo::FormatHeader(d);
   for (const demo::Run& run : d.runs) text += demo::FormatRun(run);
   demo::Demo back;
@@ -40,6 +56,7 @@ TEST(DemoFile, FormattedDemoReadsBackTheSame) {
   ASSERT_TRUE(demo::ParseDemo(text, &back, &error)) << error;
   EXPECT_EQ(back.width, 1920);
   EXPECT_EQ(back.seconds, 42);
+  EXPECT_EQ(back.options, d.options);
   EXPECT_EQ(back.runs, d.runs);
 }
 

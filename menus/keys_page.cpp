@@ -66,6 +66,7 @@ void TakeKey(int code) {
   else
     keys.keyboard[action] = code;
   game.takingKey = NotTaking;
+  game.keyRefused = false;
   ActOnGatedKey();  // the new key, still held, does not act on this page too
   PlayMenuEffect(EffectMenu);
   KeepKeys();

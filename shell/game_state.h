@@ -60,11 +60,11 @@ struct Capsule {
 // The words of the screens beyond the main menu's own, named in local.ini by the
 // key beside each (see WordKeys in shell/text_table.cpp).
 enum Word : int32_t {
-  WordMoreHint,      // the main page's foot: how to reach the More page
-  WordMoreTitle,     // the More page's title
-  WordOptions,       // the row and the page of the options
-  WordMoreNote,      // the More page's foot: its keys
-  WordLanguage,      // the options' rows and their values
+  WordMoreHint,   // the main page's foot: how to reach the More page
+  WordMoreTitle,  // the More page's title
+  WordOptions,    // the row and the page of the options
+  WordMoreNote,   // the More page's foot: its keys
+  WordLanguage,   // the options' rows and their values
   WordAutomatic,
   WordEnglish,
   WordGerman,
@@ -75,15 +75,15 @@ enum Word : int32_t {
   WordMotion,
   WordMotionFull,
   WordMotionReduced,
-  WordOptionsNote,   // the Options page's foot: its keys
-  WordKeysTitle,     // the Keys page
+  WordOptionsNote,  // the Options page's foot: its keys
+  WordKeysTitle,    // the Keys page
   WordKeyboard,
   WordPad,
   WordResetKeys,
-  WordPressKey,      // while a key is being taken
-  WordKeyInUse,      // a key refused because another action has it
-  WordKeysNote,      // the Keys page's foot: its keys
-  WordActionLeft,    // the actions, in the order of Action
+  WordPressKey,    // while a key is being taken
+  WordKeyInUse,    // a key refused because another action has it
+  WordKeysNote,    // the Keys page's foot: its keys
+  WordActionLeft,  // the actions, in the order of Action
   WordActionRight,
   WordActionTurn,
   WordActionTurnBack,
@@ -92,7 +92,7 @@ enum Word : int32_t {
   WordActionSave,
   WordActionChoose,
   WordActionMore,
-  WordKeyUp,         // the names of keys the screens show in the player's language
+  WordKeyUp,  // the names of keys the screens show in the player's language
   WordKeySpace,
   WordDPad,
   WordCount

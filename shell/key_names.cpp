@@ -17,10 +17,11 @@ struct KeySign {
   const char* sign;
 };
 constexpr KeySign KeySigns[] = {
-    {KeyLeft, "\u2190"},   {KeyRight, "\u2192"},  {KeyDown, "\u2193"},   {KeyEscape, "Esc"},
-    {KeyPadUp, "\u2191"},  {KeyPadDown, "\u2193"}, {KeyPadLeft, "\u2190"}, {KeyPadRight, "\u2192"},
-    {KeyPadLeftShoulder, "LB"}, {KeyPadRightShoulder, "RB"}, {KeyPadLeftTrigger, "LT"},
-    {KeyPadRightTrigger, "RT"}, {KeyPadLeftStick, "L3"},     {KeyPadRightStick, "R3"},
+    {KeyLeft, "\u2190"},         {KeyRight, "\u2192"},      {KeyDown, "\u2193"},
+    {KeyEscape, "Esc"},          {KeyPadUp, "\u2191"},      {KeyPadDown, "\u2193"},
+    {KeyPadLeft, "\u2190"},      {KeyPadRight, "\u2192"},   {KeyPadLeftShoulder, "LB"},
+    {KeyPadRightShoulder, "RB"}, {KeyPadLeftTrigger, "LT"}, {KeyPadRightTrigger, "RT"},
+    {KeyPadLeftStick, "L3"},     {KeyPadRightStick, "R3"},
 };
 
 constexpr uint16_t DPad =

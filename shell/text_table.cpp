@@ -173,8 +173,8 @@ void ReadTextTable() {
     if (line > 0)
       information += '\n';
     // The key lines name the player's own keys.
-    information += WithPlayersKeys(
-        ReadIniValue(contents, "main", "info" + std::to_string(line + 1), BuiltInInformation[line]));
+    information += WithPlayersKeys(ReadIniValue(contents, "main", "info" + std::to_string(line + 1),
+                                                BuiltInInformation[line]));
   }
   CopyText(game.text.information, InformationBytes, information);
 }

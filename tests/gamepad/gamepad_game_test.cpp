@@ -23,7 +23,6 @@
 
 namespace {
 
-
 // A game folder of the test's own: the built game's files linked in, so what
 // the game writes stays here.
 void LinkGameFiles() {

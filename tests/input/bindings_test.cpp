@@ -50,16 +50,32 @@ TEST_F(Bindings, TheShippedLayoutGivesTheGamesOwnKeys) {
   };
   const Case cases[] = {
       // The keyboard: its keys are the game's own, F too; other keys are none.
-      {KeyLeft, {KeyLeft}},           {KeyRight, {KeyRight}},   {KeySpace, {KeySpace}},
-      {KeyUp, {KeyUp}},               {KeyDown, {KeyDown}},     {KeyEscape, {KeyEscape}},
-      {KeyF5, {KeyF5}},               {KeyReturn, {KeyReturn}}, {KeyTab, {KeyTab}},
-      {KeyF, {KeyF}},                 {0x1E /* A */, {}},       {0x9C /* keypad Enter */, {}},
+      {KeyLeft, {KeyLeft}},
+      {KeyRight, {KeyRight}},
+      {KeySpace, {KeySpace}},
+      {KeyUp, {KeyUp}},
+      {KeyDown, {KeyDown}},
+      {KeyEscape, {KeyEscape}},
+      {KeyF5, {KeyF5}},
+      {KeyReturn, {KeyReturn}},
+      {KeyTab, {KeyTab}},
+      {KeyF, {KeyF}},
+      {0x1E /* A */, {}},
+      {0x9C /* keypad Enter */, {}},
       // The pad: the D-pad the arrows, A turns (and chooses, below), X turns
       // back, B and Start pause, Back saves, Y is More; the rest is no key.
-      {KeyPadUp, {KeyUp}},            {KeyPadDown, {KeyDown}},  {KeyPadLeft, {KeyLeft}},
-      {KeyPadRight, {KeyRight}},      {KeyPadX, {KeyUp}},       {KeyPadB, {KeyEscape}},
-      {KeyPadStart, {KeyEscape}},     {KeyPadBack, {KeyF5}},    {KeyPadY, {KeyTab}},
-      {KeyPadLeftShoulder, {}},       {KeyPadLeftTrigger, {}},  {KeyPadRightStick, {}},
+      {KeyPadUp, {KeyUp}},
+      {KeyPadDown, {KeyDown}},
+      {KeyPadLeft, {KeyLeft}},
+      {KeyPadRight, {KeyRight}},
+      {KeyPadX, {KeyUp}},
+      {KeyPadB, {KeyEscape}},
+      {KeyPadStart, {KeyEscape}},
+      {KeyPadBack, {KeyF5}},
+      {KeyPadY, {KeyTab}},
+      {KeyPadLeftShoulder, {}},
+      {KeyPadLeftTrigger, {}},
+      {KeyPadRightStick, {}},
       // The touch controls hold their actions' keys.
       {Touch(ActionLeft), {KeyLeft}},
       {Touch(ActionChoose), {KeyReturn}},
@@ -130,12 +146,16 @@ TEST_F(Bindings, AKeyOrButtonIsInUseWhenAnotherActionHasIt) {
     int32_t holder;
   };
   const Case cases[] = {
-      {ActionLeft, KeySpace, ActionTurn},   {ActionLeft, KeyLeft, -1},
-      {ActionLeft, 0x1E, -1},               {ActionSave, KeyPadB, ActionPause},
-      {ActionSave, KeyPadBack, -1},         {ActionSave, KeyPadLeftShoulder, -1},
+      {ActionLeft, KeySpace, ActionTurn},
+      {ActionLeft, KeyLeft, -1},
+      {ActionLeft, 0x1E, -1},
+      {ActionSave, KeyPadB, ActionPause},
+      {ActionSave, KeyPadBack, -1},
+      {ActionSave, KeyPadLeftShoulder, -1},
       {ActionDrop, KeyPadX, ActionTurnBack},
       // A pad's turning button also chooses, as A does.
-      {ActionChoose, KeyPadA, -1},          {ActionTurn, KeyPadA, -1},
+      {ActionChoose, KeyPadA, -1},
+      {ActionTurn, KeyPadA, -1},
       {ActionMore, KeyPadA, ActionTurn},
   };
   for (const Case& c : cases) {

@@ -99,8 +99,8 @@ TEST_F(Options, KeyLinesGiveTheBindingsOrTheDefaults) {
   struct Case {
     const char* name;
     const char* content;
-    int32_t leftKey;        // the keyboard's key for moving left
-    uint16_t turnButtons;   // the pad's buttons for turning
+    int32_t leftKey;       // the keyboard's key for moving left
+    uint16_t turnButtons;  // the pad's buttons for turning
     bool complains;
   };
   const KeyBindings d;
@@ -109,8 +109,8 @@ TEST_F(Options, KeyLinesGiveTheBindingsOrTheDefaults) {
       {"a letter and two buttons", "key.left = A\npad.turn = PadLeftTrigger  PadRightTrigger\n",
        0x1E, PadBit(KeyPadLeftTrigger) | PadBit(KeyPadRightTrigger), false},
       {"the arrows swapped", "key.left = Right\nkey.right = Left\n", KeyRight, a, false},
-      {"turning and choosing on one button", "pad.choose = PadA\npad.turn = PadA\n", KeyLeft,
-       a, false},
+      {"turning and choosing on one button", "pad.choose = PadA\npad.turn = PadA\n", KeyLeft, a,
+       false},
       {"a later version's action", "key.jump = J\nkey.left = J\n", 0x24, a, false},
       {"an unknown key", "key.left = Banana\n", d.keyboard[ActionLeft], a, true},
       {"a pad button on the keyboard", "key.left = PadA\n", KeyLeft, a, true},

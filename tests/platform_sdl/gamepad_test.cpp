@@ -89,10 +89,14 @@ TEST_F(SdlGamepad, TheLeftStickHoldsTheDPadPastAThirdOfItsTravel) {
     std::set<int> keys;
   };
   const Case cases[] = {
-      {-32768, 0, {KeyPadLeft}},    {32767, 0, {KeyPadRight}},
-      {0, -32768, {KeyPadUp}},      {0, 32767, {KeyPadDown}},
-      {-9000, 9000, {}},            {12000, -12000, {KeyPadRight, KeyPadUp}},
-      {30000, 9000, {KeyPadRight}}, {-20000, 30000, {KeyPadLeft, KeyPadDown}},
+      {-32768, 0, {KeyPadLeft}},
+      {32767, 0, {KeyPadRight}},
+      {0, -32768, {KeyPadUp}},
+      {0, 32767, {KeyPadDown}},
+      {-9000, 9000, {}},
+      {12000, -12000, {KeyPadRight, KeyPadUp}},
+      {30000, 9000, {KeyPadRight}},
+      {-20000, 30000, {KeyPadLeft, KeyPadDown}},
   };
   VirtualPad pad;
   for (const Case& c : cases) {

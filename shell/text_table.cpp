@@ -25,7 +25,7 @@ constexpr const char* BuiltInInformation[InformationLines] = {
     "Line up four of a colour, row or column;",
     "clear all germs to win; endless: until full.",
     "Move {left}{right}/{pad.move}, turn {turn}/{pad.turn} or {turn_back}/{pad.turn_back},",
-    "drop {drop}, pause {pause}/{pad.pause}, save {save}/{pad.save}, more {more}/{pad.more}.",
+    "drop {drop}, pause {pause}/{pad.pause}, save {save}/{pad.save}.",
     "By the Tarvanel team. Have fun!",
 };
 

@@ -10,8 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "input/input.h"
 #include "persistence/persistence.h"
 #include "persistence/player_files.h"
+#include "platform/demo/demo_file.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 
@@ -23,6 +25,10 @@ constexpr long LargestOptionsFile = 64 * 1024;
 constexpr const char* LanguageNames[] = {"automatic", "english", "deutsch"};
 constexpr const char* MotionNames[] = {"full", "reduced"};
 constexpr int32_t Paces[] = {100, 75, 50, 25};
+// The actions' names in "key.NAME" and "pad.NAME", in the order of Action. The
+// keys' own names are those of the demo files.
+constexpr const char* ActionNames[ActionCount] = {"left",  "right", "turn",   "turn_back", "drop",
+                                                  "pause", "save",  "choose", "more"};
 
 std::string_view Trim(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r");
@@ -51,6 +57,41 @@ bool IsOptionName(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
   });
+bool TakeKey(int action, std::string_view value, PlayerOptions* options) {
+  const int code = demo::KeyCodeOf(std::string(value));
+  // Escape is no key to take on the Keys page, but pausing has it from the start.
+  if (!KeyCanBeTaken(code, false) && !(code == KeyEscape && action == ActionPause))
+    return false;
+  options->keys.keyboard[action] = code;
+  return true;
+}
+
+// The buttons of one action: their names, separated by blanks.
+bool TakePadButtons(int action, std::string_view value, PlayerOptions* options) {
+  uint16_t buttons = 0;
+  std::istringstream names{std::string(value)};
+  for (std::string word; names >> word;) {
+    const int code = demo::KeyCodeOf(word);
+    if (!IsPadButton(code))
+      return false;
+    buttons = static_cast<uint16_t>(buttons | PadBit(code));
+  }
+  options->keys.pad[action] = buttons;
+  return buttons != 0;
+}
+
+// No key and no button is two actions' (but the pad's turning button, which
+// also chooses).
+bool KeysApart(const KeyBindings& keys) {
+  for (int32_t action = 0; action < ActionCount; ++action) {
+    if (ActionHolding(keys, action, keys.keyboard[action]) >= 0)
+      return false;
+    for (int code = KeyPadUp; code < KeyPadUp + PadButtons; ++code) {
+      if ((keys.pad[action] & PadBit(code)) != 0 && ActionHolding(keys, action, code) >= 0)
+        return false;
+    }
+  }
+  return true;
 }
 
 // One line's value into the options; false when the value is not one the
@@ -58,6 +99,19 @@ bool IsOptionName(std::string_view name) {
 // written by a later version still gives this one its options.
 bool TakeValue(std::string_view name, std::string_view value, PlayerOptions* options) {
   int32_t number = 0;
+  // An option's name is lowercase letters, digits, '_' and '.': anything else
+  // is no line of an options file.
+  for (char c : name) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.'))
+      return false;
+  }
+  if (name.starts_with("key.") || name.starts_with("pad.")) {
+    const bool pad = name.starts_with("pad.");
+    const int action = Choice(ActionNames, name.substr(4));
+    if (action < 0)
+      return true;  // an action of a later version
+    return pad ? TakePadButtons(action, value, options) : TakeKey(action, value, options);
+  }
   if (name == "language") {
     const int choice = Choice(LanguageNames, value);
     options->language = choice;
@@ -94,6 +148,17 @@ std::string OptionsText(const PlayerOptions& options) {
       << "effects = " << options.effectsVolume << '\n'
       << "pace = " << options.pace << '\n'
       << "motion = " << MotionNames[options.reducedMotion ? 1 : 0] << '\n';
+  for (int action = 0; action < ActionCount; ++action)
+    out << "key." << ActionNames[action] << " = " << demo::KeyNameOf(options.keys.keyboard[action])
+        << '\n';
+  for (int action = 0; action < ActionCount; ++action) {
+    out << "pad." << ActionNames[action] << " =";
+    for (int code = KeyPadUp; code < KeyPadUp + PadButtons; ++code) {
+      if ((options.keys.pad[action] & PadBit(code)) != 0)
+        out << ' ' << demo::KeyNameOf(code);
+    }
+    out << '\n';
+  }
   return out.str();
 }
 
@@ -126,6 +191,11 @@ bool ParseOptionsText(const std::string& text, PlayerOptions* options, std::stri
                "\") is not an option";
       return false;
     }
+  }
+  if (!KeysApart(options->keys)) {
+    *options = PlayerOptions{};
+    *error = "a key or a button is given to two actions";
+    return false;
   }
   return true;
 }

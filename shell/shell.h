@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The words of the language the options choose (Automatic: the system's): the
@@ -15,6 +16,14 @@ void ReadTextTable();
 // the list that names one of the game's languages or C; English when none does.
 int32_t LanguageOfLocales(const std::vector<std::string>& locales);
 void ReadSettings();  // settings.cfg in the working directory
+
+// The names the screens show for keys (key_names.cpp): a key of the keyboard or
+// a pad button; a set of a pad's buttons joined by '/'; and a text whose
+// {left}, {pad.turn} ... (every action, and {pad.move} for the pad's way to
+// move) are filled in with the player's keys.
+std::string KeyLabel(int code);
+std::string PadLabel(uint16_t buttons);
+std::string WithPlayersKeys(std::string_view text);
 
 // False when the window, the surface or the keyboard cannot be made, or a title
 // picture is missing: the program then ends at once.

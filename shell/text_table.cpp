@@ -22,12 +22,13 @@ constexpr size_t ValueBytes = 254;
 
 // The information page's lines in the game's own English. A local.ini written
 // before the page taught the game has no info1 .. info5: each missing line is
-// taken from here, so an older word table still shows how to play.
+// taken from here, so an older word table still shows how to play. The key
+// lines name each action's key by its {name}, filled in with the player's keys.
 constexpr const char* BuiltInInformation[InformationLines] = {
     "Line up four of a colour, row or column;",
     "clear all germs to win; endless: until full.",
-    "Move \u2190\u2192/D-pad, turn Space/A or Up/X,",
-    "drop \u2193, pause Esc/B/Start, save F5/Back.",
+    "Move {left}{right}/{pad.move}, turn {turn}/{pad.turn} or {turn_back}/{pad.turn_back},",
+    "drop {drop}, pause {pause}/{pad.pause}, save {save}/{pad.save}.",
     "By the Tarvanel team. Have fun!",
 };
 
@@ -70,6 +71,9 @@ constexpr WordEntry WordEntries[WordCount] = {
     {"action_save", "Save"},
     {"action_choose", "Choose"},
     {"action_more", "More"},
+    {"key_up", "Up"},
+    {"key_space", "Space"},
+    {"key_dpad", "D-pad"},
 };
 
 std::string_view Trim(std::string_view text) {
@@ -218,8 +222,8 @@ WordSources ChooseWordSources() {
   return {players.value_or(""), ""};
 }
 
-void CopyText(char* entry, const std::string& text) {
-  size_t length = std::min(text.size(), static_cast<size_t>(TextEntryBytes - 1));
+void CopyText(char* entry, size_t size, const std::string& text) {
+  size_t length = std::min(text.size(), size - 1);
   std::memcpy(entry, text.data(), length);
   entry[length] = '\0';
 }
@@ -236,15 +240,18 @@ void ReadTextTable() {
   values[13] += '\n' + values[14];
   values[27] += '\n' + values[28];
   for (int number = 1; number < TextEntries; ++number)
-    CopyText(game.text.entry[number], values[number]);
-  for (int word = 0; word < WordCount; ++word)
-    CopyText(game.text.word[word], words.Value(WordEntries[word].key, WordEntries[word].english));
+    CopyText(game.text.entry[number], TextEntryBytes, values[number]);
+  for (int word = 0; word < WordCount; ++word) {
+    CopyText(game.text.word[word], TextEntryBytes,
+             words.Value(WordEntries[word].key, WordEntries[word].english));
+  }
 
   std::string information;
   for (int line = 0; line < InformationLines; ++line) {
     if (line > 0)
       information += '\n';
-    information += words.Value("info" + std::to_string(line + 1), BuiltInInformation[line]);
+    // The key lines name the player's own keys.
+    information += WithPlayersKeys(words.Value("info" + std::to_string(line + 1), BuiltInInformation[line]));
   }
-  std::memcpy(game.text.information, information.c_str(), information.size() + 1);
+  CopyText(game.text.information, InformationBytes, information);
 }

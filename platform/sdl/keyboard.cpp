@@ -28,6 +28,7 @@ namespace {
 bool keyboardOpen = false;
 bool acquired = false;
 uint8_t tapped[256] = {};  // keys that went down since the last frame's snapshot
+uint8_t touchHeld[256] = {};  // the touch controls' codes (KeyTouchFirst ..) held now
 
 // The keys of the game's table: keyboard code and SDL scancode. The nine keys
 // the game has always read come first; the rest are the keys a player may give
@@ -169,11 +170,19 @@ void NoteKeyDown(int scancode) {
   }
 }
 
+void HoldTouchControl(int action, bool down) {
+  if (action < 0 || action >= KeyPadUp - KeyTouchFirst)
+    return;
+  touchHeld[KeyTouchFirst + action] = down ? 0x80 : 0;
+  if (down)
+    tapped[KeyTouchFirst + action] = 0x80;
+}
+
 void TakeFrameKeys(uint8_t table[256]) {
   int sdlKeys = 0;
   const Uint8* sdlState = SDL_GetKeyboardState(&sdlKeys);
   TranslateKeys(sdlState, sdlKeys, table);
-  for (int code = 0; code < 256; ++code) table[code] |= tapped[code];
+  for (int code = 0; code < 256; ++code) table[code] |= tapped[code] | touchHeld[code];
   std::memset(tapped, 0, sizeof tapped);
 }
 

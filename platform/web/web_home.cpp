@@ -15,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/home.h"
+#include "platform/sdl/keys.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/window.h"
 
@@ -38,6 +39,12 @@ EM_JS(void, TellPageFileWritten, (const char* path), {
   if (Module.tarvanelFileWritten)
     Module.tarvanelFileWritten(UTF8ToString(path));
 });
+
+// The page's touch controls hold the game's actions through this, not through
+// keys, so they do what they show whatever keys the player chose.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarvanel_touch(int action, int down) {
+  platform::sdl::HoldTouchControl(action, down != 0);
+}
 
 namespace platform {
 

@@ -80,6 +80,7 @@ TEST(DemoFile, FormattedDemoReadsBackTheSame) {
   ASSERT_TRUE(demo::ParseDemo(text, &back, &error)) << error;
   EXPECT_EQ(back.width, 1920);
   EXPECT_EQ(back.seconds, 42);
+  EXPECT_EQ(back.options, d.options);
   EXPECT_EQ(back.runs, d.runs);
   EXPECT_EQ(back.options, d.options);
 }

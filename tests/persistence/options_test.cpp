@@ -78,12 +78,60 @@ TEST_F(Options, AChangeIsWrittenWholeAndReadsBackTheSame) {
   game.options.effectsVolume = 0;
   game.options.pace = 25;
   game.options.reducedMotion = true;
+  game.options.keys.keyboard[ActionLeft] = 0x1E;  // A
+  game.options.keys.pad[ActionTurnBack] = PadBit(KeyPadLeftShoulder) | PadBit(KeyPadX);
   ASSERT_TRUE(WriteOptions());
+  EXPECT_NE(ReadFile("options.cfg").find("key.left = A\n"), std::string::npos);
+  EXPECT_NE(ReadFile("options.cfg").find("pad.turn_back = PadX PadLeftShoulder\n"),
+            std::string::npos);
   const PlayerOptions written = game.options;
   game.options = PlayerOptions{};
   EXPECT_EQ(LoadCatchingStderr(), "");
   EXPECT_EQ(OptionsText(game.options), OptionsText(written));
+  EXPECT_EQ(game.options.keys, written.keys);
   EXPECT_EQ(ReadFile("options.cfg").find("rubbish"), std::string::npos);
+}
+
+// The keys by the names of the demo files: one key of the keyboard and the
+// buttons of a pad for each action. A file that gives a key twice, or a key
+// the Keys page would refuse, is damaged.
+TEST_F(Options, KeyLinesGiveTheBindingsOrTheDefaults) {
+  struct Case {
+    const char* name;
+    const char* content;
+    int32_t leftKey;       // the keyboard's key for moving left
+    uint16_t turnButtons;  // the pad's buttons for turning
+    bool complains;
+  };
+  const KeyBindings d;
+  const uint16_t a = PadBit(KeyPadA);
+  const Case cases[] = {
+      {"a letter and two buttons", "key.left = A\npad.turn = PadLeftTrigger  PadRightTrigger\n",
+       0x1E, PadBit(KeyPadLeftTrigger) | PadBit(KeyPadRightTrigger), false},
+      {"the arrows swapped", "key.left = Right\nkey.right = Left\n", KeyRight, a, false},
+      {"turning and choosing on one button", "pad.choose = PadA\npad.turn = PadA\n", KeyLeft, a,
+       false},
+      {"a later version's action", "key.jump = J\nkey.left = J\n", 0x24, a, false},
+      {"an unknown key", "key.left = Banana\n", d.keyboard[ActionLeft], a, true},
+      {"a pad button on the keyboard", "key.left = PadA\n", KeyLeft, a, true},
+      {"a key on the pad", "pad.turn = Space\n", KeyLeft, a, true},
+      {"no button", "pad.turn =\n", KeyLeft, a, true},
+      {"the frame counter's F", "key.left = F\n", KeyLeft, a, true},
+      {"Escape away from pausing", "key.left = Escape\nkey.pause = P\n", KeyLeft, a, true},
+      {"a key given twice", "key.left = Space\n", KeyLeft, a, true},
+      {"a button given twice", "pad.save = PadB\n", KeyLeft, a, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("options.cfg", c.content);
+    const std::string said = LoadCatchingStderr();
+    EXPECT_EQ(game.options.keys.keyboard[ActionLeft], c.leftKey);
+    EXPECT_EQ(game.options.keys.pad[ActionTurn], c.turnButtons);
+    if (c.complains) {
+      EXPECT_EQ(game.options.keys, d);
+    }
+    EXPECT_EQ(said.empty(), !c.complains) << said;
+  }
 }
 
 TEST_F(Options, APlayedBackRunTakesItsOwnOptionsNotThePlayers) {

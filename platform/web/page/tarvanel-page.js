@@ -115,7 +115,16 @@
     ArrowLeft: ['ArrowLeft', 37], ArrowRight: ['ArrowRight', 39], ArrowDown: ['ArrowDown', 40],
     ' ': ['Space', 32], Enter: ['Enter', 13], Escape: ['Escape', 27], F5: ['F5', 116],
   };
+  // With the game running, a control holds its action itself (the game's
+  // tarvanel_touch, by the action's place in the game's list), so it does what
+  // it shows whatever keys the player gave the action.
+  const touchActions = { ArrowLeft: 0, ArrowRight: 1, ' ': 2, ArrowDown: 4, Escape: 5, F5: 6, Enter: 7, Tab: 8 };
   function sendKey(type, key) {
+    const touch = window.Module && window.Module._tarvanel_touch;
+    if (touch && key in touchActions) {
+      touch(touchActions[key], type === 'keydown' ? 1 : 0);
+      return;
+    }
     const [code, keyCode] = keyEvents[key];
     const event = new KeyboardEvent(type, { key: key, code: code, bubbles: true, cancelable: true });
     // SDL reads the legacy keyCode, which a constructed event leaves at 0.

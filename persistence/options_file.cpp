@@ -57,6 +57,8 @@ bool IsOptionName(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
   });
+}
+
 bool TakeKey(int action, std::string_view value, PlayerOptions* options) {
   const int code = demo::KeyCodeOf(std::string(value));
   // Escape is no key to take on the Keys page, but pausing has it from the start.

@@ -98,13 +98,14 @@ TEST(SdlKeyboard, EachKeyReachesTheTableAsItsOwnCodeAndTheWindowsKeysNever) {
       EXPECT_EQ(table[code] != 0, code == key.code) << SDL_GetScancodeName(key.scancode);
     }
   }
-  // Every key down: exactly the keys a demo can name, and no pad button; F11
-  // is the window's and never reaches the game.
+  // Every key down: exactly the keys a demo can name, but no pad button and no
+  // touch control; F11 is the window's and never reaches the game.
   std::fill(sdlState.begin(), sdlState.end(), 1);
   platform::sdl::TranslateKeys(sdlState.data(), SDL_NUM_SCANCODES, table);
   for (int code = 0; code < 256; ++code) {
     const char* name = demo::KeyNameOf(code);
-    const bool keyboardKey = name != nullptr && std::string(name).rfind("Pad", 0) != 0;
+    const bool keyboardKey = name != nullptr && std::string(name).rfind("Pad", 0) != 0 &&
+                             std::string(name).rfind("Touch", 0) != 0;
     EXPECT_EQ(table[code] != 0, keyboardKey) << code;
   }
   EXPECT_EQ(table[0x57], 0);  // F11

@@ -178,6 +178,8 @@ bool LoopTurn() {
     return !game.quitRequested;
   if (platform::BeginFrameInput()) {
     RunFrame();
+    if (afterFrame != nullptr)
+      afterFrame();
   } else {
     Shutdown();  // a played-back run has shown its last frame
   }
@@ -220,6 +222,7 @@ void RunFrame() {
 }
 
 void (*atRunEnd)() = nullptr;
+void (*afterFrame)() = nullptr;
 
 void Shutdown() {
   if (atRunEnd != nullptr) {

@@ -46,8 +46,7 @@ void RegionLuminances(const uint32_t* sampledRows, int width, int height,
       count[cell] += 1;
     }
   }
-  for (int i = 0; i < FrameLogRegions; ++i)
-    region[i] = count[i] > 0 ? sum[i] / count[i] : 0.0;
+  for (int i = 0; i < FrameLogRegions; ++i) region[i] = count[i] > 0 ? sum[i] / count[i] : 0.0;
 }
 
 const char* ScreenName() {

@@ -31,8 +31,7 @@ constexpr const char* Usage =
     "  --dump-state FILE    when the run ends, write the game state to FILE as JSON\n"
     "  --screenshot FILE    when the run ends, write the last frame to FILE as PNG\n"
     "  --effects-log FILE   write one line \"FRAME EFFECT\" per sound effect request\n"
-    "  --frame-log FILE     write one line per frame: its number, tick, screen and the\n"
-    "                       mean relative luminance of a 16 x 12 grid of its regions\n"
+    "  --frame-log FILE     write each frame's number, tick, screen and lightness\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n";
 

@@ -27,9 +27,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     for (const flashes::ScreenResult& result : flashes::CountByScreen(log)) {
-      auto known = std::find_if(screens.begin(), screens.end(), [&](const auto& screen) {
-        return screen.screen == result.screen;
-      });
+      auto known = std::find_if(screens.begin(), screens.end(),
+                                [&](const auto& screen) { return screen.screen == result.screen; });
       if (known == screens.end()) {
         screens.push_back(result);
       } else {

@@ -41,9 +41,9 @@ int MostInOnePeriod(const std::vector<uint32_t>& ticks);
 
 struct Frame {
   int64_t number = 0;
-  uint32_t tick = 0;             // milliseconds
-  std::string screen;            // "title", "game", ...
-  std::vector<double> regions;   // the grid's mean luminances, row after row
+  uint32_t tick = 0;            // milliseconds
+  std::string screen;           // "title", "game", ...
+  std::vector<double> regions;  // the grid's mean luminances, row after row
 };
 
 struct FrameLog {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <sstream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,7 +97,8 @@ void AddFrames(std::string* log, int* number, const char* screen, int frames,
     const bool on = (i / 7) % 2 == 1;
     for (int row = 0; row < 12; ++row) {
       for (int column = 0; column < 12; ++column) {
-        const bool flashing = std::find(lit.begin(), lit.end(), std::pair{column, row}) != lit.end();
+        const bool flashing =
+            std::find(lit.begin(), lit.end(), std::pair{column, row}) != lit.end();
         *log += " " + std::to_string(flashing && on ? light : 0.05);
       }
     }

@@ -46,9 +46,9 @@ TEST(FrameLog, EachRegionIsTheMeanOfItsOwnPart) {
   double region[FrameLogRegions];
   RegionLuminances(rows.data(), 800, 600, region);
   for (int i = 0; i < FrameLogRegions; ++i) {
-    const double expected = i == 2 * FrameLogColumns + 5   ? 1.0
+    const double expected = i == 2 * FrameLogColumns + 5    ? 1.0
                             : i == 11 * FrameLogColumns + 0 ? 0.2159 / 2
-                                                           : 0.0;
+                                                            : 0.0;
     EXPECT_NEAR(region[i], expected, 0.0001) << "region " << i;
   }
 }

@@ -181,6 +181,8 @@ bool LoopTurn() {
     return !game.quitRequested;
   if (platform::BeginFrameInput()) {
     RunFrame();
+    if (afterFrame != nullptr)
+      afterFrame();
   } else {
     Shutdown();  // a played-back run has shown its last frame
   }
@@ -223,6 +225,7 @@ void RunFrame() {
 }
 
 void (*atRunEnd)() = nullptr;
+void (*afterFrame)() = nullptr;
 
 void Shutdown() {
   if (atRunEnd != nullptr) {

@@ -35,3 +35,7 @@ void Shutdown();
 // Called once, at the start of the first Shutdown, while the drawing surface
 // still stands: the entry point writes what a recorded or played run asked for.
 extern void (*atRunEnd)();  // forgets the sound, releases surface and keyboard, ends the loop
+
+// Called after each frame the loop runs, once it is drawn and presented; the
+// entry point measures the picture there when asked to log the frames.
+extern void (*afterFrame)();

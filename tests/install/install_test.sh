@@ -147,6 +147,8 @@ check_layout() {
     check "metainfo with a web address: appstreamcli finds nothing to say" appstream_clean "$addressed"
     check "metainfo with a web address: the homepage" \
       grep -qF "<url type=\"homepage\">$homepage</url>" "$addressed"
+    check "metainfo with a web address: the accessibility page as its help" \
+      grep -qF "<url type=\"help\">$homepage/accessibility.md</url>" "$addressed"
     check "metainfo with a web address: the default screenshot is a game in progress" \
       test "$(grep -A2 '<screenshot type="default">' "$addressed" | grep -o '<image>.*</image>')" \
       == "<image>$homepage/screenshots/level10.png</image>"

@@ -58,6 +58,12 @@ const char* ScreenName() {
         return "new-game";
       if (game.menuPage == 2)
         return "information";
+      if (game.menuPage == 3)
+        return "more";
+      if (game.menuPage == 4)
+        return "options";
+      if (game.menuPage == 5)
+        return "keys";
       return "main-menu";
     case SceneGame:
       if (game.paused)

@@ -194,8 +194,8 @@ void DrawOptionsPage() {
     const uint32_t colour = row == game.moreItem ? NoteYellow : White;
     char value[TextEntryBytes];
     OptionValue(row, value, sizeof value);
-    Words(DrawTextMedium, WordText(RowWords[row]), 90, top, 440, top + 35, colour);
-    Words(DrawTextMedium, value, 450, top, 780, top + 35, colour);
+    Words(DrawTextMedium, WordText(RowWords[row]), 140, top, 460, top + 35, colour);
+    Words(DrawTextMedium, value, 470, top, 780, top + 35, colour);
   }
 }
 

@@ -7,10 +7,13 @@
 
 #include "platform/platform.h"  // the keyboard codes (KeyCode)
 
+struct KeyBindings;
+
 bool SetUpKeyboard();  // false when the keyboard cannot be opened
 void ReleaseKeyboard();
-// Fills game.KeyState (all zeros after a failed read) and returns the read's result
-// (platform::KeyboardOk or a failure code).
+// Reads the machine's keys into game.heldKeys and gives game.KeyState the
+// game's own keys by the player's bindings (all zeros after a failed read);
+// returns the read's result (platform::KeyboardOk or a failure code).
 uint32_t PollKeyboard();
 bool KeyboardReady();      // the keyboard was set up and not released
 bool IsKeyDown(int code);  // from the last poll
@@ -23,3 +26,18 @@ void ReleaseGateUnlessDown(std::initializer_list<int> releaseKeys);
 
 // The closing screen's poll: Escape ends the program.
 void ClosingScenePoll();
+
+// The player's bindings (bindings.cpp). PollKeyboard calls the first two.
+// Notes the pad's buttons of this frame's read, for the presses of "choose".
+void NotePadButtons();
+// game.KeyState from game.heldKeys: each action's own key is down while its
+// key, one of its pad buttons or its touch control is.
+void MapKeys();
+bool IsPadButton(int code);
+// The action other than `action` that has `code` (a key or a pad button) in
+// `keys`, or -1 when none has it.
+int32_t ActionHolding(const KeyBindings& keys, int32_t action, int code);
+// Whether a key can be given an action in the keyboard's column (`pad`
+// false) or a pad button in the pad's: not Escape, which cancels the taking,
+// nor F, the frame counter's. F11 never reaches the game: it is the window's.
+bool KeyCanBeTaken(int code, bool pad);

@@ -23,18 +23,22 @@ void ReleaseKeyboard() {
 }
 
 uint32_t PollKeyboard() {
+  std::memset(game.heldKeys, 0, sizeof game.heldKeys);
   std::memset(game.KeyState, 0, sizeof game.KeyState);
   if (!keyboardReady)
     return platform::KeyboardOk;
-  uint32_t result = platform::ReadKeyboard(game.KeyState);
+  uint32_t result = platform::ReadKeyboard(game.heldKeys);
   if (result != platform::KeyboardOk) {
     // A failed read sees no key down this frame; the keyboard is acquired again
     // now and the next frame's poll reads the keys.
-    std::memset(game.KeyState, 0, sizeof game.KeyState);
+    std::memset(game.heldKeys, 0, sizeof game.heldKeys);
     do {
       result = platform::AcquireKeyboard();
     } while (result == platform::KeyboardInputLost);
+    return result;
   }
+  NotePadButtons();
+  MapKeys();
   return result;
 }
 

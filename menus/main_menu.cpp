@@ -116,6 +116,8 @@ void DrawMainPage() {
   Words(DrawTextLarge, Text(4), 255, 440, 750, 500);
   Words(DrawTextLarge, Text(5), 265, 490, 750, 590);
   Words(DrawTextLarge, Text(6), 330, 540, 750, 590);
+  // The way to the further pages, at the foot beside the rows.
+  Words(DrawTextSmall, game.text.word[WordMoreHint], 560, 565, 795, 600, NoteYellow);
 }
 
 void DrawOptionsPage() {
@@ -157,7 +159,12 @@ void MainPageHandler() {
     game.menuItem = NextRow(MainRows);
   if (Acts(IsKeyDown(KeyUp)))
     game.menuItem = PreviousRow(MainRows);
-  ReleaseGateUnlessDown({KeyDown, KeyRight, KeyReturn, KeyUp});
+  // Tab opens the More page; the five rows keep their keys.
+  if (Acts(IsKeyDown(KeyTab))) {
+    game.menuPage = MorePage;
+    game.moreItem = 0;
+  }
+  ReleaseGateUnlessDown({KeyDown, KeyRight, KeyReturn, KeyUp, KeyTab});
 }
 
 void OptionsPageHandler() {
@@ -196,6 +203,7 @@ void DrawMenu() {
       DrawInformationPage();
       break;
     default:
+      DrawMorePages();
       break;
   }
   EndFrame();

@@ -7,10 +7,27 @@
 void TitleStep();
 void DrawTitle();
 
+// The menu's pages (game.menuPage): the main page, the new-game options and the
+// information page, then the pages beyond the More page.
+enum MenuPage : int32_t {
+  MainPage = 0,
+  NewGamePage = 1,
+  InformationPage = 2,
+  MorePage = 3,
+  OptionsPage = 4,
+  KeysPage = 5,
+};
+
 // Main menu.
 void MainPageHandler();
 void OptionsPageHandler();
 void DrawMenu();
+
+// The More page and the pages it leads to (more_pages.cpp, keys_page.cpp).
+void MorePagesHandler();
+bool DrawMorePages();  // false when the page is not one of them
+void KeysPageHandler();
+void DrawKeysPage();
 
 // Pause, level end and closing.
 void PauseHandler();

@@ -6,7 +6,32 @@
 #include "menus/menus.h"
 #include "shell/game_state.h"
 
+namespace {
+
+// Reduced motion: each picture shows at once and is held as long as the fading
+// sequence holds it fully shown, then the next shows at once.
+void StillTitleStep() {
+  const float s = game.SpeedClass;
+  game.titleFade = 255.0f;
+  game.titleHold += 1.0f;
+  if (game.titleStep <= 1) {
+    game.titleStep = 1;
+    if (game.titleHold > 110.0f * s) {
+      game.titleStep = 3;
+      game.titleHold = 0.0f;
+    }
+  } else if (game.titleHold > 70.0f * s) {
+    game.titleStep = 4;
+  }
+}
+
+}  // namespace
+
 void TitleStep() {
+  if (game.options.reducedMotion) {
+    StillTitleStep();
+    return;
+  }
   // The rules run in this order, each seeing what the ones before it changed.
   const float s = game.SpeedClass;
   const float fadeStep = 3.0f * s;

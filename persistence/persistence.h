@@ -18,6 +18,21 @@ void ValidateGameState();
 void ReadBestScore();
 void WriteBestScore(int32_t score);
 
+// options.cfg in the player's folder: the options of the Options page.
+struct PlayerOptions;
+std::string OptionsText(const PlayerOptions& options);
+// Only the lines of OptionsText that differ from the defaults'.
+std::string ChangedOptionsText(const PlayerOptions& options);
+// Reads options.cfg's text; a damaged one gives the defaults, false and one line
+// in `error` naming what is wrong.
+bool ParseOptionsText(const std::string& text, PlayerOptions* options, std::string* error);
+// game.options from options.cfg (or from the demo being played back). A
+// missing or damaged file gives the defaults and one line on stderr.
+void LoadOptions();
+// options.cfg written whole, the durable way the saves are; false (and one line
+// on stderr) when it could not be made.
+bool WriteOptions();
+
 // A player's file written all at once (platform::ReplaceFileContents), then
 // handed to the platform (platform::FileWritten).
 bool ReplaceFile(const char* path, const std::string& bytes);

@@ -12,12 +12,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The game's keyboard codes: the indices of its 256-byte key table, which every
-// home fills from its keyboard, pads or touch controls and the game reads. No
-// other key is ever read.
+// home fills from its keyboard, pads or touch controls and the game reads. The
+// main game reads only its nine keys; the further screens read Tab, and a key
+// the player gives an action may be any key that platform/demo names. The table
+// a home hands in holds the keys as they are on the machine; the game turns
+// them into its own keys by the player's bindings (input/bindings.cpp).
 enum KeyCode : int {
   KeyEscape = 0x01,
+  KeyTab = 0x0F,
   KeyReturn = 0x1C,
   KeyF = 0x21,
   KeySpace = 0x39,
@@ -26,7 +31,29 @@ enum KeyCode : int {
   KeyLeft = 0xCB,
   KeyRight = 0xCD,
   KeyDown = 0xD0,
+  // A touch control holds one action whatever keys the player gave it: the
+  // codes from 0xE0 up, in the order of the actions (Action in
+  // shell/game_state.h), which no keyboard key has.
+  KeyTouchFirst = 0xE0,
+  // A pad's buttons, from 0xF0 up; the left stick holds the D-pad's four.
+  KeyPadUp = 0xF0,
+  KeyPadDown = 0xF1,
+  KeyPadLeft = 0xF2,
+  KeyPadRight = 0xF3,
+  KeyPadA = 0xF4,
+  KeyPadB = 0xF5,
+  KeyPadX = 0xF6,
+  KeyPadY = 0xF7,
+  KeyPadBack = 0xF8,
+  KeyPadStart = 0xF9,
+  KeyPadLeftShoulder = 0xFA,
+  KeyPadRightShoulder = 0xFB,
+  KeyPadLeftTrigger = 0xFC,
+  KeyPadRightTrigger = 0xFD,
+  KeyPadLeftStick = 0xFE,
+  KeyPadRightStick = 0xFF,
 };
+constexpr int PadButtons = 16;  // KeyPadUp .. KeyPadRightStick
 
 namespace platform {
 
@@ -78,6 +105,10 @@ void RunFrames(bool (*frame)(), void (*ended)());
 // The switches of settings.cfg for this run: a played-back run replaces them
 // with its own, a recorded run notes them.
 void RunSwitches(bool* fullScreen, bool* soundOn);
+// The player's options for this run, as the text of options.cfg: a played-back
+// run hands back its own (true; none in a version 1 demo), a recorded run notes
+// `options` (the last call counts), a live one does nothing.
+bool RunOptions(std::string* options);
 
 // ---- Clocks ----
 
@@ -175,10 +206,24 @@ std::string TemporaryFileName(const std::string& path, const char* unique);
 // Whether `name` has that form for the file `fileName` (both without folders).
 bool IsTemporaryFileName(const std::string& name, const std::string& fileName);
 
+// The file of the game's own data (a word table, say) by its name relative to
+// the game's folder, for the game to open: on Windows the player's folder
+// first, else the folder of the program; elsewhere the name itself.
+std::string GameDataFile(const char* path);
+
 // Called after the game has written one of the player's files (the saved game,
 // a best score) in full: where files need one more step to last, such as the
 // browser's storage, the platform takes it here.
 void FileWritten(const char* path);
+
+// ---- The system's language ----
+
+// The languages the player's system asks for, the preferred first, as locale
+// names ("de_AT.UTF-8", "fr", "C", "de-DE"): on Linux those gettext would try
+// (LANGUAGE's list unless the locale is C or POSIX, then LC_ALL, LC_MESSAGES or
+// LANG), on Windows the user's interface language, in the browser the page's
+// and the browser's languages. Empty when the system names none.
+std::vector<std::string> SystemLocales();
 
 // ---- Sound ----
 
@@ -192,5 +237,8 @@ Effect LoadEffect(const char* path, int voices);
 void StartEffect(Effect effect);
 // Lets one effect go, voices and samples; CloseAudio lets them all go.
 void ReleaseEffect(Effect effect);
+// The loudness of every effect, in tenths of the file's own: 10 plays the
+// files as they are, 0 is silence.
+void SetEffectsVolume(int tenths);
 
 }  // namespace platform

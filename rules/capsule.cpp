@@ -176,12 +176,25 @@ void MoveCapsule() {
     game.settling = true;
     if (static_cast<float>(game.settleCounter) >= 3 * game.SpeedClass)
       LockSequence();
-  } else if (game.capsuleActive) {
+  } else if (game.capsuleActive && PaceStep()) {
     const float fall = game.SpeedClass * static_cast<float>(game.speed);
     const float fastFall = game.SpeedClass * static_cast<float>(game.fastDropFactor) *
                            static_cast<float>(game.fastDrop) * game.scale.sy;
     capsule.y = static_cast<int32_t>(static_cast<float>(capsule.y) + fall + fastFall);
   }
+}
+
+bool PaceStep() {
+  // At the full pace nothing is counted: the game is exactly as it always was.
+  if (game.options.pace >= 100)
+    return true;
+  // A slower pace moves in fewer frames, each by the full step, so the motion
+  // keeps its whole pixels and a demo at that pace plays back exactly.
+  game.paceCredit += game.options.pace;
+  if (game.paceCredit < 100)
+    return false;
+  game.paceCredit -= 100;
+  return true;
 }
 
 void LockSequence() {

@@ -111,6 +111,9 @@ void FallStep() {
   // and never empty, and no capsule would ever come again. The velocity keeps its
   // rule, but the layer descends at most cellHeight - 1 pixels a frame, so it
   // passes at most one row per frame.
+  // At a slower pace the layer waits out some frames, velocity and all.
+  if (!PaceStep())
+    return;
   const float step = std::min(game.fallVelocity, scale.cellHeight - 1.0f);
   game.fallY = game.fallY + step;
   game.fallVelocity = static_cast<float>(game.fallVelocity + 0.15 * game.SpeedClass);

@@ -99,6 +99,7 @@ void SwingGerm(int index) {
 
 void NewGame() {
   game.settleCounter = 0;
+  game.paceCredit = 0;
   game.capsulesSinceClear = 0;
   ReseedFromClock();
   game.nextLeftColour = Random() % 3 + 1;
@@ -195,9 +196,12 @@ void GameUpdate() {
 
   FollowCapsuleRow();
 
-  SwingGerm(Yellow - 1);
-  SwingGerm(Blue - 1);
-  SwingGerm(Red - 1);
+  // Reduced motion: the big germs stand where they are.
+  if (!game.options.reducedMotion) {
+    SwingGerm(Yellow - 1);
+    SwingGerm(Blue - 1);
+    SwingGerm(Red - 1);
+  }
 
   MoveCapsule();
 

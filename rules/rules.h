@@ -65,6 +65,11 @@ void FollowCapsuleRow();
 void MoveCapsule();
 void LockSequence();  // lock, check pass, orphan rule and lift: the falling phase begins
 
+// Whether the capsule or the falling layer moves in this frame at the player's
+// pace: in every frame at 100 %, in three of four at 75 %, and so on. Counts the
+// frame; call it once for each frame that would move.
+bool PaceStep();
+
 // ---- Check pass and falling phase ----
 bool ClearRowRun();
 bool ClearColumnRun();

@@ -7,7 +7,10 @@
 // program begins with.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "platform/platform.h"  // the game's keyboard codes (KeyCode)
 
 using CellCode = int32_t;  // 0 empty, 1..18 pieces (see rules/cells.h)
 
@@ -54,6 +57,47 @@ struct Capsule {
   int32_t lowerColour = 0;  // 1..3 while vertical, else 0
 };
 
+// The words of the screens beyond the main menu's own, named in local.ini by the
+// key beside each (see WordKeys in shell/text_table.cpp).
+enum Word : int32_t {
+  WordMoreHint,   // the main page's foot: how to reach the More page
+  WordMoreTitle,  // the More page's title
+  WordOptions,    // the row and the page of the options
+  WordMoreNote,   // the More page's foot: its keys
+  WordLanguage,   // the options' rows and their values
+  WordAutomatic,
+  WordEnglish,
+  WordGerman,
+  WordKeys,
+  WordMusicVolume,
+  WordEffectsVolume,
+  WordPace,
+  WordMotion,
+  WordMotionFull,
+  WordMotionReduced,
+  WordOptionsNote,  // the Options page's foot: its keys
+  WordKeysTitle,    // the Keys page
+  WordKeyboard,
+  WordPad,
+  WordResetKeys,
+  WordPressKey,    // while a key is being taken
+  WordKeyInUse,    // a key refused because another action has it
+  WordKeysNote,    // the Keys page's foot: its keys
+  WordActionLeft,  // the actions, in the order of Action
+  WordActionRight,
+  WordActionTurn,
+  WordActionTurnBack,
+  WordActionDrop,
+  WordActionPause,
+  WordActionSave,
+  WordActionChoose,
+  WordActionMore,
+  WordKeyUp,  // the names of keys the screens show in the player's language
+  WordKeySpace,
+  WordDPad,
+  WordCount
+};
+
 // Every word the game shows, by its key number in local.ini (string1 .. string28).
 constexpr int TextEntries = 29;
 constexpr int TextEntryBytes = 512;  // room for a joined entry: 254 + LF + 254 + NUL
@@ -64,6 +108,60 @@ constexpr int InformationBytes = InformationLines * 255;  // 254 a line, LF or N
 struct TextTable {
   char entry[TextEntries][TextEntryBytes] = {};  // single-byte text, NUL-terminated
   char information[InformationBytes] = {};       // single-byte text, NUL-terminated
+  char word[WordCount][TextEntryBytes] = {};     // the further screens' words, by Word
+};
+
+// What the player does with the keys. Each action has one key of the keyboard
+// and one button of a pad; the game's own keys (KeyCode) stand for the actions,
+// so the screens read an action as they always read its key.
+enum Action : int32_t {
+  ActionLeft,      // Left: move left
+  ActionRight,     // Right: move right
+  ActionTurn,      // Space: turn clockwise
+  ActionTurnBack,  // Up: turn anticlockwise, and up in the menus
+  ActionDrop,      // Down: drop fast, and down in the menus
+  ActionPause,     // Escape: pause, and back in the menus
+  ActionSave,      // F5: save the game
+  ActionChoose,    // Return: choose a menu row
+  ActionMore,      // Tab: the More page
+  ActionCount
+};
+
+enum Language : int32_t { LanguageAutomatic = 0, LanguageEnglish = 1, LanguageGerman = 2 };
+
+// The game's own key of each action, in the order of Action.
+constexpr std::array<int32_t, ActionCount> ActionKeys = {
+    KeyLeft, KeyRight, KeySpace, KeyUp, KeyDown, KeyEscape, KeyF5, KeyReturn, KeyTab};
+
+// A set of a pad's buttons: bit i is the button of code KeyPadUp + i.
+constexpr uint16_t PadBit(int code) {
+  return static_cast<uint16_t>(1u << (code - KeyPadUp));
+}
+
+// Which key of the keyboard and which buttons of a pad give each action. The
+// shipped layout is the game's own keys, and on a pad the D-pad (and the left
+// stick, which holds the D-pad's buttons) for the arrows, A to turn and to
+// choose, X to turn back, B and Start to pause, Back to save and Y for More.
+struct KeyBindings {
+  std::array<int32_t, ActionCount> keyboard = ActionKeys;
+  std::array<uint16_t, ActionCount> pad = {
+      PadBit(KeyPadLeft), PadBit(KeyPadRight),
+      PadBit(KeyPadA),    static_cast<uint16_t>(PadBit(KeyPadUp) | PadBit(KeyPadX)),
+      PadBit(KeyPadDown), static_cast<uint16_t>(PadBit(KeyPadB) | PadBit(KeyPadStart)),
+      PadBit(KeyPadBack), PadBit(KeyPadA),
+      PadBit(KeyPadY)};
+  bool operator==(const KeyBindings&) const = default;
+};
+
+// What the player chose on the Options page; kept in options.cfg in the
+// player's folder. The defaults are the game as it always was.
+struct PlayerOptions {
+  int32_t language = LanguageAutomatic;
+  int32_t musicVolume = 6;     // 0..10; 0 is silence
+  int32_t effectsVolume = 10;  // 0..10; 0 is silence
+  int32_t pace = 100;  // percent of the capsule's sinking and the pieces' fall: 100, 75, 50, 25
+  bool reducedMotion = false;  // the title shows its pictures at once; the big germs stand still
+  KeyBindings keys;
 };
 
 // The switches of settings.cfg.
@@ -89,6 +187,7 @@ struct GameState {
 
   TextTable text;
   Settings settings;
+  PlayerOptions options;
 
   // --- Graphics ---
   ScreenScale scale;
@@ -96,7 +195,14 @@ struct GameState {
   bool gameTexturesLoaded = false;  // the title sequence ended and loaded the game textures
 
   // --- Input ---
-  uint8_t KeyState[256] = {};  // by keyboard code; non-zero = key down
+  uint8_t KeyState[256] = {};  // the game's own keys (KeyCode) as the bindings give them
+  uint8_t heldKeys[256] = {};  // the machine's keys and pad buttons as the platform handed them
+  // The pad's buttons seen by the last two frames that read the keys, for
+  // "choose", which a pad button gives only in the first frame of its press.
+  int64_t padFrame = -1;        // game.frame of the last read
+  uint16_t padHeld = 0;         // buttons held then
+  int64_t padFrameBefore = -1;  // the read before that one
+  uint16_t padHeldBefore = 0;
   bool keyGate = false;        // while set, gated keys do not act
 
   // --- Game rules: the jar ---
@@ -132,6 +238,7 @@ struct GameState {
   bool gameOver = false;        // the game is lost
   bool victoryPending = true;   // the level-cleared effect has not played yet
   bool paused = false;          // the pause menu is up
+  int32_t paceCredit = 0;       // percent: the capsule or the pieces move once it reaches 100
   bool frameRateShown = false;  // F toggles the frame counter
   uint32_t randomState = 0;     // state of the game's one random generator
 
@@ -139,7 +246,11 @@ struct GameState {
   int32_t titleStep = 0;    // 0 logo in, 1 logo held/out, 2 loading in, 3 held, 4 done
   float titleFade = 0.0f;   // alpha of the title picture, 0..255 scale
   float titleHold = 0.0f;   // frames a title picture has been fully shown
-  int32_t menuPage = 0;     // 0 main, 1 new-game options, 2 information
+  int32_t menuPage = 0;     // 0 main, 1 new-game options, 2 information, MorePage..
+  int32_t moreItem = 0;     // highlighted row of the More, Options and Keys pages
+  int32_t keysColumn = 0;   // the Keys page: 0 the keyboard's column, 1 the pad's
+  int32_t takingKey = 0;    // the Keys page: 0, or taking its row's new key (keys_page.cpp)
+  bool keyRefused = false;  // the last key pressed there is another action's
   int32_t menuItem = 0;     // highlighted row (also the pause menu's)
   int32_t soundOption = 1;  // 0/1: effects play during a game
 };

@@ -72,6 +72,8 @@ void DispatchScene() {
         sceneHandlers.optionsPage();
       } else if (page == 2) {
         sceneHandlers.endOfLevel();  // on the information page it only leads back
+      } else if (page >= MorePage) {
+        sceneHandlers.morePages();
       }
       sceneHandlers.drawMenu();
       break;
@@ -111,7 +113,7 @@ void DispatchScene() {
 constexpr SceneHandlers GameHandlers = {
     TitleStep,      DrawTitle,        MainPageHandler,  OptionsPageHandler, EndOfLevelHandler,
     DrawMenu,       PauseHandler,     GameInput,        GameUpdate,         LevelClearedRule,
-    DrawGameScreen, ClosingScenePoll, DrawClosingScreen};
+    DrawGameScreen, ClosingScenePoll, DrawClosingScreen, MorePagesHandler};
 
 }  // namespace
 
@@ -123,6 +125,7 @@ SceneHandlers sceneHandlers = GameHandlers;
 
 bool StartUp() {
   TidyLeftoverSaves();
+  LoadOptions();  // before the words: they follow the chosen language
   ReadTextTable();
   ReadSettings();
   platform::RunSwitches(&game.settings.fullScreen, &game.settings.soundOn);
@@ -178,6 +181,8 @@ bool LoopTurn() {
     return !game.quitRequested;
   if (platform::BeginFrameInput()) {
     RunFrame();
+    if (afterFrame != nullptr)
+      afterFrame();
   } else {
     Shutdown();  // a played-back run has shown its last frame
   }
@@ -220,6 +225,7 @@ void RunFrame() {
 }
 
 void (*atRunEnd)() = nullptr;
+void (*afterFrame)() = nullptr;
 
 void Shutdown() {
   if (atRunEnd != nullptr) {

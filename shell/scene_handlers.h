@@ -18,6 +18,7 @@ struct SceneHandlers {
   void (*drawGameScreen)();
   void (*closingPoll)();
   void (*drawClosing)();
+  void (*morePages)();  // the More page and the pages it leads to
 };
 
 // The game's own handlers.

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,13 +22,58 @@ constexpr size_t ValueBytes = 254;
 
 // The information page's lines in the game's own English. A local.ini written
 // before the page taught the game has no info1 .. info5: each missing line is
-// taken from here, so an older word table still shows how to play.
+// taken from here, so an older word table still shows how to play. The key
+// lines name each action's key by its {name}, filled in with the player's keys.
 constexpr const char* BuiltInInformation[InformationLines] = {
     "Line up four of a colour, row or column;",
     "clear all germs to win; endless: until full.",
-    "Move \u2190\u2192/D-pad, turn Space/A or Up/X,",
-    "drop \u2193, pause Esc/B/Start, save F5/Back.",
+    "Move {left}{right}/{pad.move}, turn {turn}/{pad.turn} or {turn_back}/{pad.turn_back},",
+    "drop {drop}, pause {pause}/{pad.pause}, save {save}/{pad.save}.",
     "By the Tarvanel team. Have fun!",
+};
+
+// The further screens' words: their keys in local.ini and the game's own
+// English, which a word table without them (an older or a player's own) shows.
+struct WordEntry {
+  const char* key;
+  const char* english;
+};
+constexpr WordEntry WordEntries[WordCount] = {
+    {"more_hint", "Tab/Y: more"},
+    {"more_title", "More"},
+    {"options", "Options"},
+    {"more_note", "Return chooses, Escape goes back."},
+    {"language", "Language"},
+    {"automatic", "Automatic"},
+    {"english", "English"},
+    {"german", "Deutsch"},
+    {"keys", "Keys"},
+    {"music_volume", "Music volume"},
+    {"effects_volume", "Effects volume"},
+    {"pace", "Pace"},
+    {"motion", "Motion"},
+    {"motion_full", "Full"},
+    {"motion_reduced", "Reduced"},
+    {"options_note", "Left and Right change, Escape goes back."},
+    {"keys_title", "Keys"},
+    {"keyboard", "Keyboard"},
+    {"pad", "Pad"},
+    {"reset_keys", "Reset to defaults"},
+    {"press_key", "Press the new key, Escape cancels"},
+    {"key_in_use", "That key is in use"},
+    {"keys_note", "Return takes a key, Escape goes back."},
+    {"action_left", "Move left"},
+    {"action_right", "Move right"},
+    {"action_turn", "Turn"},
+    {"action_turn_back", "Turn back, up"},
+    {"action_drop", "Drop, down"},
+    {"action_pause", "Pause, back"},
+    {"action_save", "Save"},
+    {"action_choose", "Choose"},
+    {"action_more", "More"},
+    {"key_up", "Up"},
+    {"key_space", "Space"},
+    {"key_dpad", "D-pad"},
 };
 
 std::string_view Trim(std::string_view text) {
@@ -45,11 +93,11 @@ bool SameWord(std::string_view a, std::string_view b) {
 }
 
 // The value of `key` in the first section called `section` of an
-// initialisation file, or `fallback`. Section names and keys ignore case;
+// initialisation file, if it has one. Section names and keys ignore case;
 // blanks around keys and values go; a value wholly in matching quotes loses
 // them; lines starting with ';' or '#' are comments; the first match wins.
-std::string ReadIniValue(const std::string& contents, std::string_view section,
-                         std::string_view key, const char* fallback) {
+std::optional<std::string> ReadIniValue(const std::string& contents, std::string_view section,
+                                        std::string_view key) {
   bool inSection = false;
   bool sectionSeen = false;
   size_t start = 0;
@@ -90,12 +138,92 @@ std::string ReadIniValue(const std::string& contents, std::string_view section,
     }
     return std::string(value.substr(0, ValueBytes));
   }
-  return fallback;
+  return std::nullopt;
 }
 
-void SetEntry(int number, const std::string& text) {
-  char* entry = game.text.entry[number];
-  size_t length = std::min(text.size(), static_cast<size_t>(TextEntryBytes - 1));
+// The word tables the game itself put in a player's folder, by their digests
+// (below): on a first start the launcher (and on Windows the game) copies the
+// English table there, so a player who never touched it has one of these. Each
+// English table a released version shipped is listed, so that a copy an older
+// version made also follows the player's language. Add the digest of
+// lang/en/local.ini here whenever a release changes it.
+constexpr uint64_t ShippedEnglishTables[] = {
+    0x87768107f818233a,  // the first words: the menus, the game and the closing screen
+    0x075148757b830132,  // the information page teaches the game
+};
+
+// FNV-1a, 64 bits: enough to tell a table the game shipped from one a player wrote.
+uint64_t Digest(const std::string& bytes) {
+  uint64_t digest = 0xcbf29ce484222325;
+  for (const char byte : bytes) {
+    digest ^= static_cast<unsigned char>(byte);
+    digest *= 0x100000001b3;
+  }
+  return digest;
+}
+
+// A whole file's bytes, by its UTF-8 name (the program's folder on Windows may
+// be called anything); nothing when it cannot be opened.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::FILE* file = platform::OpenFile(path.c_str(), "rb");
+  if (file == nullptr)
+    return std::nullopt;
+  std::string bytes;
+  char block[4096];
+  for (size_t read = 0; (read = std::fread(block, 1, sizeof block, file)) > 0;)
+    bytes.append(block, read);
+  std::fclose(file);
+  return bytes;
+}
+
+// The game's own word table of a language, from the game's folder.
+std::optional<std::string> GamesOwnTable(int32_t language) {
+  return ReadWholeFile(platform::GameDataFile(language == LanguageGerman ? "lang/de/local.ini"
+                                                                         : "lang/en/local.ini"));
+}
+
+// Whether the player's local.ini is one of the game's own tables, unchanged:
+// one of this version's or an English one an earlier version shipped.
+bool IsGamesOwnCopy(const std::string& contents) {
+  for (const int32_t language : {LanguageEnglish, LanguageGerman}) {
+    if (contents == GamesOwnTable(language))
+      return true;
+  }
+  const uint64_t digest = Digest(contents);
+  return std::find(std::begin(ShippedEnglishTables), std::end(ShippedEnglishTables), digest) !=
+         std::end(ShippedEnglishTables);
+}
+
+// The words to show: the table read first, and where it has no word, the one
+// read next (the chosen language's, behind a player's own table).
+struct WordSources {
+  std::string first;
+  std::string second;
+  std::string Value(const std::string& key, const char* fallback) const {
+    if (std::optional<std::string> value = ReadIniValue(first, "main", key))
+      return *value;
+    return ReadIniValue(second, "main", key).value_or(fallback);
+  }
+};
+
+// The player's edited local.ini first, else the game's own table of the
+// chosen language; with neither, whatever local.ini there is.
+WordSources ChooseWordSources() {
+  const int32_t language = game.options.language == LanguageAutomatic
+                               ? LanguageOfLocales(platform::SystemLocales())
+                               : game.options.language;
+  // local.ini is looked for in the working directory, not beside the program.
+  std::optional<std::string> players = ReadWholeFile("local.ini");
+  std::optional<std::string> own = GamesOwnTable(language);
+  if (players && !IsGamesOwnCopy(*players))
+    return {std::move(*players), own.value_or("")};
+  if (own)
+    return {std::move(*own), ""};
+  return {players.value_or(""), ""};
+}
+
+void CopyText(char* entry, size_t size, const std::string& text) {
+  size_t length = std::min(text.size(), size - 1);
   std::memcpy(entry, text.data(), length);
   entry[length] = '\0';
 }
@@ -103,31 +231,27 @@ void SetEntry(int number, const std::string& text) {
 }  // namespace
 
 void ReadTextTable() {
-  // local.ini is looked for in the working directory, not beside the program.
-  std::string contents;
-  if (std::FILE* file = platform::OpenFile("local.ini", "rb")) {
-    char block[4096];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
-      contents.append(block, got);
-    std::fclose(file);
-  }
-
+  const WordSources words = ChooseWordSources();
   std::string values[TextEntries];
-  for (int number = 1; number < TextEntries; ++number) {
-    values[number] = ReadIniValue(contents, "main", "string" + std::to_string(number), MissingText);
-  }
+  for (int number = 1; number < TextEntries; ++number)
+    values[number] = words.Value("string" + std::to_string(number), MissingText);
   // Two entries are shown as two lines each: the second key's text goes under
   // the first after one line feed, and the second key is not shown on its own.
   values[13] += '\n' + values[14];
   values[27] += '\n' + values[28];
-  for (int number = 1; number < TextEntries; ++number) SetEntry(number, values[number]);
+  for (int number = 1; number < TextEntries; ++number)
+    CopyText(game.text.entry[number], TextEntryBytes, values[number]);
+  for (int word = 0; word < WordCount; ++word) {
+    CopyText(game.text.word[word], TextEntryBytes,
+             words.Value(WordEntries[word].key, WordEntries[word].english));
+  }
 
   std::string information;
   for (int line = 0; line < InformationLines; ++line) {
     if (line > 0)
       information += '\n';
-    information +=
-        ReadIniValue(contents, "main", "info" + std::to_string(line + 1), BuiltInInformation[line]);
+    // The key lines name the player's own keys.
+    information += WithPlayersKeys(words.Value("info" + std::to_string(line + 1), BuiltInInformation[line]));
   }
-  std::memcpy(game.text.information, information.c_str(), information.size() + 1);
+  CopyText(game.text.information, InformationBytes, information);
 }

@@ -61,9 +61,14 @@ void SetUpSound() {
     return;
   }
   bank.open = true;
+  ApplyVolumes();
   for (int id = 0; id < EffectCount; ++id) {
     bank.effects[id] = platform::LoadEffect(EffectFiles[id], VoicesPerEffect);
   }
+}
+
+void ApplyVolumes() {
+  platform::SetEffectsVolume(game.options.effectsVolume);
 }
 
 void ForgetSound() {

@@ -26,6 +26,8 @@ void CloseEffectsLog();
 // Opens the mixer and loads the effects when sound is switched on; clears
 // game.settings.soundOn when the mixer cannot open.
 void SetUpSound();
+// Hands the player's volumes (game.options) to the mixer.
+void ApplyVolumes();
 // Forgets every effect and closes the mixer.
 void ForgetSound();
 // Plays an effect on a free voice; an absent effect does nothing.

@@ -11,24 +11,35 @@
 // Blank lines and lines starting with '#' are ignored. See docs/demo-format.md.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace demo {
 
-// The keys a demo can hold, with their keyboard codes.
+// The newest version of the format; version 1 files play exactly as before.
+constexpr int LatestVersion = 2;
+
+// The keys a demo can hold, with their keyboard codes. Version 1 knows the first
+// FirstVersionKeys of them, the game's nine; version 2 knows them all.
 struct KeyName {
   const char* name;
   int code;
 };
-extern const KeyName Keys[9];
+extern const KeyName Keys[];
+extern const int KeyCount;
+constexpr int FirstVersionKeys = 9;
+// The name of a keyboard code, or null for a code no demo holds.
+const char* KeyNameOf(int code);
+// The keyboard code of a name, or -1.
+int KeyCodeOf(const std::string& name);
 
 struct Run {
-  uint32_t frames = 0;  // how many frames this line covers
-  uint32_t stepMs = 0;  // the tick advances by this much before each frame
-  uint16_t keys = 0;    // bit i set: Keys[i] is held
-  bool away = false;    // the window has no keyboard focus
+  uint32_t frames = 0;      // how many frames this line covers
+  uint32_t stepMs = 0;      // the tick advances by this much before each frame
+  std::bitset<256> keys;    // by keyboard code: held through these frames
+  bool away = false;        // the window has no keyboard focus
   bool operator==(const Run&) const = default;
 };
 
@@ -39,6 +50,10 @@ struct Demo {
   bool soundOn = true;
   int64_t seconds = 0;  // wall-clock seconds at start-up
   uint32_t tick = 0;    // millisecond tick at start-up
+  int version = LatestVersion;
+  // Version 2: the player's options the run began with, as the lines of
+  // options.cfg ("pace = 50\n"); empty means the default options.
+  std::string options;
   std::vector<Run> runs;
 };
 
@@ -47,6 +62,7 @@ struct Demo {
 bool ParseDemo(const std::string& text, Demo* demo, std::string* error);
 
 // The text of the header lines and of one run line, each ending in a line feed.
+// The header is written in the demo's version; a run line names its keys.
 std::string FormatHeader(const Demo& demo);
 std::string FormatRun(const Run& run);
 

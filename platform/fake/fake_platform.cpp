@@ -94,6 +94,12 @@ bool BeginFrameInput() {
 }
 
 void RunSwitches(bool*, bool*) {}
+bool RunOptions(std::string* options) {
+  if (!state.playedOptions)
+    return false;
+  *options = *state.playedOptions;
+  return true;
+}
 
 uint32_t Ticks() { return state.ticks; }
 int64_t StartupSeconds() { return state.startupSeconds; }
@@ -232,6 +238,8 @@ void ReleaseEffect(Effect effect) {
   state.effects.erase(effect);
 }
 
+void SetEffectsVolume(int tenths) { state.effectsVolume = tenths; }
+
 void StartEffect(Effect effect) {
   auto known = state.effects.find(effect);
   if (known == state.effects.end()) return;
@@ -253,6 +261,14 @@ void RunFrames(bool (*frame)(), void (*ended)()) {
 
 void FileWritten(const char* path) {
   state.filesWritten.push_back(path);
+}
+
+std::string GameDataFile(const char* path) {
+  return path;  // the test's folder is the game's
+}
+
+std::vector<std::string> SystemLocales() {
+  return state.systemLocales;
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -100,6 +101,12 @@ struct FakeState {
   std::map<platform::Effect, std::string> effects;
   std::map<platform::Effect, std::vector<uint32_t>> voiceBusyUntil;
   std::vector<EffectRequest> effectRequests;
+  int effectsVolume = 10;  // tenths, as the game last set it
+  // The options a played-back run would bring (RunOptions), or none.
+  std::optional<std::string> playedOptions;
+
+  // The system's languages (SystemLocales), the preferred first.
+  std::vector<std::string> systemLocales;
 
   // Files the game reported as written, in order.
   std::vector<std::string> filesWritten;

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -37,6 +38,8 @@ struct Sound {
 constexpr size_t Idle = static_cast<size_t>(-1);
 
 std::map<Effect, Sound> sounds;
+// The player's effects volume in tenths, read by the audio thread.
+std::atomic<Sint32> effectsTenths{10};
 Effect nextEffect = 1;
 SDL_AudioDeviceID device = 0;
 
@@ -74,8 +77,11 @@ void MixBlock(Sint16* out, size_t frames) {
         voice = Idle;
     }
   }
-  for (size_t sample = 0; sample < frames * MixChannels; ++sample)
-    out[sample] = static_cast<Sint16>(std::clamp<Sint32>(sums[sample], -32768, 32767));
+  const Sint32 tenths = effectsTenths.load(std::memory_order_relaxed);
+  for (size_t sample = 0; sample < frames * MixChannels; ++sample) {
+    out[sample] =
+        static_cast<Sint16>(std::clamp<Sint32>(sums[sample] * tenths / 10, -32768, 32767));
+  }
 }
 
 // Runs on the audio thread, with the device locked.
@@ -91,6 +97,10 @@ void Mix(void*, Uint8* stream, int bytes) {
 }
 
 }  // namespace
+
+void SetEffectsVolume(int tenths) {
+  effectsTenths.store(std::clamp(tenths, 0, 10), std::memory_order_relaxed);
+}
 
 bool OpenAudio() {
   if (device != 0)

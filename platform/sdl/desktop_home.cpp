@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // What the desktop does differently from the browser, for the rest of the SDL
 // layer: the bold face comes from fontconfig, a GPU shows itself by its device
-// node, and the files the game writes need no further step to last.
+// node, the files the game writes need no further step to last, and the
+// player's language is the one their environment gives gettext.
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/home.h"
@@ -79,6 +82,36 @@ void NameWindowClass(const char* className) {
 
 void FileWritten(const char* /*path*/) {
   // A renamed file in the player's folder is already where it lasts.
+}
+
+std::vector<std::string> SystemLocales() {
+  const auto value = [](const char* name) -> std::string_view {
+    const char* text = std::getenv(name);
+    return text != nullptr ? text : "";
+  };
+  // The locale of messages: the first of these that is set, else C.
+  std::string_view locale = value("LC_ALL");
+  if (locale.empty())
+    locale = value("LC_MESSAGES");
+  if (locale.empty())
+    locale = value("LANG");
+  if (locale.empty())
+    locale = "C";
+  std::vector<std::string> locales;
+  // LANGUAGE's list comes first, as gettext takes it, but only when the locale
+  // is not C or POSIX: there it asks for the untranslated words, whatever
+  // LANGUAGE says.
+  if (locale != "C" && locale != "POSIX") {
+    std::string_view list = value("LANGUAGE");
+    while (!list.empty()) {
+      const size_t colon = list.find(':');
+      if (const std::string_view name = list.substr(0, colon); !name.empty())
+        locales.emplace_back(name);
+      list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
+  }
+  locales.emplace_back(locale);
+  return locales;
 }
 
 }  // namespace platform

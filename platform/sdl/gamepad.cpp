@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Gamepads: a pad holds the game's own keys.
+// Gamepads: a pad holds its buttons, as keys of the game's table.
 //
 // Every pad SDL knows as a game controller (its mapping database, or the
 // player's own mapping in SDL_GAMECONTROLLERCONFIG) is opened when it appears
-// and let go when it goes. A pad adds no input of its own: once a frame the keys
-// its buttons and left stick hold join the keyboard's table, so the key gate,
-// the focus rule and the demo file treat them exactly as keys. A key held on
-// both the pad and the keyboard is one key held.
+// and let go when it goes. Once a frame the buttons it holds join the
+// keyboard's table under their own codes (KeyPadUp ..), so the key gate, the
+// focus rule and the demo file treat them exactly as keys, and the game gives
+// them their actions by the player's bindings. The left stick holds the D-pad's
+// buttons; a trigger pulled past half its travel holds its own. A button held
+// on two pads is one button held.
 #include <SDL.h>
 
 #include <algorithm>
@@ -21,51 +23,61 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr int NoKey = -1;
-
-struct ButtonKeys {
+struct ButtonCode {
   SDL_GameControllerButton button;
-  int held;     // the key held for as long as the button is
-  int pressed;  // a key held only in the first frame of a press, or NoKey
+  int code;
 };
-// A turns the capsule (Space), chooses in a menu and continues after a level
-// (Return); B and Start pause and go back (Escape); X turns the other way (Up);
-// Back saves the game (F5). A's Return is a press, not a hold: a player still
-// holding A from turning the last capsule would otherwise pass the level's
-// prompt the moment the key gate opens, which a keyboard player holding Space
-// cannot do.
-constexpr ButtonKeys ButtonMap[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyUp, NoKey},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyDown, NoKey},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyLeft, NoKey},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyRight, NoKey},
-    {SDL_CONTROLLER_BUTTON_A, KeySpace, KeyReturn},
-    {SDL_CONTROLLER_BUTTON_B, KeyEscape, NoKey},
-    {SDL_CONTROLLER_BUTTON_START, KeyEscape, NoKey},
-    {SDL_CONTROLLER_BUTTON_X, KeyUp, NoKey},
-    {SDL_CONTROLLER_BUTTON_BACK, KeyF5, NoKey},
+constexpr ButtonCode ButtonMap[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyPadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyPadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyPadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyPadRight},
+    {SDL_CONTROLLER_BUTTON_A, KeyPadA},
+    {SDL_CONTROLLER_BUTTON_B, KeyPadB},
+    {SDL_CONTROLLER_BUTTON_X, KeyPadX},
+    {SDL_CONTROLLER_BUTTON_Y, KeyPadY},
+    {SDL_CONTROLLER_BUTTON_BACK, KeyPadBack},
+    {SDL_CONTROLLER_BUTTON_START, KeyPadStart},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyPadLeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyPadRightShoulder},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, KeyPadLeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, KeyPadRightStick},
 };
 
-// The left stick holds an arrow once it is past about a third of its travel,
-// each axis on its own, so a stick at rest or drifting a little holds nothing.
+// The left stick holds a D-pad button once it is past about a third of its
+// travel, each axis on its own, so a stick at rest or drifting a little holds
+// nothing. A trigger holds its button past half its travel.
 constexpr int StickDeadZone = 32767 / 3;
+constexpr int TriggerPulled = 32767 / 2;
 
 struct Pads {
   bool started = false;                   // SDL's game controller part is up
   std::vector<SDL_GameController*> open;  // pads plugged in now
-  uint8_t pressedSinceFrame[256] = {};    // keys pressed since the last frame began
+  uint8_t pressedSinceFrame[256] = {};    // buttons pressed since the last frame began
 };
 Pads pads;
 
-// The arrows a stick position holds.
-void HoldStickKeys(SDL_GameControllerAxis axis, int value, uint8_t table[256]) {
-  const bool across = axis == SDL_CONTROLLER_AXIS_LEFTX;
-  if (!across && axis != SDL_CONTROLLER_AXIS_LEFTY)
-    return;
-  if (value < -StickDeadZone)
-    table[across ? KeyLeft : KeyUp] = 0x80;
-  if (value > StickDeadZone)
-    table[across ? KeyRight : KeyDown] = 0x80;
+// The buttons an axis position holds.
+void HoldAxisButtons(SDL_GameControllerAxis axis, int value, uint8_t table[256]) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+    case SDL_CONTROLLER_AXIS_LEFTY: {
+      const bool across = axis == SDL_CONTROLLER_AXIS_LEFTX;
+      if (value < -StickDeadZone)
+        table[across ? KeyPadLeft : KeyPadUp] = 0x80;
+      if (value > StickDeadZone)
+        table[across ? KeyPadRight : KeyPadDown] = 0x80;
+      break;
+    }
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      if (value > TriggerPulled)
+        table[axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? KeyPadLeftTrigger : KeyPadRightTrigger] =
+            0x80;
+      break;
+    default:
+      break;
+  }
 }
 
 void OpenPad(int deviceIndex) {
@@ -123,18 +135,15 @@ bool HandleGamepadEvent(const SDL_Event& event) {
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
       // A press and release between two frames still counts as held in the
-      // next one, as a short key tap does; a press's own key counts there only.
-      for (const ButtonKeys& map : ButtonMap) {
-        if (map.button != event.cbutton.button)
-          continue;
-        pads.pressedSinceFrame[map.held] = 0x80;
-        if (map.pressed != NoKey)
-          pads.pressedSinceFrame[map.pressed] = 0x80;
+      // next one, as a short key tap does.
+      for (const ButtonCode& map : ButtonMap) {
+        if (map.button == event.cbutton.button)
+          pads.pressedSinceFrame[map.code] = 0x80;
       }
       return true;
     case SDL_CONTROLLERAXISMOTION:
-      HoldStickKeys(static_cast<SDL_GameControllerAxis>(event.caxis.axis), event.caxis.value,
-                    pads.pressedSinceFrame);
+      HoldAxisButtons(static_cast<SDL_GameControllerAxis>(event.caxis.axis), event.caxis.value,
+                      pads.pressedSinceFrame);
       return true;
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERDEVICEREMAPPED:
@@ -145,13 +154,16 @@ bool HandleGamepadEvent(const SDL_Event& event) {
 }
 
 void AddGamepadKeys(uint8_t table[256]) {
+  constexpr SDL_GameControllerAxis HoldingAxes[] = {
+      SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT,
+      SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
   for (SDL_GameController* pad : pads.open) {
-    for (const ButtonKeys& map : ButtonMap) {
+    for (const ButtonCode& map : ButtonMap) {
       if (SDL_GameControllerGetButton(pad, map.button) != 0)
-        table[map.held] = 0x80;
+        table[map.code] = 0x80;
     }
-    for (SDL_GameControllerAxis axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY})
-      HoldStickKeys(axis, SDL_GameControllerGetAxis(pad, axis), table);
+    for (SDL_GameControllerAxis axis : HoldingAxes)
+      HoldAxisButtons(axis, SDL_GameControllerGetAxis(pad, axis), table);
   }
   for (int key = 0; key < 256; ++key)
     table[key] = static_cast<uint8_t>(table[key] | pads.pressedSinceFrame[key]);

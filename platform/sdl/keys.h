@@ -22,14 +22,17 @@ bool WindowHasKeyboardFocus();
 void KeyboardFocusLost();
 // Called by the event pump for every key that goes down (an SDL scancode).
 void NoteKeyDown(int scancode);
+// A touch control of the page holds or lets go of one action (its place in
+// the game's list of actions), whatever keys the player gave it.
+void HoldTouchControl(int action, bool down);
 // The frame's keys: those held now and those tapped since the last call.
 void TakeFrameKeys(uint8_t table[256]);
 
 // The keyboard table: SDL's key state (indexed by scancode) into the 256-byte
-// table indexed by the game's keyboard codes. Only the game's nine keys are read.
+// table indexed by the game's keyboard codes: the keys of GameKeys (keyboard.cpp).
 void TranslateKeys(const uint8_t* sdlState, int sdlKeys, uint8_t table[256]);
 
-// Gamepads (gamepad.cpp): each pad holds some of the game's keys.
+// Gamepads (gamepad.cpp): each pad holds its buttons' codes (KeyPadUp ..).
 // Starts SDL's game controller part; pads plugged in now or later are then
 // announced as events. Not while a demo is played back.
 void StartGamepads();
@@ -37,7 +40,7 @@ void StopGamepads();
 // Opens and lets go of pads as they come and go, and notes presses that may
 // not last until the next frame. True for a pad's event.
 bool HandleGamepadEvent(const SDL_Event& event);
-// Adds the keys the pads hold (or pressed since the last frame) to the table.
+// Adds the buttons the pads hold (or pressed since the last frame) to the table.
 void AddGamepadKeys(uint8_t table[256]);
 int GamepadsOpen();
 

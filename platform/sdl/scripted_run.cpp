@@ -9,9 +9,11 @@
 // them from the demo instead, so the same frames run with the same results.
 #include <SDL.h>
 
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/demo/demo_file.h"
 #include "platform/platform.h"
@@ -38,6 +40,7 @@ struct ScriptedRun {
   bool headerWritten = false;
   bool fullScreen = false;  // the switches of the recorded run
   bool soundOn = true;
+  std::string options;    // the options the recorded run began with
   demo::Run pending;      // frames not yet written, all alike
   bool headless = false;  // asked for no window on a display
 };
@@ -47,11 +50,12 @@ ScriptedRun run;
 // program loses at most about a second of its demo.
 constexpr uint32_t MaxFramesPerLine = 60;
 
-uint16_t KeyBits(const uint8_t keys[256]) {
-  uint16_t bits = 0;
-  for (int k = 0; k < 9; ++k) {
+// The keys a demo can name: a key of no name is not recorded.
+std::bitset<256> KeyBits(const uint8_t keys[256]) {
+  std::bitset<256> bits;
+  for (int k = 0; k < demo::KeyCount; ++k) {
     if (keys[demo::Keys[k].code])
-      bits = static_cast<uint16_t>(bits | (1u << k));
+      bits.set(static_cast<size_t>(demo::Keys[k].code));
   }
   return bits;
 }
@@ -78,6 +82,7 @@ void WriteHeader() {
   header.soundOn = run.soundOn;
   header.seconds = StartupSeconds();
   header.tick = StartupTicks();
+  header.options = run.options;
   WriteLine(demo::FormatHeader(header));
   run.headerWritten = true;
 }
@@ -170,6 +175,16 @@ void RunSwitches(bool* fullScreen, bool* soundOn) {
   }
 }
 
+bool RunOptions(std::string* options) {
+  if (run.mode == Mode::PlayingBack) {
+    *options = run.demo.options;
+    return true;
+  }
+  if (run.mode == Mode::Recording)
+    run.options = *options;
+  return false;
+}
+
 bool BeginFrameInput() {
   sdl::FrameInput& frame = run.frame;
   if (run.mode == Mode::PlayingBack) {
@@ -183,9 +198,9 @@ bool BeginFrameInput() {
     frame.tick += line.stepMs;
     frame.focused = !line.away;
     std::memset(frame.keys, 0, sizeof frame.keys);
-    for (int k = 0; k < 9; ++k) {
-      if (line.keys & (1u << k))
-        frame.keys[demo::Keys[k].code] = 0x80;
+    for (size_t code = 0; code < 256; ++code) {
+      if (line.keys.test(code))
+        frame.keys[code] = 0x80;
     }
     return true;
   }

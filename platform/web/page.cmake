@@ -25,16 +25,16 @@ set(web_dir ${CMAKE_SOURCE_DIR}/platform/web)
 set_target_properties(tarvanel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARVANEL_WEB_SITE} SUFFIX ".js")
 
 # The packed file system, read-only for the game: its folder /game (the working
-# directory), both word tables under /lang; the page copies the player's language
-# to /game/local.ini before the game starts.
+# directory) with both word tables under /game/lang, where the game picks the
+# one of the player's language.
 set(packed
     ${TARVANEL_WEB_GAME_DIR}/textures@/game/textures
     ${TARVANEL_WEB_GAME_DIR}/sounds@/game/sounds
     ${TARVANEL_WEB_GAME_DIR}/settings.cfg@/game/settings.cfg
     ${TARVANEL_WEB_FONT}@/game/fonts/LiberationSans-Bold.ttf
     ${TARVANEL_WEB_FONT_LICENCE}@/game/fonts/LICENSE
-    ${CMAKE_SOURCE_DIR}/lang/en/local.ini@/lang/en/local.ini
-    ${CMAKE_SOURCE_DIR}/lang/de/local.ini@/lang/de/local.ini)
+    ${CMAKE_SOURCE_DIR}/lang/en/local.ini@/game/lang/en/local.ini
+    ${CMAKE_SOURCE_DIR}/lang/de/local.ini@/game/lang/de/local.ini)
 set(preload "")
 foreach(item ${packed})
   list(APPEND preload "SHELL:--preload-file ${item}")

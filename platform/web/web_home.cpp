@@ -2,7 +2,8 @@
 // The platform's home in the browser, for the SDL layer built with Emscripten:
 // the frames run once per display frame of the browser, the bold face comes with
 // the page's packed data, the browser draws with WebGL, and a file the game has
-// written is handed to the page, which keeps it in the browser's storage.
+// written is handed to the page, which keeps it in the browser's storage. The
+// player's languages are the page's.
 // The page (page/tarvanel-page.js) provides the Module.tarvanel* functions.
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -10,9 +11,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/home.h"
+#include "platform/sdl/keys.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/window.h"
 
@@ -25,10 +28,23 @@ EM_JS(void, TellPageEnded, (), {
   if (Module.tarvanelEnded)
     Module.tarvanelEnded();
 });
+// The languages the page hands the game (Module.tarvanelLanguages), else the
+// browser's own, joined by colons into buffer, as much as fits (the preferred
+// come first).
+EM_JS(void, AskPageLanguages, (char* buffer, int size), {
+  const list = Module.tarvanelLanguages || navigator.languages || [];
+  stringToUTF8(list.join(':'), buffer, size);
+});
 EM_JS(void, TellPageFileWritten, (const char* path), {
   if (Module.tarvanelFileWritten)
     Module.tarvanelFileWritten(UTF8ToString(path));
 });
+
+// The page's touch controls hold the game's actions through this, not through
+// keys, so they do what they show whatever keys the player chose.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarvanel_touch(int action, int down) {
+  platform::sdl::HoldTouchControl(action, down != 0);
+}
 
 namespace platform {
 
@@ -140,6 +156,20 @@ void RunFrames(bool (*frame)(), void (*ended)()) {
 
 void FileWritten(const char* path) {
   TellPageFileWritten(path);
+}
+
+std::vector<std::string> SystemLocales() {
+  char text[512] = {};
+  AskPageLanguages(text, sizeof text);
+  std::vector<std::string> locales;
+  const std::string list = text;
+  for (size_t start = 0; start < list.size();) {
+    const size_t colon = std::min(list.find(':', start), list.size());
+    if (colon > start)
+      locales.push_back(list.substr(start, colon - start));
+    start = colon + 1;
+  }
+  return locales;
 }
 
 }  // namespace platform

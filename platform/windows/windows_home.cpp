@@ -3,12 +3,14 @@
 // the game's own data (pictures, sounds, the font) lies beside the program while
 // the player's files are in the working folder (entry.cpp makes it
 // %APPDATA%\Tarvanel), every Windows machine draws with Direct3D, there is no
-// X or Wayland display to name, and a replaced file is already where it lasts.
+// X or Wayland display to name, a replaced file is already where it lasts, and
+// the player's language is their interface language.
 #include <SDL.h>
 #include <windows.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/home.h"
@@ -71,6 +73,15 @@ void SetEnvironment(const char* name, const char* value) {
 
 void FileWritten(const char* /*path*/) {
   // A moved file in the player's folder is already where it lasts.
+}
+
+std::vector<std::string> SystemLocales() {
+  // The language of the user's menus and dialogs, by its name ("de-DE").
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  const LCID locale = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+  if (LCIDToLocaleName(locale, name, LOCALE_NAME_MAX_LENGTH, 0) == 0)
+    return {};
+  return {windows::Utf8(name)};
 }
 
 }  // namespace platform

@@ -4,7 +4,8 @@
 // With no arguments the game simply runs. The options record a run into a demo
 // file, play one back (in a window, or headless as fast as the machine allows),
 // and on the way out write what happened: the game state as JSON, the last
-// frame as PNG, and the effects that were asked for.
+// frame as PNG, and the effects that were asked for; or, frame by frame, how
+// light the picture is, for the check that no screen flashes.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/demo/demo_file.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
+#include "shell/frame_log.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"
@@ -29,6 +31,7 @@ constexpr const char* Usage =
     "  --dump-state FILE    when the run ends, write the game state to FILE as JSON\n"
     "  --screenshot FILE    when the run ends, write the last frame to FILE as PNG\n"
     "  --effects-log FILE   write one line \"FRAME EFFECT\" per sound effect request\n"
+    "  --frame-log FILE     write each frame's number, tick, screen and lightness\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n";
 
@@ -39,6 +42,7 @@ struct Options {
   const char* dumpState = nullptr;
   const char* screenshot = nullptr;
   const char* effectsLog = nullptr;
+  const char* frameLog = nullptr;
 };
 Options options;
 
@@ -79,6 +83,9 @@ bool ParseOptions(int argc, char** argv, bool* done) {
         return false;
     } else if (!std::strcmp(arg, "--effects-log")) {
       if (!value(&options.effectsLog))
+        return false;
+    } else if (!std::strcmp(arg, "--frame-log")) {
+      if (!value(&options.frameLog))
         return false;
     } else {
       std::fprintf(stderr, "tarvanel: unknown option %s\n%s", arg, Usage);
@@ -125,6 +132,7 @@ void WriteRunResults() {
       std::fprintf(stderr, "tarvanel: cannot write %s\n", options.dumpState);
   }
   CloseEffectsLog();
+  CloseFrameLog();
 }
 
 }  // namespace
@@ -161,6 +169,16 @@ int main(int argc, char** argv) {
     if (options.record)
       platform::FinishRecording();  // the demo says how the run began
     return 1;
+  }
+  if (options.frameLog) {
+    if (!OpenFrameLog(options.frameLog)) {
+      std::fprintf(stderr, "tarvanel: cannot write %s\n", options.frameLog);
+      CloseEffectsLog();
+      if (options.record)
+        platform::FinishRecording();
+      return 1;
+    }
+    afterFrame = LogFrame;
   }
   atRunEnd = WriteRunResults;
 

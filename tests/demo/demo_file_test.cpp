@@ -3,7 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
+#include <initializer_list>
+
+#include "platform/platform.h"
+
 namespace {
+
+// The keys held in a run line, by keyboard code.
+std::bitset<256> Held(std::initializer_list<int> codes) {
+  std::bitset<256> keys;
+  for (int code : codes) keys.set(static_cast<size_t>(code));
+  return keys;
+}
 
 TEST(DemoFile, ReadsHeaderRunsKeysAndAway) {
   demo::Demo d;
@@ -20,10 +32,35 @@ TEST(DemoFile, ReadsHeaderRunsKeysAndAway) {
   EXPECT_EQ(d.seconds, 1765800000);
   EXPECT_EQ(d.tick, 5000u);
   ASSERT_EQ(d.runs.size(), 4u);
-  EXPECT_EQ(d.runs[0], (demo::Run{300, 16, 0, false}));
-  EXPECT_EQ(d.runs[1], (demo::Run{1, 16, 1u << 1, false}));
-  EXPECT_EQ(d.runs[2], (demo::Run{40, 17, (1u << 6) | (1u << 7), false}));
-  EXPECT_EQ(d.runs[3], (demo::Run{12, 16, 0, true}));
+  EXPECT_EQ(d.version, 1);
+  EXPECT_EQ(d.options, "");
+  EXPECT_EQ(d.runs[0], (demo::Run{300, 16, {}, false}));
+  EXPECT_EQ(d.runs[1], (demo::Run{1, 16, Held({KeyReturn}), false}));
+  EXPECT_EQ(d.runs[2], (demo::Run{40, 17, Held({KeyDown, KeyLeft}), false}));
+  EXPECT_EQ(d.runs[3], (demo::Run{12, 16, {}, true}));
+}
+
+TEST(DemoFile, VersionTwoReadsOptionsAndEveryNamedKey) {
+  demo::Demo d;
+  std::string error;
+  ASSERT_TRUE(
+      demo::ParseDemo("tarvanel-demo 2\nscreen 800 600 0 1\nclock 1 0\n"
+                      "option pace = 50\n  option   key.left = A  \n"
+                      "3 16 Tab A PadY Keypad0\n",
+                      &d, &error))
+      << error;
+  EXPECT_EQ(d.options, "pace = 50\nkey.left = A  \n");
+  ASSERT_EQ(d.runs.size(), 1u);
+  EXPECT_EQ(d.runs[0].keys, Held({KeyTab, 0x1E, 0xF7, 0x52}));
+  // An option among the frames would change the run halfway: refused.
+  EXPECT_FALSE(demo::ParseDemo(
+      "tarvanel-demo 2\nscreen 800 600 0 1\nclock 1 0\n3 16 -\noption pace = 50\n", &d, &error));
+  EXPECT_EQ(error.rfind("demo line 5:", 0), 0u) << error;
+  // Every name reads back as its own code.
+  for (int k = 0; k < demo::KeyCount; ++k) {
+    EXPECT_EQ(demo::KeyCodeOf(demo::Keys[k].name), demo::Keys[k].code) << demo::Keys[k].name;
+    EXPECT_STREQ(demo::KeyNameOf(demo::Keys[k].code), demo::Keys[k].name);
+  }
 }
 
 TEST(DemoFile, FormattedDemoReadsBackTheSame) {
@@ -32,7 +69,10 @@ TEST(DemoFile, FormattedDemoReadsBackTheSame) {
   d.height = 1080;
   d.seconds = 42;
   d.tick = 7;
-  d.runs = {{3, 16, 0, false}, {2, 17, 0x1FF, false}, {1, 0, 1u << 8, true}};
+  d.options = "pace = 25\nmotion = reduced\n";
+  std::bitset<256> all;
+  for (int k = 0; k < demo::KeyCount; ++k) all.set(static_cast<size_t>(demo::Keys[k].code));
+  d.runs = {{3, 16, {}, false}, {2, 17, all, false}, {1, 0, Held({KeyRight}), true}};
   std::string text = demo::FormatHeader(d);
   for (const demo::Run& run : d.runs) text += demo::FormatRun(run);
   demo::Demo back;
@@ -40,7 +80,9 @@ TEST(DemoFile, FormattedDemoReadsBackTheSame) {
   ASSERT_TRUE(demo::ParseDemo(text, &back, &error)) << error;
   EXPECT_EQ(back.width, 1920);
   EXPECT_EQ(back.seconds, 42);
+  EXPECT_EQ(back.options, d.options);
   EXPECT_EQ(back.runs, d.runs);
+  EXPECT_EQ(back.options, d.options);
 }
 
 TEST(DemoFile, ScreenAndClockAtTheirLimitsAreRead) {

@@ -107,6 +107,37 @@ write_savegame() {
   } >"$file"
 }
 
+# last_germ_savegame FILE: one blue germ left at the foot of the jar with two
+# blue singles beside it, a score of 1000, and a capsule with a blue left half
+# over column 3: dropped straight down, it completes the run.
+last_germ_savegame() {
+  new_fixture
+  fixture_germs_left=1
+  fixture_score=1000
+  fixture_left_colour=1 fixture_right_colour=2
+  set_cell 12 0 $BlueGerm
+  set_cell 12 1 $BlueSingle
+  set_cell 12 2 $BlueSingle
+  write_savegame "$1"
+}
+
+# blocked_mouth_savegame FILE: columns 3 and 4 full up to row 1, germs in rows 5
+# to 12 and single halves above them, a score of 4321: the capsule, resting in
+# row 0, locks in the jar's mouth and the game is over. Colours cycle so that
+# no run of four forms.
+blocked_mouth_savegame() {
+  local row pieces germs=($BlueGerm $RedGerm $YellowGerm) singles=($BlueSingle $RedSingle $YellowSingle)
+  new_fixture
+  fixture_germs_left=16
+  fixture_score=4321
+  for ((row = 1; row <= 12; row++)); do
+    if ((row >= 5)); then pieces=("${germs[@]}"); else pieces=("${singles[@]}"); fi
+    set_cell $row 3 "${pieces[row % 3]}"
+    set_cell $row 4 "${pieces[(row + 1) % 3]}"
+  done
+  write_savegame "$1"
+}
+
 # saved_board FILE: the board section of a saved game as 13 lines of 8 codes
 # (the first eight values of each of the groups 0..12).
 saved_board() {

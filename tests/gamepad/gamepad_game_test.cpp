@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int Down = 0xD0;
-
 // A game folder of the test's own: the built game's files linked in, so what
 // the game writes stays here.
 void LinkGameFiles() {
@@ -127,10 +125,10 @@ TEST(GamepadGame, APadPlaysTheMenusAndTheCapsuleAndItsDemoPlaysBackWithoutIt) {
   // Down held drops the capsule fast; the pad pulled out lets it go.
   pad.Hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
   RunFrames(1);
-  EXPECT_NE(platform::sdl::CurrentFrameInput().keys[Down], 0);
+  EXPECT_NE(platform::sdl::CurrentFrameInput().keys[KeyPadDown], 0);
   pad.Detach();
   RunFrames(1);
-  EXPECT_EQ(platform::sdl::CurrentFrameInput().keys[Down], 0);
+  EXPECT_EQ(platform::sdl::CurrentFrameInput().keys[KeyPadDown], 0);
   EXPECT_EQ(platform::sdl::GamepadsOpen(), 0);
   RunFrames(30);
 

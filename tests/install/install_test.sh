@@ -147,6 +147,8 @@ check_layout() {
     check "metainfo with a web address: appstreamcli finds nothing to say" appstream_clean "$addressed"
     check "metainfo with a web address: the homepage" \
       grep -qF "<url type=\"homepage\">$homepage</url>" "$addressed"
+    check "metainfo with a web address: the accessibility page as its help" \
+      grep -qF "<url type=\"help\">$homepage/accessibility.md</url>" "$addressed"
     check "metainfo with a web address: the default screenshot is a game in progress" \
       test "$(grep -A2 '<screenshot type="default">' "$addressed" | grep -o '<image>.*</image>')" \
       == "<image>$homepage/screenshots/level10.png</image>"
@@ -230,7 +232,7 @@ EOF
   check "local.ini is a copy, not a link" regular "$player/local.ini"
   check "settings.cfg is a copy, not a link" regular "$player/settings.cfg"
   check "the copies are the player's to edit" test -w "$player/settings.cfg"
-  for folder in textures sounds icons; do
+  for folder in textures sounds icons lang; do
     check "$folder linked to the installed data" link_to "$player/$folder" "$moved_data/$folder"
   done
   check "the game's writes land in the player's folder" regular "$player/best.sav"

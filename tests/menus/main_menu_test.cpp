@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include <filesystem>
+
 #include "menu_fixture.h"
 #include "menus/menus.h"
 #include "persistence/persistence.h"
 #include "rules/rules.h"
+#include "shell/shell.h"
 
 TEST_F(MenuTest, MainPageReturnActsOnTheRowBeforeDownInTheSameFrame) {
   Frame(MainPageHandler, {KeyReturn, KeyDown});
@@ -259,7 +262,10 @@ TEST_F(MenuTest, MainPageDrawsBackgroundBarAndFiveRows) {
   EXPECT_FLOAT_EQ(Sprites()[1].translation.y, 540.0f);
   EXPECT_FLOAT_EQ(Sprites()[1].scale.x, 5.0f);
   EXPECT_FLOAT_EQ(Sprites()[1].scale.y, 0.8f);
-  ASSERT_EQ(Texts().size(), 5u);
+  // The five rows as they always were, then the way to the More page at the foot.
+  ASSERT_EQ(Texts().size(), 6u);
+  EXPECT_EQ(Texts()[5].text, game.text.word[WordMoreHint]);
+  EXPECT_GE(Texts()[5].top, 560);
   const struct {
     const char* text;
     int left, top, bottom;
@@ -344,4 +350,39 @@ TEST_F(MenuTest, InformationPageShowsNameAndVersionThenTheTextTablesLines) {
   EXPECT_EQ(Texts()[1].text, "string15");
   EXPECT_EQ(Texts()[1].top, 550);
   EXPECT_EQ(Texts()[1].argb, 0xFFFFFF37u);
+}
+
+// The Options page's language row reads the words again at once: the game's own
+// table of the language chosen, without a restart, and the choice is kept.
+TEST_F(MenuTest, ChangingTheLanguageShowsItsWordsAtOnce) {
+  std::filesystem::create_directories("lang/en");
+  std::filesystem::create_directories("lang/de");
+  WriteFile("lang/en/local.ini", "[main]\nstring1=Start a game\nmore_title=More\n");
+  WriteFile("lang/de/local.ini", "[main]\nstring1=Neues Spiel\nmore_title=Mehr\n");
+  fake::Get().systemLocales = {"fr_FR.UTF-8"};
+  game.menuPage = OptionsPage;
+  game.moreItem = 0;  // the language row
+  ReadTextTable();
+  ASSERT_STREQ(game.text.entry[1], "Start a game");
+
+  const struct {
+    int key;
+    int32_t language;
+    const char* string1;
+    const char* moreTitle;
+    const char* kept;
+  } steps[] = {
+      {KeyRight, LanguageEnglish, "Start a game", "More", "language = english"},
+      {KeyRight, LanguageGerman, "Neues Spiel", "Mehr", "language = deutsch"},
+      {KeyRight, LanguageAutomatic, "Start a game", "More", "language = automatic"},
+      {KeyLeft, LanguageGerman, "Neues Spiel", "Mehr", "language = deutsch"},
+  };
+  for (const auto& step : steps) {
+    Frame(MorePagesHandler, {step.key});
+    Frame(MorePagesHandler, {});  // released: the gate opens
+    EXPECT_EQ(game.options.language, step.language);
+    EXPECT_STREQ(game.text.entry[1], step.string1);
+    EXPECT_STREQ(game.text.word[WordMoreTitle], step.moreTitle);
+    EXPECT_NE(FileText("options.cfg").find(step.kept), std::string::npos) << step.kept;
+  }
 }

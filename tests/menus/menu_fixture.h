@@ -26,6 +26,8 @@ class MenuTest : public testing::Test {
     ComputeScreenScale(false);
     ASSERT_TRUE(CreateDisplayDevice());
     LoadGameTextures();
+    for (int word = 0; word < WordCount; ++word)
+      std::snprintf(game.text.word[word], TextEntryBytes, "word%d", word);
     for (int key = 1; key < TextEntries; ++key) {
       std::snprintf(game.text.entry[key], TextEntryBytes, "string%d", key);
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A pad holds the game's keys: SDL's virtual joystick stands in for a pad,
+// A pad holds its buttons' codes: SDL's virtual joystick stands in for a pad,
 // attached as a game controller while the shared window runs on the dummy
 // video driver.
 #include <SDL.h>
@@ -49,26 +49,26 @@ TEST_F(SdlGamepad, APadIsOpenedWhenPluggedInAndLetGoWhenPulledOut) {
   EXPECT_EQ(platform::sdl::GamepadsOpen(), 0);
 }
 
-// A holds Space as long as it is held but Return only in the first frame of
-// its press, so that a held A never passes a prompt when the key gate reopens.
-TEST_F(SdlGamepad, ButtonsHoldTheirKeysUntilLetGo) {
+// The game gives the buttons their actions (input/bindings.cpp); here each
+// button holds its own code for as long as it is held.
+TEST_F(SdlGamepad, ButtonsHoldTheirCodesUntilLetGo) {
   struct Case {
     SDL_GameControllerButton button;
     std::set<int> keys;
-    std::set<int> heldKeys = keys;  // in the frames after the first
   };
   const Case cases[] = {
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, {KeyUp}},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {KeyDown}},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {KeyLeft}},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {KeyRight}},
-      {SDL_CONTROLLER_BUTTON_A, {KeySpace, KeyReturn}, {KeySpace}},
-      {SDL_CONTROLLER_BUTTON_B, {KeyEscape}},
-      {SDL_CONTROLLER_BUTTON_START, {KeyEscape}},
-      {SDL_CONTROLLER_BUTTON_X, {KeyUp}},
-      {SDL_CONTROLLER_BUTTON_BACK, {KeyF5}},
-      {SDL_CONTROLLER_BUTTON_Y, {}},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {}},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, {KeyPadUp}},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {KeyPadDown}},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {KeyPadLeft}},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {KeyPadRight}},
+      {SDL_CONTROLLER_BUTTON_A, {KeyPadA}},
+      {SDL_CONTROLLER_BUTTON_B, {KeyPadB}},
+      {SDL_CONTROLLER_BUTTON_START, {KeyPadStart}},
+      {SDL_CONTROLLER_BUTTON_X, {KeyPadX}},
+      {SDL_CONTROLLER_BUTTON_BACK, {KeyPadBack}},
+      {SDL_CONTROLLER_BUTTON_Y, {KeyPadY}},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {KeyPadLeftShoulder}},
+      {SDL_CONTROLLER_BUTTON_RIGHTSTICK, {KeyPadRightStick}},
       {SDL_CONTROLLER_BUTTON_GUIDE, {}},
   };
   VirtualPad pad;
@@ -76,23 +76,27 @@ TEST_F(SdlGamepad, ButtonsHoldTheirKeysUntilLetGo) {
     SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
     pad.Button(c.button, true);
     EXPECT_EQ(NextFrameKeys(), c.keys);
-    EXPECT_EQ(NextFrameKeys(), c.heldKeys);  // held, not just pressed
-    EXPECT_EQ(NextFrameKeys(), c.heldKeys);
+    EXPECT_EQ(NextFrameKeys(), c.keys);  // held, not just pressed
+    EXPECT_EQ(NextFrameKeys(), c.keys);
     pad.Button(c.button, false);
     EXPECT_EQ(NextFrameKeys(), std::set<int>{});
   }
 }
 
-TEST_F(SdlGamepad, TheLeftStickHoldsArrowsPastAThirdOfItsTravel) {
+TEST_F(SdlGamepad, TheLeftStickHoldsTheDPadPastAThirdOfItsTravel) {
   struct Case {
     Sint16 across, down;
     std::set<int> keys;
   };
   const Case cases[] = {
-      {-32768, 0, {KeyLeft}},    {32767, 0, {KeyRight}},
-      {0, -32768, {KeyUp}},      {0, 32767, {KeyDown}},
-      {-9000, 9000, {}},         {12000, -12000, {KeyRight, KeyUp}},
-      {30000, 9000, {KeyRight}}, {-20000, 30000, {KeyLeft, KeyDown}},
+      {-32768, 0, {KeyPadLeft}},
+      {32767, 0, {KeyPadRight}},
+      {0, -32768, {KeyPadUp}},
+      {0, 32767, {KeyPadDown}},
+      {-9000, 9000, {}},
+      {12000, -12000, {KeyPadRight, KeyPadUp}},
+      {30000, 9000, {KeyPadRight}},
+      {-20000, 30000, {KeyPadLeft, KeyPadDown}},
   };
   VirtualPad pad;
   for (const Case& c : cases) {
@@ -105,9 +109,17 @@ TEST_F(SdlGamepad, TheLeftStickHoldsArrowsPastAThirdOfItsTravel) {
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     EXPECT_EQ(NextFrameKeys(), std::set<int>{});
   }
-  // The right stick and the triggers hold nothing.
+  // The right stick holds nothing; a trigger holds its button past half its
+  // travel. (SDL reads a virtual pad's triggers from -32768 at rest to 32767.)
   pad.Axis(SDL_CONTROLLER_AXIS_RIGHTX, -32768);
+  pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -20000);
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{});
   pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+  pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000);
+  EXPECT_EQ(NextFrameKeys(), (std::set<int>{KeyPadLeftTrigger, KeyPadRightTrigger}));
+  pad.Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+  pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+  pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
   EXPECT_EQ(NextFrameKeys(), std::set<int>{});
 }
 
@@ -116,14 +128,14 @@ TEST_F(SdlGamepad, APressShorterThanAFrameStillCountsInTheNextFrame) {
   pad.Button(SDL_CONTROLLER_BUTTON_A, true);
   PumpEvents();
   pad.Button(SDL_CONTROLLER_BUTTON_A, false);
-  EXPECT_EQ(NextFrameKeys(), (std::set<int>{KeySpace, KeyReturn}));
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{KeyPadA});
   EXPECT_EQ(NextFrameKeys(), std::set<int>{});
 }
 
 TEST_F(SdlGamepad, PullingOutAPadLetsItsHeldKeysGo) {
   VirtualPad pad;
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
-  EXPECT_EQ(NextFrameKeys(), std::set<int>{KeyDown});
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{KeyPadDown});
   pad.Detach();
   EXPECT_EQ(NextFrameKeys(), std::set<int>{});
   EXPECT_EQ(platform::sdl::GamepadsOpen(), 0);
@@ -139,11 +151,11 @@ TEST_F(SdlGamepad, FocusLossClearsThePadsKeys) {
   };
   VirtualPad pad;
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
-  EXPECT_EQ(NextFrameKeys(), std::set<int>{KeyRight});
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{KeyPadRight});
   focus(SDL_WINDOWEVENT_FOCUS_LOST);
   EXPECT_EQ(NextFrameKeys(), std::set<int>{});
   focus(SDL_WINDOWEVENT_FOCUS_GAINED);
-  EXPECT_EQ(NextFrameKeys(), std::set<int>{KeyRight});
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{KeyPadRight});
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
 }
 

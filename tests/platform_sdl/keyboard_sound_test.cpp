@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/demo/demo_file.h"
 #include "platform/platform.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/sound.h"
@@ -76,7 +77,7 @@ TEST(SdlKeyboard, StartsUnacquiredAndFocusLossTakesItAway) {
   EXPECT_EQ(platform::ReadKeyboard(table), platform::KeyboardNotAcquired);  // closed stays closed
 }
 
-TEST(SdlKeyboard, OnlyTheGamesNineKeysReachTheTable) {
+TEST(SdlKeyboard, EachKeyReachesTheTableAsItsOwnCodeAndTheWindowsKeysNever) {
   struct Case {
     SDL_Scancode scancode;
     int code;
@@ -85,6 +86,7 @@ TEST(SdlKeyboard, OnlyTheGamesNineKeysReachTheTable) {
       {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_F, 0x21},
       {SDL_SCANCODE_SPACE, 0x39},  {SDL_SCANCODE_F5, 0x3F},     {SDL_SCANCODE_UP, 0xC8},
       {SDL_SCANCODE_LEFT, 0xCB},   {SDL_SCANCODE_RIGHT, 0xCD},  {SDL_SCANCODE_DOWN, 0xD0},
+      {SDL_SCANCODE_TAB, 0x0F},    {SDL_SCANCODE_A, 0x1E},      {SDL_SCANCODE_KP_ENTER, 0x9C},
   };
   std::vector<uint8_t> sdlState(SDL_NUM_SCANCODES, 0);
   uint8_t table[256];
@@ -96,12 +98,17 @@ TEST(SdlKeyboard, OnlyTheGamesNineKeysReachTheTable) {
       EXPECT_EQ(table[code] != 0, code == key.code) << SDL_GetScancodeName(key.scancode);
     }
   }
-  // Every key down: still only the nine.
+  // Every key down: exactly the keys a demo can name, but no pad button and no
+  // touch control; F11 is the window's and never reaches the game.
   std::fill(sdlState.begin(), sdlState.end(), 1);
   platform::sdl::TranslateKeys(sdlState.data(), SDL_NUM_SCANCODES, table);
-  int down = 0;
-  for (int code = 0; code < 256; ++code) down += table[code] != 0;
-  EXPECT_EQ(down, 9);
+  for (int code = 0; code < 256; ++code) {
+    const char* name = demo::KeyNameOf(code);
+    const bool keyboardKey = name != nullptr && std::string(name).rfind("Pad", 0) != 0 &&
+                             std::string(name).rfind("Touch", 0) != 0;
+    EXPECT_EQ(table[code] != 0, keyboardKey) << code;
+  }
+  EXPECT_EQ(table[0x57], 0);  // F11
 }
 
 // A key that goes down and up again between two frames, the way a quick tap
@@ -127,8 +134,8 @@ TEST(SdlKeyboard, ATapBetweenTwoFramesIsHeldInTheNextFrameOnly) {
 
   sendKey(SDL_KEYDOWN, SDL_SCANCODE_DOWN);
   sendKey(SDL_KEYUP, SDL_SCANCODE_DOWN);
-  sendKey(SDL_KEYDOWN, SDL_SCANCODE_A);  // no key of the game's
-  sendKey(SDL_KEYUP, SDL_SCANCODE_A);
+  sendKey(SDL_KEYDOWN, SDL_SCANCODE_F11);  // the window's, not the game's
+  sendKey(SDL_KEYUP, SDL_SCANCODE_F11);
   nextFrame();
   ASSERT_EQ(platform::ReadKeyboard(table), platform::KeyboardOk);
   for (int code = 0; code < 256; ++code) EXPECT_EQ(table[code] != 0, code == 0xD0) << code;

@@ -34,14 +34,15 @@ constexpr char TitleStepName[] = "TitleStep", DrawTitleName[] = "DrawTitle",
                EndOfLevelName[] = "EndOfLevel", DrawMenuName[] = "DrawMenu", PauseName[] = "Pause",
                GameInputName[] = "GameInput", GameUpdateName[] = "GameUpdate",
                LevelClearedName[] = "LevelCleared", DrawGameScreenName[] = "DrawGameScreen",
-               ClosingPollName[] = "ClosingPoll", DrawClosingName[] = "DrawClosing";
+               ClosingPollName[] = "ClosingPoll", DrawClosingName[] = "DrawClosing",
+               MorePagesName[] = "MorePages";
 
 constexpr SceneHandlers Recorders = {
     Record<TitleStepName>,    Record<DrawTitleName>,      Record<MainPageName>,
     Record<OptionsPageName>,  Record<EndOfLevelName>,     Record<DrawMenuName>,
     Record<PauseName>,        Record<GameInputName>,      Record<GameUpdateName>,
     Record<LevelClearedName>, Record<DrawGameScreenName>, Record<ClosingPollName>,
-    Record<DrawClosingName>};
+    Record<DrawClosingName>,  Record<MorePagesName>};
 
 using Calls = std::vector<std::string>;
 
@@ -153,6 +154,12 @@ TEST_F(FrameLoopTest, EachSceneCallsItsHandlersInOrder) {
          game.menuPage = 2;
        },
        {"EndOfLevel", "DrawMenu"}},
+      {"a page beyond the More page",
+       [] {
+         game.scene = SceneMenu;
+         game.menuPage = 4;
+       },
+       {"MorePages", "DrawMenu"}},
       {"running game",
        [] {
          game.scene = SceneGame;
@@ -394,7 +401,9 @@ TEST_F(StartUpTest, MissingTitlePictureEndsTheProgramBeforeItsFirstFrame) {
   const std::string message = testing::internal::GetCapturedStderr();
   EXPECT_NE(message.find("textures/logos.txe"), std::string::npos) << message;
   EXPECT_EQ(message.find("loading.txe"), std::string::npos) << message;
-  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
+  // One line says why; a first start also says that no options.cfg was found.
+  const size_t options = message.find("options.cfg") == std::string::npos ? 0 : 1;
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1 + options) << message;
   EXPECT_TRUE(game.quitRequested);
   EXPECT_FALSE(fake::Get().windowShown);
   EXPECT_FALSE(fake::Get().windowExists);

@@ -115,7 +115,16 @@
     ArrowLeft: ['ArrowLeft', 37], ArrowRight: ['ArrowRight', 39], ArrowDown: ['ArrowDown', 40],
     ' ': ['Space', 32], Enter: ['Enter', 13], Escape: ['Escape', 27], F5: ['F5', 116],
   };
+  // With the game running, a control holds its action itself (the game's
+  // tarvanel_touch, by the action's place in the game's list), so it does what
+  // it shows whatever keys the player gave the action.
+  const touchActions = { ArrowLeft: 0, ArrowRight: 1, ' ': 2, ArrowDown: 4, Escape: 5, F5: 6, Enter: 7, Tab: 8 };
   function sendKey(type, key) {
+    const touch = window.Module && window.Module._tarvanel_touch;
+    if (touch && key in touchActions) {
+      touch(touchActions[key], type === 'keydown' ? 1 : 0);
+      return;
+    }
     const [code, keyCode] = keyEvents[key];
     const event = new KeyboardEvent(type, { key: key, code: code, bubbles: true, cancelable: true });
     // SDL reads the legacy keyCode, which a constructed event leaves at 0.
@@ -482,6 +491,9 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     locateFile: (name) => name,
+    // The languages the game's Automatic follows: the page's own first (?lang=),
+    // then the browser's; the game picks its word table from them.
+    tarvanelLanguages: (asked !== null ? [asked] : []).concat(navigator.languages || []),
     preRun: [function () {
       const FS = Module.FS;
       FS.mkdir(storageFolder);
@@ -515,7 +527,6 @@
     }],
     onRuntimeInitialized: function () {
       const FS = Module.FS;
-      FS.writeFile(gameFolder + '/local.ini', FS.readFile('/lang/' + language + '/local.ini'));
       if (demo === null) {
         for (const name of playerFiles) {
           const stored = storageFolder + '/' + name;

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// The player's keys: the keys and pad buttons the platform hands in become the
+// game's own keys (Left, Space, Return ...) by the bindings of the Keys page,
+// so every screen reads an action as it always read its key.
+#include <cstring>
+
+#include "input/input.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr uint8_t Down = 0x80;
+
+uint16_t PadButtonsHeld() {
+  uint16_t held = 0;
+  for (int code = KeyPadUp; code < KeyPadUp + PadButtons; ++code) {
+    if (game.heldKeys[code] != 0)
+      held = static_cast<uint16_t>(held | PadBit(code));
+  }
+  return held;
+}
+
+// The buttons that went down since the frame before. A frame that read no keys
+// (the title, a poll that failed) tells nothing of what was down then, so after
+// it no button counts as newly pressed until it is let go.
+uint16_t PadButtonsPressed() {
+  if (game.padFrameBefore != game.padFrame - 1)
+    return 0;
+  return static_cast<uint16_t>(game.padHeld & ~game.padHeldBefore);
+}
+
+}  // namespace
+
+void NotePadButtons() {
+  if (game.padFrame != game.frame) {
+    game.padFrameBefore = game.padFrame;
+    game.padHeldBefore = game.padHeld;
+    game.padFrame = game.frame;
+  }
+  game.padHeld = PadButtonsHeld();
+}
+
+void MapKeys() {
+  std::memset(game.KeyState, 0, sizeof game.KeyState);
+  // The frame counter's key is no action's: it is always F.
+  game.KeyState[KeyF] = game.heldKeys[KeyF];
+  const KeyBindings& keys = game.options.keys;
+  const uint16_t padHeld = PadButtonsHeld();
+  for (int action = 0; action < ActionCount; ++action) {
+    // A pad button chooses only in the first frame of its press: a player still
+    // holding A from turning the last capsule would otherwise pass the level's
+    // prompt the moment the key gate opens, which a keyboard player holding
+    // Space cannot do.
+    const uint16_t pad = action == ActionChoose ? PadButtonsPressed() : padHeld;
+    if (game.heldKeys[keys.keyboard[action] & 0xFF] != 0 ||
+        game.heldKeys[KeyTouchFirst + action] != 0 || (pad & keys.pad[action]) != 0) {
+      game.KeyState[ActionKeys[action]] = Down;
+    }
+  }
+}
+
+bool IsPadButton(int code) {
+  return code >= KeyPadUp && code < KeyPadUp + PadButtons;
+}
+
+int32_t ActionHolding(const KeyBindings& keys, int32_t action, int code) {
+  for (int32_t other = 0; other < ActionCount; ++other) {
+    if (other == action)
+      continue;
+    if (!IsPadButton(code)) {
+      if (keys.keyboard[other] == code)
+        return other;
+      continue;
+    }
+    // A pad has few buttons: its turning button also chooses, as A does, for
+    // choosing is only ever asked where nothing turns.
+    const bool turnAndChoose = (action == ActionTurn && other == ActionChoose) ||
+                               (action == ActionChoose && other == ActionTurn);
+    if ((keys.pad[other] & PadBit(code)) != 0 && !turnAndChoose)
+      return other;
+  }
+  return -1;
+}
+
+bool KeyCanBeTaken(int code, bool pad) {
+  if (pad)
+    return IsPadButton(code);
+  return code > 0 && code < KeyTouchFirst && code != KeyEscape && code != KeyF;
+}

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+// The Keys page: each action's key on the keyboard and buttons on a pad. Up
+// and Down choose an action, Left and Right the keyboard's or the pad's column,
+// Return takes the next key pressed (the next button in the pad's column) for
+// it, Escape cancels; the last row brings the shipped layout back. A change is
+// written to options.cfg at once.
+#include <string>
+
+#include "graphics/graphics.h"
+#include "input/input.h"
+#include "menus/menus.h"
+#include "persistence/persistence.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr uint32_t White = 0xFFFFFFFF;
+constexpr uint32_t NoteYellow = 0xFFFFFF37;
+
+// The rows: one an action, then "Reset to defaults".
+constexpr int32_t ResetRow = ActionCount;
+constexpr int32_t KeysRows = ActionCount + 1;
+
+// The stages of taking a key (game.takingKey).
+enum Taking : int32_t {
+  NotTaking = 0,
+  AwaitingRelease = 1,  // every key let go first, so the key that began it is not taken
+  AwaitingKey = 2,
+};
+
+bool Acts(bool down) {
+  if (!down || !GateClear())
+    return false;
+  ActOnGatedKey();
+  PlayMenuEffect(EffectMenu);
+  return true;
+}
+
+bool AnyKeyHeld() {
+  for (uint8_t key : game.heldKeys) {
+    if (key != 0)
+      return true;
+  }
+  return false;
+}
+
+// The bindings changed: kept at once, and the information page names the new keys.
+void KeepKeys() {
+  WriteOptions();
+  ReadTextTable();
+}
+
+void TakeKey(int code) {
+  const bool pad = game.keysColumn == 1;
+  KeyBindings& keys = game.options.keys;
+  const int32_t action = game.moreItem;
+  if (ActionHolding(keys, action, code) >= 0) {
+    game.keyRefused = true;
+    game.takingKey = AwaitingRelease;  // the refused key is let go before the next is taken
+    return;
+  }
+  if (pad)
+    keys.pad[action] = PadBit(code);
+  else
+    keys.keyboard[action] = code;
+  game.takingKey = NotTaking;
+  game.keyRefused = false;
+  ActOnGatedKey();  // the new key, still held, does not act on this page too
+  PlayMenuEffect(EffectMenu);
+  KeepKeys();
+}
+
+// While a key is taken, the machine's keys are read as they are: Escape (or
+// whatever pauses) cancels, and the first other key pressed that the column
+// can take is the new one; keys it cannot take (F, a pad button in the
+// keyboard's column) are passed over.
+void TakingHandler() {
+  if (IsKeyDown(KeyEscape) || game.heldKeys[KeyEscape] != 0) {
+    game.takingKey = NotTaking;
+    game.keyRefused = false;
+    ActOnGatedKey();
+    PlayMenuEffect(EffectMenu);
+    return;
+  }
+  if (game.takingKey == AwaitingRelease) {
+    if (!AnyKeyHeld())
+      game.takingKey = AwaitingKey;
+    return;
+  }
+  const bool pad = game.keysColumn == 1;
+  for (int code = 0; code < 256; ++code) {
+    if (game.heldKeys[code] != 0 && KeyCanBeTaken(code, pad)) {
+      TakeKey(code);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void KeysPageHandler() {
+  PollKeyboard();
+  if (game.takingKey != NotTaking) {
+    TakingHandler();
+  } else if (Acts(IsKeyDown(KeyEscape))) {
+    game.menuPage = OptionsPage;
+    game.moreItem = 1;  // the Options page's Keys row
+    game.keyRefused = false;
+  } else if (Acts(IsKeyDown(KeyReturn))) {
+    game.keyRefused = false;
+    if (game.moreItem == ResetRow) {
+      game.options.keys = KeyBindings{};
+      KeepKeys();
+    } else {
+      game.takingKey = AwaitingRelease;
+    }
+  } else if (Acts(IsKeyDown(KeyDown))) {
+    game.moreItem = (game.moreItem + 1) % KeysRows;
+    game.keyRefused = false;
+  } else if (Acts(IsKeyDown(KeyUp))) {
+    game.moreItem = (game.moreItem + KeysRows - 1) % KeysRows;
+    game.keyRefused = false;
+  } else if (Acts(IsKeyDown(KeyLeft) || IsKeyDown(KeyRight))) {
+    game.keysColumn = IsKeyDown(KeyRight) ? 1 : 0;
+    game.keyRefused = false;
+  }
+  ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyDown, KeyUp, KeyLeft, KeyRight});
+}
+
+void DrawKeysPage() {
+  DrawLayoutBackground(TexMenuBack);
+  const auto& words = game.text.word;
+  DrawLayoutText(DrawTextLarge, words[WordKeysTitle], 60, 225, 760, 275, NoteYellow);
+  DrawLayoutText(DrawTextSmall, words[WordKeyboard], 400, 270, 590, 600, NoteYellow);
+  DrawLayoutText(DrawTextSmall, words[WordPad], 600, 270, 790, 600, NoteYellow);
+  const KeyBindings& keys = game.options.keys;
+  for (int32_t row = 0; row < KeysRows; ++row) {
+    const float top = 298.0f + 26.0f * static_cast<float>(row);
+    const bool chosen = row == game.moreItem;
+    const uint32_t colour = chosen ? NoteYellow : White;
+    if (row == ResetRow) {
+      DrawLayoutText(DrawTextSmall, words[WordResetKeys], 60, top, 790, 600, colour);
+      continue;
+    }
+    DrawLayoutText(DrawTextSmall, words[WordActionLeft + row], 60, top, 390, 600, colour);
+    std::string cells[2] = {KeyLabel(keys.keyboard[row]), PadLabel(keys.pad[row])};
+    if (chosen) {
+      std::string& cell = cells[game.keysColumn];
+      cell = game.takingKey != NotTaking ? "< ? >" : "< " + cell + " >";
+    }
+    DrawLayoutText(DrawTextSmall, cells[0].c_str(), 400, top, 590, 600, colour);
+    DrawLayoutText(DrawTextSmall, cells[1].c_str(), 600, top, 790, 600, colour);
+  }
+  // The foot: the page's keys, or what a key being taken waits for.
+  Word note = WordKeysNote;
+  if (game.keyRefused)
+    note = WordKeyInUse;
+  else if (game.takingKey != NotTaking)
+    note = WordPressKey;
+  DrawLayoutText(DrawTextSmall, words[note], 60, 565, 790, 600, NoteYellow);
+}

@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: MIT
+// The pages beyond the main menu: the More page, reached by Tab (the pad's Y,
+// the page's "More" button), which lists the further screens, and the Options
+// page. They use the menu's keys: Up and Down, Return to choose, Escape back;
+// Left and Right change an option.
+#include <algorithm>
+#include <cstdio>
+
+#include "graphics/graphics.h"
+#include "input/input.h"
+#include "menus/menus.h"
+#include "persistence/persistence.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr uint32_t White = 0xFFFFFFFF;
+constexpr uint32_t NoteYellow = 0xFFFFFF37;
+
+// The rows of the More page.
+enum MoreRow : int32_t { MoreOptions, MoreRows };
+
+// The rows of the Options page.
+enum OptionRow : int32_t {
+  RowLanguage,
+  RowKeys,
+  RowMusic,
+  RowEffects,
+  RowPace,
+  RowMotion,
+  OptionRows
+};
+
+constexpr int32_t Paces[] = {100, 75, 50, 25};
+constexpr int32_t PaceCount = 4;
+constexpr int32_t LoudestVolume = 10;
+
+bool Acts(bool down) {
+  if (!down || !GateClear())
+    return false;
+  ActOnGatedKey();
+  PlayMenuEffect(EffectMenu);
+  return true;
+}
+
+const char* WordText(Word word) {
+  return game.text.word[word];
+}
+
+int32_t Wrapped(int32_t row, int32_t step, int32_t rows) {
+  return (row + step + rows) % rows;
+}
+
+void OpenPage(int32_t page) {
+  game.menuPage = page;
+  game.moreItem = 0;
+}
+
+// One step of the highlighted option, stopping at its ends. The options are
+// written at once: a change is kept even when the game is closed right after.
+void ChangeOption(int32_t step) {
+  PlayerOptions& options = game.options;
+  switch (game.moreItem) {
+    case RowLanguage:
+      options.language = Wrapped(options.language, step, 3);
+      ReadTextTable();
+      break;
+    case RowMusic:
+    case RowEffects: {
+      int32_t& volume = game.moreItem == RowMusic ? options.musicVolume : options.effectsVolume;
+      volume = std::clamp(volume + step, 0, LoudestVolume);
+      ApplyVolumes();
+      break;
+    }
+    case RowPace: {
+      int32_t index = 0;
+      while (index < PaceCount && Paces[index] != options.pace) ++index;
+      // A step to the right slows the game: the paces are listed from the fastest.
+      options.pace = Paces[std::clamp(index + step, 0, PaceCount - 1)];
+      break;
+    }
+    case RowMotion:
+      options.reducedMotion = step > 0;
+      break;
+    default:
+      return;
+  }
+  WriteOptions();
+}
+
+void ChooseMoreRow() {
+  switch (game.moreItem) {
+    case MoreOptions:
+      OpenPage(OptionsPage);
+      break;
+    default:
+      break;
+  }
+}
+
+void MorePageHandler() {
+  PollKeyboard();
+  if (Acts(IsKeyDown(KeyEscape))) {
+    game.menuPage = 0;  // back to the main page, its row as it was
+  } else if (Acts(IsKeyDown(KeyReturn) || IsKeyDown(KeyRight))) {
+    ChooseMoreRow();
+  } else if (Acts(IsKeyDown(KeyDown))) {
+    game.moreItem = Wrapped(game.moreItem, +1, MoreRows);
+  } else if (Acts(IsKeyDown(KeyUp))) {
+    game.moreItem = Wrapped(game.moreItem, -1, MoreRows);
+  }
+  ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyRight, KeyDown, KeyUp});
+}
+
+void PlayerOptionsHandler() {
+  PollKeyboard();
+  if (Acts(IsKeyDown(KeyEscape))) {
+    OpenPage(MorePage);
+  } else if (Acts(IsKeyDown(KeyReturn) && game.moreItem == RowKeys)) {
+    OpenPage(KeysPage);
+  } else if (Acts(IsKeyDown(KeyRight))) {
+    ChangeOption(+1);
+  } else if (Acts(IsKeyDown(KeyLeft))) {
+    ChangeOption(-1);
+  } else if (Acts(IsKeyDown(KeyDown))) {
+    game.moreItem = Wrapped(game.moreItem, +1, OptionRows);
+  } else if (Acts(IsKeyDown(KeyUp))) {
+    game.moreItem = Wrapped(game.moreItem, -1, OptionRows);
+  }
+  ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyRight, KeyLeft, KeyDown, KeyUp});
+}
+
+void Words(TextPrimitive draw, const char* text, float left, float top, float right, float bottom,
+           uint32_t argb = White) {
+  DrawLayoutText(draw, text, left, top, right, bottom, argb);
+}
+
+void DrawTitleAndNote(const char* title, const char* note) {
+  DrawLayoutBackground(TexMenuBack);
+  Words(DrawTextLarge, title, 60, 295, 760, 345, NoteYellow);
+  Words(DrawTextSmall, note, 60, 560, 780, 600, NoteYellow);
+}
+
+void DrawMorePage() {
+  DrawTitleAndNote(WordText(WordMoreTitle), WordText(WordMoreNote));
+  constexpr Word RowWords[MoreRows] = {WordOptions};
+  // The rows stand where the main page's second and later rows stand.
+  DrawHighlightBar(game.moreItem + 1);
+  for (int32_t row = 0; row < MoreRows; ++row) {
+    Words(DrawTextLarge, WordText(RowWords[row]), 280, 390.0f + 50.0f * static_cast<float>(row),
+          750, 590);
+  }
+}
+
+// The value shown beside an option's name.
+void OptionValue(int32_t row, char* text, size_t size) {
+  const PlayerOptions& options = game.options;
+  switch (row) {
+    case RowLanguage: {
+      constexpr Word Languages[] = {WordAutomatic, WordEnglish, WordGerman};
+      std::snprintf(text, size, "< %s >", WordText(Languages[options.language]));
+      break;
+    }
+    case RowKeys:
+      std::snprintf(text, size, "...");
+      break;
+    case RowMusic:
+      std::snprintf(text, size, "< %d >", options.musicVolume);
+      break;
+    case RowEffects:
+      std::snprintf(text, size, "< %d >", options.effectsVolume);
+      break;
+    case RowPace:
+      std::snprintf(text, size, "< %d %% >", options.pace);
+      break;
+    case RowMotion:
+      std::snprintf(text, size, "< %s >",
+                    WordText(options.reducedMotion ? WordMotionReduced : WordMotionFull));
+      break;
+    default:
+      text[0] = '\0';
+      break;
+  }
+}
+
+void DrawOptionsPage() {
+  DrawTitleAndNote(WordText(WordOptions), WordText(WordOptionsNote));
+  constexpr Word RowWords[OptionRows] = {WordLanguage,      WordKeys, WordMusicVolume,
+                                         WordEffectsVolume, WordPace, WordMotion};
+  for (int32_t row = 0; row < OptionRows; ++row) {
+    const float top = 345.0f + 35.0f * static_cast<float>(row);
+    const uint32_t colour = row == game.moreItem ? NoteYellow : White;
+    char value[TextEntryBytes];
+    OptionValue(row, value, sizeof value);
+    Words(DrawTextMedium, WordText(RowWords[row]), 140, top, 460, top + 35, colour);
+    Words(DrawTextMedium, value, 470, top, 780, top + 35, colour);
+  }
+}
+
+}  // namespace
+
+void MorePagesHandler() {
+  switch (game.menuPage) {
+    case MorePage:
+      MorePageHandler();
+      break;
+    case OptionsPage:
+      PlayerOptionsHandler();
+      break;
+    case KeysPage:
+      KeysPageHandler();
+      break;
+    default:
+      break;
+  }
+}
+
+bool DrawMorePages() {
+  switch (game.menuPage) {
+    case MorePage:
+      DrawMorePage();
+      return true;
+    case OptionsPage:
+      DrawOptionsPage();
+      return true;
+    case KeysPage:
+      DrawKeysPage();
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// The names the screens show for keys and pad buttons, and the information
+// page's key lines filled in with the player's own keys.
+#include <string>
+#include <string_view>
+
+#include "platform/demo/demo_file.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+namespace {
+
+// The arrows and Escape by their signs and short names, as the page has always
+// shown them; Up and Space in the player's language.
+struct KeySign {
+  int code;
+  const char* sign;
+};
+constexpr KeySign KeySigns[] = {
+    {KeyLeft, "\u2190"},         {KeyRight, "\u2192"},      {KeyDown, "\u2193"},
+    {KeyEscape, "Esc"},          {KeyPadUp, "\u2191"},      {KeyPadDown, "\u2193"},
+    {KeyPadLeft, "\u2190"},      {KeyPadRight, "\u2192"},   {KeyPadLeftShoulder, "LB"},
+    {KeyPadRightShoulder, "RB"}, {KeyPadLeftTrigger, "LT"}, {KeyPadRightTrigger, "RT"},
+    {KeyPadLeftStick, "L3"},     {KeyPadRightStick, "R3"},
+};
+
+constexpr uint16_t DPad =
+    PadBit(KeyPadUp) | PadBit(KeyPadDown) | PadBit(KeyPadLeft) | PadBit(KeyPadRight);
+
+constexpr const char* ActionNames[ActionCount] = {"left",  "right", "turn",   "turn_back", "drop",
+                                                  "pause", "save",  "choose", "more"};
+
+// A pad's buttons as the information page names them: the D-pad's are left
+// out beside other buttons, for the D-pad is named once as the way to move.
+std::string PadButtonsBesideDPad(uint16_t buttons) {
+  return PadLabel((buttons & ~DPad) != 0 ? static_cast<uint16_t>(buttons & ~DPad) : buttons);
+}
+
+// The text a {name} of an information line stands for, or nothing for a name
+// it does not know.
+std::string Placeholder(std::string_view name) {
+  const KeyBindings& keys = game.options.keys;
+  const bool pad = name.starts_with("pad.");
+  if (pad)
+    name.remove_prefix(4);
+  if (pad && name == "move") {
+    if (keys.pad[ActionLeft] == PadBit(KeyPadLeft) && keys.pad[ActionRight] == PadBit(KeyPadRight))
+      return game.text.word[WordDPad];
+    return PadLabel(keys.pad[ActionLeft]) + ' ' + PadLabel(keys.pad[ActionRight]);
+  }
+  for (int action = 0; action < ActionCount; ++action) {
+    if (name == ActionNames[action])
+      return pad ? PadButtonsBesideDPad(keys.pad[action]) : KeyLabel(keys.keyboard[action]);
+  }
+  return "{" + std::string(pad ? "pad." : "") + std::string(name) + "}";
+}
+
+}  // namespace
+
+std::string KeyLabel(int code) {
+  if (code == KeyUp)
+    return game.text.word[WordKeyUp];
+  if (code == KeySpace)
+    return game.text.word[WordKeySpace];
+  for (const KeySign& key : KeySigns) {
+    if (key.code == code)
+      return key.sign;
+  }
+  const char* name = demo::KeyNameOf(code);
+  if (name == nullptr)
+    return "?";
+  std::string_view label = name;
+  if (label.starts_with("Pad"))
+    label.remove_prefix(3);
+  return std::string(label);
+}
+
+std::string PadLabel(uint16_t buttons) {
+  std::string label;
+  for (int code = KeyPadUp; code < KeyPadUp + PadButtons; ++code) {
+    if ((buttons & PadBit(code)) == 0)
+      continue;
+    if (!label.empty())
+      label += '/';
+    label += KeyLabel(code);
+  }
+  return label;
+}
+
+std::string WithPlayersKeys(std::string_view text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    const size_t open = text.find('{', at);
+    const size_t close = open == std::string_view::npos ? open : text.find('}', open);
+    if (close == std::string_view::npos) {
+      out += text.substr(at);
+      break;
+    }
+    out += text.substr(at, open - at);
+    out += Placeholder(text.substr(open + 1, close - open - 1));
+    at = close + 1;
+  }
+  return out;
+}

@@ -26,16 +26,17 @@
         ['F5', 'save the game', ''],
         ['F', 'show the frame rate', ''],
         ['Return', 'continue after a level', 'choose'],
+        ['Tab', '', 'the More page: options'],
         ['H', 'this help', 'this help'],
       ],
       touch: 'On a touch screen: \u25C0 \u25B6 move, \u21BB turns, \u25BC drops while held (and is the next row'
-        + ' in the menus), OK chooses, Back pauses and goes back, Save saves the game.',
+        + ' in the menus), OK chooses, Back pauses and goes back, Save saves the game, More opens the options.',
       sound: 'Sound starts with your first key press or touch.',
       install: 'To keep Tarvanel on your home screen or desktop, choose "Install" or "Add to Home screen"'
         + ' in the browser\'s menu; once opened it also starts without a network.',
       close: 'Close',
       controls: { Escape: 'Back', F5: 'Save', Enter: 'OK', ArrowLeft: 'Left', ArrowRight: 'Right',
-        ArrowDown: 'Drop', ' ': 'Turn' },
+        ArrowDown: 'Drop', ' ': 'Turn', Tab: 'More' },
       helpButton: 'Help (H)',
       fullScreen: 'Full screen',
       installButton: 'Install',
@@ -59,17 +60,18 @@
         ['F5', 'Spiel speichern', ''],
         ['F', 'Bildrate zeigen', ''],
         ['Eingabe', 'weiter nach einem Level', 'wählen'],
+        ['Tab', '', 'die Seite „Mehr“: Optionen'],
         ['H', 'diese Hilfe', 'diese Hilfe'],
       ],
       touch: 'Auf einem Touchscreen: \u25C0 \u25B6 verschieben, \u21BB dreht, \u25BC lässt fallen, solange'
         + ' gedrückt (und ist in den Menüs die Zeile darunter), OK wählt, Zurück hält an und geht zurück,'
-        + ' Speichern speichert das Spiel.',
+        + ' Speichern speichert das Spiel, Mehr öffnet die Optionen.',
       sound: 'Der Ton beginnt mit dem ersten Tastendruck oder der ersten Berührung.',
       install: 'Um Tarvanel auf den Startbildschirm oder Desktop zu legen, wähle im Menü des Browsers'
         + ' „Installieren“ oder „Zum Startbildschirm“; einmal geöffnet, startet es auch ohne Netz.',
       close: 'Schließen',
       controls: { Escape: 'Zurück', F5: 'Speichern', Enter: 'OK', ArrowLeft: 'Links', ArrowRight: 'Rechts',
-        ArrowDown: 'Fallen', ' ': 'Drehen' },
+        ArrowDown: 'Fallen', ' ': 'Drehen', Tab: 'Mehr' },
       helpButton: 'Hilfe (H)',
       fullScreen: 'Vollbild',
       installButton: 'Installieren',
@@ -114,6 +116,7 @@
   const keyEvents = {
     ArrowLeft: ['ArrowLeft', 37], ArrowRight: ['ArrowRight', 39], ArrowDown: ['ArrowDown', 40],
     ' ': ['Space', 32], Enter: ['Enter', 13], Escape: ['Escape', 27], F5: ['F5', 116],
+    Tab: ['Tab', 9],
   };
   // With the game running, a control holds its action itself (the game's
   // tarvanel_touch, by the action's place in the game's list), so it does what
@@ -333,10 +336,11 @@
     layout();
   });
 
-  // The game's keys belong to the game: no scrolling, and F5 saves instead of
-  // reloading the page. SDL reads them from the same events.
+  // The game's keys belong to the game: no scrolling, F5 saves instead of
+  // reloading the page, and Tab opens the More page instead of moving the focus.
+  // SDL reads them from the same events.
   const gameKeys = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'Spacebar',
-    'Escape', 'Enter', 'F5', 'f', 'F']);
+    'Escape', 'Enter', 'F5', 'f', 'F', 'Tab']);
   window.addEventListener('keydown', (event) => {
     const key = event.key;
     if (event.isTrusted) {

@@ -151,7 +151,8 @@ async function checkLayout(page, name, touch) {
   const controls = m.buttons.filter((b) => b.control);
   if (touch) {
     const names = controls.map((b) => b.name).sort().join();
-    check(`${name}: the seven touch controls show`, names === 'Back,Drop,Left,OK,Right,Save,Turn', names);
+    check(`${name}: the eight touch controls show`, names === 'Back,Drop,Left,More,OK,Right,Save,Turn',
+      names);
     const small = controls.filter((b) => b.width < 48 || b.height < 48).map((b) => b.name);
     check(`${name}: every touch target is at least 48 px`, small.length === 0, small.join(', '));
   } else {
@@ -395,7 +396,9 @@ async function main() {
     await sleep(2500);
     const recorded = await page.evaluate(() => window.Module.FS.readFile('/tmp/tarvanel-recorded.demo',
       { encoding: 'utf8' }));
-    check('the demo holds Drop and Left at once', /^\d+ \d+ .*Down.*Left|^\d+ \d+ .*Left.*Down/m.test(recorded));
+    // The touch controls hold their actions, whatever keys the player gave them.
+    check('the demo holds Drop and Left at once',
+      /^\d+ \d+ .*TouchLeft.*TouchDrop|^\d+ \d+ .*TouchDrop.*TouchLeft/m.test(recorded));
     const phoneSaved = await page.evaluate(() => Array.from(window.Module.FS.readFile('/game/savegame.sav')));
     const replay = desktopRun('phone', recorded);
     const desktopSaved = Array.from(fs.readFileSync(path.join(replay.folder, 'savegame.sav')));

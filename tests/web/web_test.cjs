@@ -404,6 +404,17 @@ async function main() {
     const desktopSaved = Array.from(fs.readFileSync(path.join(replay.folder, 'savegame.sav')));
     check('the phone\'s saved game is the desktop\'s, byte for byte',
       phoneSaved.length > 0 && phoneSaved.join() === desktopSaved.join());
+    // The Options page by touch: from the running game back to the menu (Back,
+    // Drop twice to "Give up", OK), then More, OK on Options, Drop four times
+    // down to Pace and Right to slow the game. The options are kept in the
+    // browser's storage like the saves.
+    for (const label of ['Back', 'Drop', 'Drop', 'OK']) await fingers.tap(label);
+    await sleep(300);
+    check('More, OK, Drop and Right change an option, and it is stored', await stores(page, async () => {
+      for (const label of ['More', 'OK', 'Drop', 'Drop', 'Drop', 'Drop', 'Right']) await fingers.tap(label);
+    }));
+    const options = await storedFile(page, 'options.cfg');
+    check('the slower pace is kept', options !== null && /^pace = 75$/m.test(options), options);
     check('no console error on the phone', problems.length === 0, problems.join('; '));
     await phoneContext.close();
 

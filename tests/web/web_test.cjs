@@ -464,22 +464,27 @@ async function main() {
       const a = await tab(context, true);
       await playing(a);
       const b = await tab(context, true);
-      const elsewhere = (opened) => opened.evaluate(() => !document.getElementById('elsewhere').hidden &&
-        document.getElementById('elsewhere-text').textContent);
-      await waitFor(b, '!document.getElementById("elsewhere").hidden', 5000);
-      check('a second tab says the game is open in another tab',
-        (await elsewhere(b)) === 'Tarvanel is open in another tab.', await elsewhere(b));
-      check('the second tab does not play meanwhile',
-        !(await waitFor(b, 'window.tarvanelFirstFrameAt !== undefined', 3000)));
-      await b.click('#play-here');
-      check('"Play here" plays in the second tab', await playing(b));
-      check('the first tab says the game went on elsewhere',
-        (await elsewhere(a)) === 'Tarvanel went on in another tab.', await elsewhere(a));
-      const saved = await saveNewGame(b);
-      await a.bringToFront();
-      await Promise.all([a.waitForNavigation(), a.click('#play-here')]);
-      check('the first tab plays again when asked', await playing(a));
-      check('the first tab has the save made in the second', (await gameFile(a, 'savegame.sav')) === saved);
+      // What the tab says over the picture, or false.
+      const elsewhere = (opened) => opened.evaluate(() => {
+        const panel = document.getElementById('elsewhere');
+        return panel !== null && !panel.hidden && document.getElementById('elsewhere-text').textContent;
+      });
+      await waitFor(b, 'document.getElementById("elsewhere")?.hidden === false', 5000);
+      const said = await elsewhere(b);
+      check('a second tab says the game is open in another tab', said === 'Tarvanel is open in another tab.', said);
+      if (said) {
+        check('the second tab does not play meanwhile',
+          !(await waitFor(b, 'window.tarvanelFirstFrameAt !== undefined', 3000)));
+        await b.click('#play-here');
+        check('"Play here" plays in the second tab', await playing(b));
+        check('the first tab says the game went on elsewhere',
+          (await elsewhere(a)) === 'Tarvanel went on in another tab.', await elsewhere(a));
+        const saved = await saveNewGame(b);
+        await a.bringToFront();
+        await Promise.all([a.waitForNavigation(), a.click('#play-here')]);
+        check('the first tab plays again when asked', await playing(a));
+        check('the first tab has the save made in the second', (await gameFile(a, 'savegame.sav')) === saved);
+      }
       await context.close();
     }
     check('no error in the tabs', problems.length === 0, problems.join('; '));

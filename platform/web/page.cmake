@@ -46,7 +46,6 @@ target_link_options(
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
-  -lidbfs.js
   # Emscripten's own libraries, never its ports (they would download SDL).
   -sUSE_SDL=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"

@@ -93,12 +93,12 @@ async function main() {
     for (let i = 0; i < 5; ++i) offlineTimes.push(await firstFrame(phoneTab, url));
     offlineTimes.sort((a, b) => a - b);
     await phoneTab.setOfflineMode(false);
-    row('phone (CPU / 4): first title frame, fresh profile', phoneFresh.toFixed(0) + ' ms', '< 3000 ms',
-      judge(phoneFresh < 3000));
-    row('phone (CPU / 4): first title frame, warm', phoneWarmTimes[2].toFixed(0) + ' ms', '< 1000 ms',
-      judge(phoneWarmTimes[2] < 1000));
+    row('phone (CPU / 4): first title frame, fresh profile', phoneFresh.toFixed(0) + ' ms', '< 2500 ms',
+      judge(phoneFresh < 2500));
+    row('phone (CPU / 4): first title frame, warm', phoneWarmTimes[2].toFixed(0) + ' ms', '< 800 ms',
+      judge(phoneWarmTimes[2] < 800));
     row('phone (CPU / 4): first title frame, offline from the cache', offlineTimes[2].toFixed(0) + ' ms',
-      '< 1000 ms', judge(offlineTimes[2] < 1000));
+      '< 800 ms', judge(offlineTimes[2] < 800));
 
     // A touch on Drop: the page's own way from the touch event's handler to the
     // key in SDL's keyboard state, which the next frame's snapshot reads. The

@@ -167,13 +167,56 @@ async function stores(page, steps, timeoutMs = 5000) {
   return waitFor(page, `window.tarvanelFilesStored > ${before}`, timeoutMs);
 }
 
-// The saved game as the browser's storage holds it, read through the page.
+// A file as the browser's storage holds it (IndexedDB, as the page keeps it),
+// read in the page; null when the storage has no such file.
 function storedFile(page, name) {
+  return page.evaluate((key) => new Promise((resolve) => {
+    const request = indexedDB.open('/storage');
+    request.onerror = () => resolve(null);
+    request.onsuccess = () => {
+      const db = request.result;
+      const done = (value) => {
+        db.close();
+        resolve(value);
+      };
+      if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
+      const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(key);
+      get.onsuccess = () => done(get.result ? new TextDecoder().decode(get.result.contents) : null);
+      get.onerror = () => done(null);
+      return undefined;
+    };
+  }), '/storage/' + name);
+}
+
+// Holds the page's next store into IndexedDB open for holdMs before it commits,
+// as a slow disk would: a chain of reads keeps the transaction busy.
+function holdStore(page, holdMs) {
+  return page.evaluate((ms) => {
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (names, mode, ...rest) {
+      const held = transaction.call(this, names, mode, ...rest);
+      if (mode === 'readwrite') {
+        IDBDatabase.prototype.transaction = transaction;
+        const until = Date.now() + ms;
+        const store = held.objectStore(Array.isArray(names) ? names[0] : names);
+        const busy = () => {
+          if (Date.now() < until) store.count().onsuccess = busy;
+        };
+        busy();
+      }
+      return held;
+    };
+  }, holdMs);
+}
+
+// A file of the game's folder in the page, as the game reads it; null when missing.
+function gameFile(page, name) {
   return page.evaluate((file) => {
     const FS = window.Module.FS;
     return FS.analyzePath(file).exists ? FS.readFile(file, { encoding: 'utf8' }) : null;
-  }, '/storage/' + name);
+  }, '/game/' + name);
 }
+
 // Lines of a saved game: 1 the capsule in play, 5 the level; from line 20 the jar.
 const savedLines = (text) => text.split('\r\n');
 
@@ -311,11 +354,7 @@ async function main() {
 
     // A tab closed while the browser still copies a save into IndexedDB keeps
     // the save: the copy is held up for seconds here, and the tab closed at once.
-    await page.evaluate(() => {
-      const idbfs = window.Module.FS.filesystems.IDBFS;
-      const reconcile = idbfs.reconcile;
-      idbfs.reconcile = (...args) => setTimeout(() => reconcile.apply(idbfs, args), 5000);
-    });
+    await holdStore(page, 5000);
     const before = await storedFile(page, 'savegame.sav');
     await press(page, 'ArrowLeft');
     await press(page, 'F5');
@@ -323,12 +362,133 @@ async function main() {
     const heard = await page.evaluate(() => window.Module.FS.readFile('/game/savegame.sav', { encoding: 'utf8' }));
     await page.close();
     page = await openPage(browser, origin + '/?lang=en', problems);
-    await waitFor(page, 'window.tarvanelStorageReady === true', 20000);
-    const kept = await storedFile(page, 'savegame.sav');
+    await waitFor(page, 'window.tarvanelFirstFrameAt !== undefined', 20000);
+    const kept = await gameFile(page, 'savegame.sav');
     check('a save made just before the tab closed is kept', heard !== before && kept === heard);
     check('no console error around the refused saves',
       problems.every((problem) => problem.includes('did not store')), problems.join('; '));
     await page.close();
+
+    problems = [];
+    // Two tabs of one browser. Each case starts from a storage of its own (a
+    // browser context), and ends by opening the page again: the saved game the
+    // game then reads is the newest one a tab saved.
+    const tab = async (context, withLocks) => {
+      const opened = await context.newPage();
+      if (!withLocks) {
+        // As in a browser without locks, where every tab plays.
+        await opened.evaluateOnNewDocument(() => {
+          Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });
+        });
+      }
+      opened.on('pageerror', (error) => problems.push('exception: ' + error.message));
+      await opened.goto(origin + '/?lang=en');
+      return opened;
+    };
+    const playing = (opened) => waitFor(opened, 'window.tarvanelFirstFrameAt !== undefined', 20000);
+    // Into a new level-1 game and F5: what the game wrote, once it has said "saved".
+    const saveNewGame = async (opened) => {
+      await opened.bringToFront();
+      await playing(opened);
+      await waitForScreen(opened, menu.screenshot, 25000);
+      await press(opened, 'Enter');
+      await press(opened, 'Enter');
+      await sleep(1500);
+      const before = await gameFile(opened, 'savegame.sav');
+      await press(opened, 'F5');
+      await waitFor(opened, `window.Module.FS.readFile('/game/savegame.sav', { encoding: 'utf8' }) !== ${JSON.stringify(before)}`, 5000);
+      return gameFile(opened, 'savegame.sav');
+    };
+    // The game reports a new best score, as at the end of a game.
+    const writeBest = (opened) => stores(opened, () => opened.evaluate(() => {
+      window.Module.FS.writeFile('/game/best.sav', '4200');
+      window.Module.tarvanelFileWritten('best.sav');
+    }));
+    const reopened = async (context) => {
+      for (const open of await context.pages()) await open.close();
+      const again = await tab(context, false);
+      await playing(again);
+      return { save: await gameFile(again, 'savegame.sav'), best: await gameFile(again, 'best.sav') };
+    };
+    for (const [name, steps] of [
+      ['a tab opened before the first save writes its best score', async (context) => {
+        const a = await tab(context, false);
+        await playing(a);
+        const b = await tab(context, false);
+        const saved = await saveNewGame(b);
+        await waitFor(b, 'window.tarvanelFilesStored > 0', 5000);
+        await writeBest(a);
+        return saved;
+      }],
+      ['a tab holding an older save writes its best score', async (context) => {
+        const first = await tab(context, false);
+        const older = await saveNewGame(first);
+        await waitFor(first, 'window.tarvanelFilesStored > 0', 5000);
+        await first.close();
+        const a = await tab(context, false);
+        await playing(a);
+        const b = await tab(context, false);
+        await playing(b);
+        await sleep(1000);  // a new game of another second: another jar
+        const saved = await saveNewGame(b);
+        await waitFor(b, 'window.tarvanelFilesStored > 0', 5000);
+        await writeBest(a);
+        return saved === older ? 'the same game twice' : saved;
+      }],
+      ['a tab saves while the other one\'s store is still going', async (context) => {
+        const a = await tab(context, false);
+        const b = await tab(context, false);
+        await playing(b);
+        await holdStore(a, 15000);
+        await saveNewGame(a);
+        const saved = await saveNewGame(b);
+        await b.close();
+        await waitFor(a, 'window.tarvanelFilesStored > 0', 20000);
+        await writeBest(a);
+        return saved;
+      }],
+    ]) {
+      const context = await browser.createBrowserContext();
+      const saved = await steps(context);
+      const back = await reopened(context);
+      check(`two tabs: ${name}; the newest save comes back`, saved !== null && back.save === saved,
+        back.save === null ? 'no saved game' : back.save === saved ? '' : 'another saved game');
+      check(`two tabs: ${name}; the best score too`, back.best === '4200');
+      await context.close();
+    }
+
+    // With the browser's locks, one tab plays: a later one says so and plays
+    // only when asked to, which stops the first; the save made there comes back
+    // in the first tab when it is asked to play again.
+    {
+      const context = await browser.createBrowserContext();
+      const a = await tab(context, true);
+      await playing(a);
+      const b = await tab(context, true);
+      // What the tab says over the picture, or false.
+      const elsewhere = (opened) => opened.evaluate(() => {
+        const panel = document.getElementById('elsewhere');
+        return panel !== null && !panel.hidden && document.getElementById('elsewhere-text').textContent;
+      });
+      await waitFor(b, 'document.getElementById("elsewhere")?.hidden === false', 5000);
+      const said = await elsewhere(b);
+      check('a second tab says the game is open in another tab', said === 'Tarvanel is open in another tab.', said);
+      if (said) {
+        check('the second tab does not play meanwhile',
+          !(await waitFor(b, 'window.tarvanelFirstFrameAt !== undefined', 3000)));
+        await b.click('#play-here');
+        check('"Play here" plays in the second tab', await playing(b));
+        check('the first tab says the game went on elsewhere',
+          (await elsewhere(a)) === 'Tarvanel went on in another tab.', await elsewhere(a));
+        const saved = await saveNewGame(b);
+        await a.bringToFront();
+        await Promise.all([a.waitForNavigation(), a.click('#play-here')]);
+        check('the first tab plays again when asked', await playing(a));
+        check('the first tab has the save made in the second', (await gameFile(a, 'savegame.sav')) === saved);
+      }
+      await context.close();
+    }
+    check('no error in the tabs', problems.length === 0, problems.join('; '));
 
     // The page on a desktop window: the picture fills it, the keys are a help panel.
     page = await openPage(browser, origin + '/?lang=en', []);

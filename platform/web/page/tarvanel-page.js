@@ -48,6 +48,9 @@
       again: 'Play again',
       failed: 'Tarvanel could not start in this browser: ',
       notKept: 'The browser refused to keep your saved game: ',
+      elsewhere: 'Tarvanel is open in another tab.',
+      wentElsewhere: 'Tarvanel went on in another tab.',
+      playHere: 'Play here',
     },
     de: {
       help: 'So wird gespielt',
@@ -83,6 +86,9 @@
       again: 'Noch einmal spielen',
       failed: 'Tarvanel konnte in diesem Browser nicht starten: ',
       notKept: 'Der Browser hat den Spielstand nicht behalten: ',
+      elsewhere: 'Tarvanel ist in einem anderen Tab geöffnet.',
+      wentElsewhere: 'Tarvanel geht in einem anderen Tab weiter.',
+      playHere: 'Hier spielen',
     },
   }[language];
 
@@ -187,6 +193,7 @@
 
   // The browser starts sound only after a gesture: a touch resumes it as a key does.
   function resumeSound() {
+    if (stopped) return;  // another tab plays
     const audio = window.Module.SDL2 && window.Module.SDL2.audioContext;
     if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
   }
@@ -383,50 +390,234 @@
   const watch = params.get('watch') === '1';
   const record = demo === null && params.get('record') === '1';
 
+  // ---- One tab plays at a time ----
+  // Two tabs playing at once would each hold their own game and best scores, and
+  // the one closed last would undo what the other kept. So the tab that holds the
+  // browser's lock plays; a later tab says the game is open elsewhere and offers
+  // to play there instead, which stops the first tab once its files are stored.
+  // A browser without locks lets every tab play; the storage below still keeps
+  // each tab's files apart.
+  const locks = demo === null && navigator.locks ? navigator.locks : null;
+  const tabs = locks !== null && 'BroadcastChannel' in window ? new BroadcastChannel('tarvanel-tabs') : null;
+  const takeOverKey = 'tarvanel-take-over';
+  let letLockGo = null;  // set while this tab holds the lock
+  let stopped = false;
+
+  // Resolves true once this tab holds the lock; false at once when another tab
+  // holds it and waitForIt is false.
+  function takeLock(waitForIt) {
+    return new Promise((resolve) => {
+      locks.request('tarvanel-game', { ifAvailable: !waitForIt }, (lock) => {
+        if (lock === null) {
+          resolve(false);
+          return undefined;
+        }
+        resolve(true);
+        return new Promise((release) => { letLockGo = release; });
+      }).catch(() => resolve(false));
+    });
+  }
+  function releaseLock() {
+    if (letLockGo !== null) letLockGo();
+    letLockGo = null;
+  }
+
+  function showElsewhere(text, onPlayHere) {
+    byId('elsewhere-text').textContent = text;
+    const button = byId('play-here');
+    button.textContent = words.playHere;
+    button.onclick = onPlayHere;
+    byId('elsewhere').hidden = false;
+  }
+
+  // Resolves once this tab may play.
+  function mayPlay() {
+    if (locks === null) return Promise.resolve();
+    let asked = false;
+    try {
+      asked = window.sessionStorage.getItem(takeOverKey) !== null;
+      window.sessionStorage.removeItem(takeOverKey);
+    } catch (error) {
+      // Without session storage the player is asked once more.
+    }
+    const takeOver = () => {
+      if (tabs !== null) tabs.postMessage('take-over');
+      return takeLock(true);
+    };
+    if (asked) return takeOver();
+    return takeLock(false).then((held) => {
+      if (held) return undefined;
+      return new Promise((resolve) => {
+        showElsewhere(words.elsewhere, () => {
+          byId('elsewhere').hidden = true;
+          takeOver().then(resolve);
+        });
+      });
+    });
+  }
+
+  // Another tab takes the game over: this one stops, stores what it still has
+  // waiting, and then lets the lock go.
+  if (tabs !== null) {
+    tabs.onmessage = (event) => {
+      if (event.data !== 'take-over' || letLockGo === null || stopped) return;
+      stopped = true;
+      releaseControls();
+      const game = window.Module;
+      if (game.calledRun) game.pauseMainLoop();
+      else if (game.addRunDependency) game.addRunDependency('tarvanel-elsewhere');  // never starts here
+      const audio = game.SDL2 && game.SDL2.audioContext;
+      if (audio) audio.suspend().catch(() => {});
+      whenStored(releaseLock);
+      showElsewhere(words.wentElsewhere, () => {
+        try {
+          window.sessionStorage.setItem(takeOverKey, '1');
+        } catch (error) {
+          // Asked once more after the reload.
+        }
+        window.location.reload();
+      });
+    };
+  }
+
   // ---- The player's files, kept in the browser's storage ----
   // The game works in /game, where the page's data lies. The player's files are
-  // copied there from the storage folder (an IndexedDB folder) before the game
-  // starts, and back into it after each write the game reports; a demo leaves
-  // the storage alone. The copy into IndexedDB takes a while after the game has
-  // said "saved", so each written file is first put into a journal in the
-  // page's local storage, which the browser keeps at once: a tab closed during
-  // the copy, or a copy refused, leaves the file in the journal, and the next
-  // start takes it from there. A file leaves the journal once IndexedDB holds it.
+  // read from IndexedDB while the game's code loads, copied into /game before
+  // the game starts, and each file the game reports written is stored back on
+  // its own; a demo leaves the storage alone. The page keeps no list of the
+  // player's files: whatever the store holds comes in, whatever the game writes
+  // goes out. The store is laid out as Emscripten's IDBFS laid it out when the
+  // page mounted it as a folder (the database "/storage", the object store
+  // FILE_DATA, each file under "/storage/NAME" with its timestamp, mode and
+  // contents), so files kept by earlier versions of the page read as before.
+  // That mount copied the tab's whole folder at each write, replacing every
+  // file the tab had with its own copy and deleting every file it did not have,
+  // so a second tab undid the first one's saves; now a tab stores only the files
+  // it wrote, and deletes nothing.
+  //
+  // The store takes a while after the game has said "saved", so each written
+  // file is first put into a journal in the page's local storage, which the
+  // browser keeps at once: a tab closed during the store, or a store refused,
+  // leaves the file in the journal, and the next start takes it from there. A
+  // file leaves the journal once IndexedDB holds it, and only if the journal
+  // still holds those bytes: another tab may have journalled a newer copy since.
   const gameFolder = '/game';
-  const storageFolder = '/storage';
-  const playerFiles = ['savegame.sav', 'best.sav', 'best2.sav', 'settings.cfg'];
-  const journalKey = (name) => 'tarvanel-journal/' + name;
-  const waiting = new Set();  // files the storage folder has that IndexedDB may not
-  const writes = new Map();  // how many times each file was written
-  let syncing = false;
-  let syncAgain = false;
+  const databaseName = '/storage';
+  const databaseVersion = 21;
+  const fileStoreName = 'FILE_DATA';
+  const fileKey = (name) => databaseName + '/' + name;
+  const regularFile = 0o100000;
+  const fileMode = regularFile | 0o644;
+  const journalPrefix = 'tarvanel-journal/';
+  const pending = new Map();  // name -> the latest bytes the store may not have
+  let storing = false;
+  const afterStoring = [];  // called once nothing waits any more
+  // A name of the player's folder: no folder of its own, nothing hidden.
+  const isPlayerName = (name) => /^[A-Za-z0-9_][A-Za-z0-9_.-]*$/.test(name);
 
-  function toJournal(name, bytes) {
+  function openDatabase() {
+    return new Promise((resolve, reject) => {
+      const request = window.indexedDB.open(databaseName, databaseVersion);
+      request.onupgradeneeded = () => {
+        const database = request.result;
+        const store = database.objectStoreNames.contains(fileStoreName)
+          ? request.transaction.objectStore(fileStoreName) : database.createObjectStore(fileStoreName);
+        if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+      request.onblocked = () => reject(new Error('the storage is held by an older page'));
+    });
+  }
+  let database = null;
+  const theDatabase = () => {
+    if (database === null) {
+      database = openDatabase();
+      database.catch(() => { database = null; });
+    }
+    return database;
+  };
+
+  // Every file the store holds: name -> bytes.
+  function readStore() {
+    return theDatabase().then((db) => new Promise((resolve, reject) => {
+      const files = new Map();
+      const transaction = db.transaction([fileStoreName], 'readonly');
+      const cursor = transaction.objectStore(fileStoreName).openCursor();
+      cursor.onsuccess = () => {
+        const at = cursor.result;
+        if (!at) return;
+        const name = String(at.key).slice(databaseName.length + 1);
+        const entry = at.value;
+        if (String(at.key).startsWith(databaseName + '/') && isPlayerName(name) && entry &&
+          (entry.mode & 0o170000) === regularFile && entry.contents) {
+          files.set(name, new Uint8Array(entry.contents));
+        }
+        at.continue();
+      };
+      transaction.oncomplete = () => resolve(files);
+      transaction.onerror = () => reject(transaction.error);
+      transaction.onabort = () => reject(transaction.error);
+    }));
+  }
+
+  // Stores these files (name -> bytes), each on its own key; resolves once the
+  // browser has committed them.
+  function storeFiles(files) {
+    return theDatabase().then((db) => new Promise((resolve, reject) => {
+      const transaction = db.transaction([fileStoreName], 'readwrite');
+      transaction.oncomplete = () => resolve();
+      transaction.onerror = () => reject(transaction.error);
+      transaction.onabort = () => reject(transaction.error || new Error('the store was cut short'));
+      const store = transaction.objectStore(fileStoreName);
+      try {
+        for (const [name, bytes] of files) {
+          store.put({ timestamp: new Date(), mode: fileMode, contents: bytes }, fileKey(name));
+        }
+      } catch (error) {
+        transaction.abort();
+        reject(error);
+      }
+    }));
+  }
+
+  // The journal holds a file as one character per byte.
+  const asText = (bytes) => {
     let text = '';
     for (let i = 0; i < bytes.length; i += 8192) {
       text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
     }
+    return text;
+  };
+  function toJournal(name, bytes) {
     try {
-      window.localStorage.setItem(journalKey(name), text);
+      window.localStorage.setItem(journalPrefix + name, asText(bytes));
     } catch (error) {
       // A full local storage: the file waits for IndexedDB alone.
     }
   }
-  function fromJournal(name) {
-    let text = null;
+  // Every file the journal holds: name -> bytes.
+  function readJournal() {
+    const files = new Map();
     try {
-      text = window.localStorage.getItem(journalKey(name));
+      for (let i = 0; i < window.localStorage.length; ++i) {
+        const key = window.localStorage.key(i);
+        const name = key.slice(journalPrefix.length);
+        if (!key.startsWith(journalPrefix) || !isPlayerName(name)) continue;
+        const text = window.localStorage.getItem(key);
+        const bytes = new Uint8Array(text.length);
+        for (let j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j);
+        files.set(name, bytes);
+      }
     } catch (error) {
-      return null;
+      // No local storage: nothing was journalled.
     }
-    if (text === null) return null;
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-    return bytes;
+    return files;
   }
-  function leaveJournal(name) {
+  function leaveJournal(name, bytes) {
     try {
-      window.localStorage.removeItem(journalKey(name));
+      const key = journalPrefix + name;
+      if (window.localStorage.getItem(key) === asText(bytes)) window.localStorage.removeItem(key);
     } catch (error) {
       // Taken from the journal again at the next start; no harm.
     }
@@ -437,42 +628,57 @@
     notice.hidden = false;
   }
 
-  // Copies the storage folder into IndexedDB; one copy at a time.
-  function syncStorage() {
-    if (syncing) {
-      syncAgain = true;
+  // Stores whatever waits; one store at a time.
+  function storeWaiting() {
+    if (storing) return;
+    if (pending.size === 0) {
+      for (const then of afterStoring.splice(0)) then();
       return;
     }
-    if (waiting.size === 0) return;
-    syncing = true;
-    const copied = Array.from(waiting);
-    const written = new Map(copied.map((name) => [name, writes.get(name)]));
-    waiting.clear();
-    Module.FS.syncfs(false, (error) => {
-      syncing = false;
-      if (error) {
-        for (const name of copied) waiting.add(name);
-        const why = String((error && (error.message || error.name)) || error);
-        console.warn('Tarvanel: the browser did not store the files: ' + why);
-        showNotice(words.notKept + why);
-      } else {
-        for (const name of copied) {
-          if (writes.get(name) === written.get(name)) leaveJournal(name);
-        }
-        notice.hidden = true;
-        window.tarvanelFilesStored += 1;
-      }
-      if (syncAgain) {
-        syncAgain = false;
-        syncStorage();
-      }
+    storing = true;
+    const files = new Map(pending);
+    pending.clear();
+    storeFiles(files).then(() => {
+      for (const [name, bytes] of files) leaveJournal(name, bytes);
+      notice.hidden = true;
+      window.tarvanelFilesStored += 1;
+    }, (error) => {
+      // Written again meanwhile: the newer bytes stay.
+      for (const [name, bytes] of files) if (!pending.has(name)) pending.set(name, bytes);
+      const why = String((error && (error.message || error.name)) || error);
+      console.warn('Tarvanel: the browser did not store the files: ' + why);
+      showNotice(words.notKept + why);
+      for (const then of afterStoring.splice(0)) then();
+      return 'failed';
+    }).then((failed) => {
+      storing = false;
+      if (failed !== 'failed') storeWaiting();
     });
   }
-  // A hidden or closing page starts the copy of whatever is waiting.
+  // Calls then once nothing waits to be stored (or the last store failed).
+  function whenStored(then) {
+    afterStoring.push(then);
+    storeWaiting();
+  }
+  // A hidden or closing page starts the store of whatever is waiting.
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') syncStorage();
+    if (document.visibilityState === 'hidden') storeWaiting();
   });
-  window.addEventListener('pagehide', syncStorage);
+  window.addEventListener('pagehide', storeWaiting);
+
+  // The player's files, read while the game's code loads: name -> bytes. What
+  // the journal holds is newer than IndexedDB's copy, and is stored again.
+  const playerFiles = demo !== null ? Promise.resolve(new Map()) : mayPlay().then(() => readStore().catch((error) => {
+    console.warn('Tarvanel: the browser\'s storage cannot be read: ' + error);
+    return new Map();
+  })).then((files) => {
+    for (const [name, bytes] of readJournal()) {
+      files.set(name, bytes);
+      pending.set(name, bytes);
+    }
+    return files;
+  });
+  let filesRead = new Map();  // playerFiles once read; the game does not start before
 
   const dumpFile = '/tmp/tarvanel-state.json';
   const effectsFile = '/tmp/tarvanel-effects.log';
@@ -489,8 +695,24 @@
   window.tarvanelStorageReady = false;
   window.tarvanelFilesStored = 0;
 
+  // The code is fetched and compiled from here, while tarvanel.js still loads,
+  // rather than once it has run. A host that does not call the code
+  // application/wasm gets it compiled from its bytes.
+  const fetchCode = () => fetch('tarvanel.wasm').then((response) => {
+    if (!response.ok) throw new Error('tarvanel.wasm: ' + response.status + ' ' + response.statusText);
+    return response;
+  });
+  const compiled = (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetchCode())
+    : Promise.reject(new Error('no streaming')))
+    .catch(() => fetchCode().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+
   const Module = {
     canvas: canvas,
+    instantiateWasm: (imports, started) => {
+      compiled.then((code) => WebAssembly.instantiate(code, imports).then((instance) => started(instance, code)))
+        .catch((error) => showFailure('its code cannot be started (' + error + ')'));
+      return {};
+    },
     arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
@@ -500,7 +722,6 @@
     tarvanelLanguages: (asked !== null ? [asked] : []).concat(navigator.languages || []),
     preRun: [function () {
       const FS = Module.FS;
-      FS.mkdir(storageFolder);
       if (demo !== null) {
         Module.addRunDependency('tarvanel-demo');
         fetch(demo).then((response) => {
@@ -514,17 +735,11 @@
         });
         return;
       }
-      FS.mount(FS.filesystems.IDBFS, {}, storageFolder);
+      // Stopped before the code had loaded: the game never starts here.
+      if (stopped) Module.addRunDependency('tarvanel-elsewhere');
       Module.addRunDependency('tarvanel-storage');
-      FS.syncfs(true, (error) => {
-        if (error) console.warn('Tarvanel: the browser\'s storage cannot be read: ' + error);
-        // What the journal holds is newer than IndexedDB's copy.
-        for (const name of playerFiles) {
-          const bytes = fromJournal(name);
-          if (bytes === null) continue;
-          FS.writeFile(storageFolder + '/' + name, bytes);
-          waiting.add(name);
-        }
+      playerFiles.then((files) => {
+        filesRead = files;
         window.tarvanelStorageReady = true;
         Module.removeRunDependency('tarvanel-storage');
       });
@@ -532,13 +747,8 @@
     onRuntimeInitialized: function () {
       const FS = Module.FS;
       if (demo === null) {
-        for (const name of playerFiles) {
-          const stored = storageFolder + '/' + name;
-          if (FS.analyzePath(stored).exists) {
-            FS.writeFile(gameFolder + '/' + name, FS.readFile(stored));
-          }
-        }
-        syncStorage();
+        for (const [name, bytes] of filesRead) FS.writeFile(gameFolder + '/' + name, bytes);
+        storeWaiting();
       }
       FS.chdir(gameFolder);
       status.textContent = demo !== null ? words.demo : '';
@@ -547,12 +757,10 @@
     tarvanelFileWritten: function (path) {
       if (demo !== null) return;
       const name = path.split('/').pop();
-      if (!playerFiles.includes(name)) return;
-      const FS = Module.FS;
+      if (!isPlayerName(name)) return;
       let bytes;
       try {
-        bytes = FS.readFile(path);
-        FS.writeFile(storageFolder + '/' + name, bytes);
+        bytes = Module.FS.readFile(path);
       } catch (error) {
         // The game goes on; only this copy is not kept.
         console.warn('Tarvanel: ' + path + ' cannot be kept in the browser: ' + error);
@@ -560,9 +768,8 @@
         return;
       }
       toJournal(name, bytes);
-      writes.set(name, (writes.get(name) || 0) + 1);
-      waiting.add(name);
-      syncStorage();
+      pending.set(name, bytes);
+      storeWaiting();
     },
     // Called by the game once, when its first frame is on the canvas.
     tarvanelFirstFrame: function () {
@@ -587,6 +794,8 @@
         link.textContent = words.demoFile;
         link.hidden = false;
       }
+      // Another tab may play once this one's files are stored.
+      if (demo === null) whenStored(releaseLock);
       byId('ended-text').textContent = demo !== null ? words.demoEnded : words.ended;
       byId('ended').hidden = false;
     },

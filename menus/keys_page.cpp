@@ -30,14 +30,6 @@ enum Taking : int32_t {
   AwaitingKey = 2,
 };
 
-bool Acts(bool down) {
-  if (!down || !GateClear())
-    return false;
-  ActOnGatedKey();
-  PlayMenuEffect(EffectMenu);
-  return true;
-}
-
 bool AnyKeyHeld() {
   for (uint8_t key : game.heldKeys) {
     if (key != 0)
@@ -104,11 +96,11 @@ void KeysPageHandler() {
   PollKeyboard();
   if (game.takingKey != NotTaking) {
     TakingHandler();
-  } else if (Acts(IsKeyDown(KeyEscape))) {
+  } else if (MenuKeyActs(IsKeyDown(KeyEscape))) {
     game.menuPage = OptionsPage;
     game.moreItem = 1;  // the Options page's Keys row
     game.keyRefused = false;
-  } else if (Acts(IsKeyDown(KeyReturn))) {
+  } else if (MenuKeyActs(IsKeyDown(KeyReturn))) {
     game.keyRefused = false;
     if (game.moreItem == ResetRow) {
       game.options.keys = KeyBindings{};
@@ -116,13 +108,13 @@ void KeysPageHandler() {
     } else {
       game.takingKey = AwaitingRelease;
     }
-  } else if (Acts(IsKeyDown(KeyDown))) {
+  } else if (MenuKeyActs(IsKeyDown(KeyDown))) {
     game.moreItem = (game.moreItem + 1) % KeysRows;
     game.keyRefused = false;
-  } else if (Acts(IsKeyDown(KeyUp))) {
+  } else if (MenuKeyActs(IsKeyDown(KeyUp))) {
     game.moreItem = (game.moreItem + KeysRows - 1) % KeysRows;
     game.keyRefused = false;
-  } else if (Acts(IsKeyDown(KeyLeft) || IsKeyDown(KeyRight))) {
+  } else if (MenuKeyActs(IsKeyDown(KeyLeft) || IsKeyDown(KeyRight))) {
     game.keysColumn = IsKeyDown(KeyRight) ? 1 : 0;
     game.keyRefused = false;
   }

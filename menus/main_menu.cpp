@@ -25,15 +25,6 @@ constexpr int32_t OptionRows = 3;
 constexpr int32_t HighestLevel = 15;
 constexpr int32_t HighestSpeed = 3;
 
-// A gated key acts only while the gate is clear; acting closes the gate and
-// clicks.
-bool Acts(bool down) {
-  if (!down || !GateClear())
-    return false;
-  ActOnGatedKey();
-  PlayMenuEffect(EffectMenu);
-  return true;
-}
 
 void ChooseMainRow() {
   switch (game.menuItem) {
@@ -151,16 +142,24 @@ void DrawInformationPage() {
 
 }  // namespace
 
+bool MenuKeyActs(bool down) {
+  if (!down || !GateClear())
+    return false;
+  ActOnGatedKey();
+  PlayMenuEffect(EffectMenu);
+  return true;
+}
+
 void MainPageHandler() {
   PollKeyboard();
-  if (Acts(IsKeyDown(KeyReturn) || IsKeyDown(KeyRight)))
+  if (MenuKeyActs(IsKeyDown(KeyReturn) || IsKeyDown(KeyRight)))
     ChooseMainRow();
-  if (Acts(IsKeyDown(KeyDown)))
+  if (MenuKeyActs(IsKeyDown(KeyDown)))
     game.menuItem = NextRow(MainRows);
-  if (Acts(IsKeyDown(KeyUp)))
+  if (MenuKeyActs(IsKeyDown(KeyUp)))
     game.menuItem = PreviousRow(MainRows);
   // Tab opens the More page; the five rows keep their keys.
-  if (Acts(IsKeyDown(KeyTab))) {
+  if (MenuKeyActs(IsKeyDown(KeyTab))) {
     game.menuPage = MorePage;
     game.moreItem = 0;
   }
@@ -176,15 +175,15 @@ void OptionsPageHandler() {
     game.menuItem = 0;
     game.menuPage = 0;
   }
-  if (Acts(IsKeyDown(KeyRight)))
+  if (MenuKeyActs(IsKeyDown(KeyRight)))
     ChangeOption(+1);
-  if (Acts(IsKeyDown(KeyLeft)))
+  if (MenuKeyActs(IsKeyDown(KeyLeft)))
     ChangeOption(-1);
-  if (Acts(IsKeyDown(KeyDown)))
+  if (MenuKeyActs(IsKeyDown(KeyDown)))
     game.menuItem = NextRow(OptionRows);
-  if (Acts(IsKeyDown(KeyReturn)))
+  if (MenuKeyActs(IsKeyDown(KeyReturn)))
     NewGame();  // a level-mode game at the chosen level
-  if (Acts(IsKeyDown(KeyUp)))
+  if (MenuKeyActs(IsKeyDown(KeyUp)))
     game.menuItem = PreviousRow(OptionRows);
   ReleaseGateUnlessDown({KeyDown, KeyRight, KeyLeft, KeyReturn, KeyUp});
 }

@@ -18,6 +18,10 @@ enum MenuPage : int32_t {
   KeysPage = 5,
 };
 
+// A gated key of the menu's pages acts only while the gate is clear; acting
+// closes the gate and clicks.
+bool MenuKeyActs(bool down);
+
 // Main menu.
 void MainPageHandler();
 void OptionsPageHandler();

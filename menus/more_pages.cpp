@@ -37,14 +37,6 @@ constexpr int32_t Paces[] = {100, 75, 50, 25};
 constexpr int32_t PaceCount = 4;
 constexpr int32_t LoudestVolume = 10;
 
-bool Acts(bool down) {
-  if (!down || !GateClear())
-    return false;
-  ActOnGatedKey();
-  PlayMenuEffect(EffectMenu);
-  return true;
-}
-
 const char* WordText(Word word) {
   return game.text.word[word];
 }
@@ -102,13 +94,13 @@ void ChooseMoreRow() {
 
 void MorePageHandler() {
   PollKeyboard();
-  if (Acts(IsKeyDown(KeyEscape))) {
+  if (MenuKeyActs(IsKeyDown(KeyEscape))) {
     game.menuPage = 0;  // back to the main page, its row as it was
-  } else if (Acts(IsKeyDown(KeyReturn) || IsKeyDown(KeyRight))) {
+  } else if (MenuKeyActs(IsKeyDown(KeyReturn) || IsKeyDown(KeyRight))) {
     ChooseMoreRow();
-  } else if (Acts(IsKeyDown(KeyDown))) {
+  } else if (MenuKeyActs(IsKeyDown(KeyDown))) {
     game.moreItem = Wrapped(game.moreItem, +1, MoreRows);
-  } else if (Acts(IsKeyDown(KeyUp))) {
+  } else if (MenuKeyActs(IsKeyDown(KeyUp))) {
     game.moreItem = Wrapped(game.moreItem, -1, MoreRows);
   }
   ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyRight, KeyDown, KeyUp});
@@ -116,17 +108,17 @@ void MorePageHandler() {
 
 void PlayerOptionsHandler() {
   PollKeyboard();
-  if (Acts(IsKeyDown(KeyEscape))) {
+  if (MenuKeyActs(IsKeyDown(KeyEscape))) {
     OpenPage(MorePage);
-  } else if (Acts(IsKeyDown(KeyReturn) && game.moreItem == RowKeys)) {
+  } else if (MenuKeyActs(IsKeyDown(KeyReturn) && game.moreItem == RowKeys)) {
     OpenPage(KeysPage);
-  } else if (Acts(IsKeyDown(KeyRight))) {
+  } else if (MenuKeyActs(IsKeyDown(KeyRight))) {
     ChangeOption(+1);
-  } else if (Acts(IsKeyDown(KeyLeft))) {
+  } else if (MenuKeyActs(IsKeyDown(KeyLeft))) {
     ChangeOption(-1);
-  } else if (Acts(IsKeyDown(KeyDown))) {
+  } else if (MenuKeyActs(IsKeyDown(KeyDown))) {
     game.moreItem = Wrapped(game.moreItem, +1, OptionRows);
-  } else if (Acts(IsKeyDown(KeyUp))) {
+  } else if (MenuKeyActs(IsKeyDown(KeyUp))) {
     game.moreItem = Wrapped(game.moreItem, -1, OptionRows);
   }
   ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyRight, KeyLeft, KeyDown, KeyUp});

@@ -25,7 +25,6 @@ constexpr int32_t OptionRows = 3;
 constexpr int32_t HighestLevel = 15;
 constexpr int32_t HighestSpeed = 3;
 
-
 void ChooseMainRow() {
   switch (game.menuItem) {
     case 0:  // new game: the options page, with the level row highlighted

@@ -29,7 +29,7 @@ constexpr const char* BuiltInInformation[InformationLines] = {
     "clear all germs to win; endless: until full.",
     "Move {left}{right}/{pad.move}, turn {turn}/{pad.turn} or {turn_back}/{pad.turn_back},",
     "drop {drop}, pause {pause}/{pad.pause}, save {save}/{pad.save}.",
-    "By the Tarvanel team. Have fun!",
+    "{more}/{pad.more}: more. By the Tarvanel team!",
 };
 
 // The further screens' words: their keys in local.ini and the game's own

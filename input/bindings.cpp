@@ -45,7 +45,7 @@ void MapKeys() {
   // The frame counter's key is no action's: it is always F.
   game.KeyState[KeyF] = game.heldKeys[KeyF];
   const KeyBindings& keys = game.options.keys;
-  const uint16_t padHeld = PadButtonsHeld();
+  const uint16_t padHeld = game.padHeld;  // as NotePadButtons found them
   for (int action = 0; action < ActionCount; ++action) {
     // A pad button chooses only in the first frame of its press: a player still
     // holding A from turning the last capsule would otherwise pass the level's

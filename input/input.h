@@ -27,7 +27,8 @@ void ReleaseGateUnlessDown(std::initializer_list<int> releaseKeys);
 // The closing screen's poll: Escape ends the program.
 void ClosingScenePoll();
 
-// The player's bindings (bindings.cpp). PollKeyboard calls the first two.
+// The player's bindings (bindings.cpp). PollKeyboard calls the first two, in
+// this order.
 // Notes the pad's buttons of this frame's read, for the presses of "choose".
 void NotePadButtons();
 // game.KeyState from game.heldKeys: each action's own key is down while its

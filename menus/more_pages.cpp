@@ -33,9 +33,7 @@ enum OptionRow : int32_t {
   OptionRows
 };
 
-constexpr int32_t Paces[] = {100, 75, 50, 25};
-constexpr int32_t PaceCount = 4;
-constexpr int32_t LoudestVolume = 10;
+constexpr auto PaceCount = static_cast<int32_t>(Paces.size());
 
 const char* WordText(Word word) {
   return game.text.word[word];
@@ -56,7 +54,7 @@ void ChangeOption(int32_t step) {
   PlayerOptions& options = game.options;
   switch (game.moreItem) {
     case RowLanguage:
-      options.language = Wrapped(options.language, step, 3);
+      options.language = Wrapped(options.language, step, LanguageCount);
       ReadTextTable();
       break;
     case RowMusic:
@@ -68,9 +66,9 @@ void ChangeOption(int32_t step) {
     }
     case RowPace: {
       int32_t index = 0;
-      while (index < PaceCount && Paces[index] != options.pace) ++index;
+      while (index < PaceCount && Paces[static_cast<size_t>(index)] != options.pace) ++index;
       // A step to the right slows the game: the paces are listed from the fastest.
-      options.pace = Paces[std::clamp(index + step, 0, PaceCount - 1)];
+      options.pace = Paces[static_cast<size_t>(std::clamp(index + step, 0, PaceCount - 1))];
       break;
     }
     case RowMotion:

@@ -2,8 +2,8 @@
 // options.cfg: what the player chose on the Options page, one "name = value" a
 // line, written whole by the game whenever an option changes.
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -20,11 +20,10 @@
 namespace {
 
 // More than any options file the game writes; a bigger one is not ours.
-constexpr long LargestOptionsFile = 64 * 1024;
+constexpr size_t LargestOptionsFile = 64 * 1024;
 
 constexpr const char* LanguageNames[] = {"automatic", "english", "deutsch"};
 constexpr const char* MotionNames[] = {"full", "reduced"};
-constexpr int32_t Paces[] = {100, 75, 50, 25};
 // The actions' names in "key.NAME" and "pad.NAME", in the order of Action. The
 // keys' own names are those of the demo files.
 constexpr const char* ActionNames[ActionCount] = {"left",  "right", "turn",   "turn_back", "drop",
@@ -101,12 +100,6 @@ bool KeysApart(const KeyBindings& keys) {
 // written by a later version still gives this one its options.
 bool TakeValue(std::string_view name, std::string_view value, PlayerOptions* options) {
   int32_t number = 0;
-  // An option's name is lowercase letters, digits, '_' and '.': anything else
-  // is no line of an options file.
-  for (char c : name) {
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.'))
-      return false;
-  }
   if (name.starts_with("key.") || name.starts_with("pad.")) {
     const bool pad = name.starts_with("pad.");
     const int action = Choice(ActionNames, name.substr(4));
@@ -121,7 +114,7 @@ bool TakeValue(std::string_view name, std::string_view value, PlayerOptions* opt
   }
   if (name == "music" || name == "effects") {
     int32_t& volume = name == "music" ? options->musicVolume : options->effectsVolume;
-    return Number(value, &volume) && volume >= 0 && volume <= 10;
+    return Number(value, &volume) && volume >= 0 && volume <= LoudestVolume;
   }
   if (name == "pace") {
     if (!Number(value, &number))
@@ -216,17 +209,9 @@ void LoadOptions() {
       game.options.language = LanguageEnglish;
     return;
   }
-  std::FILE* file = platform::OpenFile(OptionsFile, "rb");
-  if (file != nullptr) {
-    char block[4096];
-    size_t read = 0;
-    while (text.size() <= LargestOptionsFile &&
-           (read = std::fread(block, 1, sizeof block, file)) > 0) {
-      text.append(block, read);
-    }
-    std::fclose(file);
-  }
-  if (file == nullptr) {
+  // A file of ours is never this big: reading stops soon after its limit.
+  const bool read = platform::ReadFileContents(OptionsFile, &text, LargestOptionsFile);
+  if (!read) {
     game.options = PlayerOptions{};
     std::fprintf(stderr, "tarvanel: no %s yet, the default options hold\n", OptionsFile);
   } else if (text.size() > LargestOptionsFile) {

@@ -198,6 +198,10 @@ std::FILE* OpenFile(const char* path, const char* mode);
 // in place, with errno saying why; the old file stays. Once it is in place the
 // save is made: a folder that cannot be flushed is only said on stderr.
 bool ReplaceFileContents(const char* path, const std::string& bytes);
+// A whole file's bytes into `bytes`; false when it cannot be opened or read.
+// Reading stops once more than `limit` bytes are in, so a caller that keeps
+// files small sees one that is too big without reading all of it.
+bool ReadFileContents(const char* path, std::string* bytes, size_t limit = SIZE_MAX);
 // The name of a temporary file that ReplaceFileContents makes for `path`: the
 // path, ".tarvanel-tmp-" and `unique`, six letters or digits of its own
 // (mkostemp's "XXXXXX" where the system fills them in). No player names a copy

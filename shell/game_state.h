@@ -58,7 +58,7 @@ struct Capsule {
 };
 
 // The words of the screens beyond the main menu's own, named in local.ini by the
-// key beside each (see WordKeys in shell/text_table.cpp).
+// key beside each (see WordEntries in shell/text_table.cpp).
 enum Word : int32_t {
   WordMoreHint,   // the main page's foot: how to reach the More page
   WordMoreTitle,  // the More page's title
@@ -112,7 +112,7 @@ struct TextTable {
 };
 
 // What the player does with the keys. Each action has one key of the keyboard
-// and one button of a pad; the game's own keys (KeyCode) stand for the actions,
+// and one or more buttons of a pad; the game's own keys (KeyCode) stand for the actions,
 // so the screens read an action as they always read its key.
 enum Action : int32_t {
   ActionLeft,      // Left: move left
@@ -127,7 +127,17 @@ enum Action : int32_t {
   ActionCount
 };
 
-enum Language : int32_t { LanguageAutomatic = 0, LanguageEnglish = 1, LanguageGerman = 2 };
+enum Language : int32_t {
+  LanguageAutomatic = 0,
+  LanguageEnglish = 1,
+  LanguageGerman = 2,
+  LanguageCount
+};
+
+// The paces the Options page offers, fastest first, in percent; and the
+// loudest of the volumes, which run from 0 (silence) up to it.
+constexpr std::array<int32_t, 4> Paces = {100, 75, 50, 25};
+constexpr int32_t LoudestVolume = 10;
 
 // The game's own key of each action, in the order of Action.
 constexpr std::array<int32_t, ActionCount> ActionKeys = {
@@ -203,7 +213,7 @@ struct GameState {
   uint16_t padHeld = 0;         // buttons held then
   int64_t padFrameBefore = -1;  // the read before that one
   uint16_t padHeldBefore = 0;
-  bool keyGate = false;        // while set, gated keys do not act
+  bool keyGate = false;  // while set, gated keys do not act
 
   // --- Game rules: the jar ---
   CellCode board[BoardRows + HiddenRows][BoardColumns] = {};  // rows -1..12; use Cell()

@@ -162,17 +162,11 @@ uint64_t Digest(const std::string& bytes) {
   return digest;
 }
 
-// A whole file's bytes, by its UTF-8 name (the program's folder on Windows may
-// be called anything); nothing when it cannot be opened.
+// A whole file's bytes; nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::FILE* file = platform::OpenFile(path.c_str(), "rb");
-  if (file == nullptr)
-    return std::nullopt;
   std::string bytes;
-  char block[4096];
-  for (size_t read = 0; (read = std::fread(block, 1, sizeof block, file)) > 0;)
-    bytes.append(block, read);
-  std::fclose(file);
+  if (!platform::ReadFileContents(path.c_str(), &bytes))
+    return std::nullopt;
   return bytes;
 }
 
@@ -183,10 +177,11 @@ std::optional<std::string> GamesOwnTable(int32_t language) {
 }
 
 // Whether the player's local.ini is one of the game's own tables, unchanged:
-// one of this version's or an English one an earlier version shipped.
-bool IsGamesOwnCopy(const std::string& contents) {
-  for (const int32_t language : {LanguageEnglish, LanguageGerman}) {
-    if (contents == GamesOwnTable(language))
+// one of this version's (`tables`, English and German) or an English one an
+// earlier version shipped.
+bool IsGamesOwnCopy(const std::string& contents, const std::optional<std::string> (&tables)[2]) {
+  for (const std::optional<std::string>& table : tables) {
+    if (contents == table)
       return true;
   }
   const uint64_t digest = Digest(contents);
@@ -214,8 +209,10 @@ WordSources ChooseWordSources() {
                                : game.options.language;
   // local.ini is looked for in the working directory, not beside the program.
   std::optional<std::string> players = ReadWholeFile("local.ini");
-  std::optional<std::string> own = GamesOwnTable(language);
-  if (players && !IsGamesOwnCopy(*players))
+  std::optional<std::string> tables[2] = {GamesOwnTable(LanguageEnglish),
+                                          GamesOwnTable(LanguageGerman)};
+  std::optional<std::string>& own = tables[language == LanguageGerman ? 1 : 0];
+  if (players && !IsGamesOwnCopy(*players, tables))
     return {std::move(*players), own.value_or("")};
   if (own)
     return {std::move(*own), ""};
@@ -251,7 +248,8 @@ void ReadTextTable() {
     if (line > 0)
       information += '\n';
     // The key lines name the player's own keys.
-    information += WithPlayersKeys(words.Value("info" + std::to_string(line + 1), BuiltInInformation[line]));
+    information +=
+        WithPlayersKeys(words.Value("info" + std::to_string(line + 1), BuiltInInformation[line]));
   }
   CopyText(game.text.information, InformationBytes, information);
 }

@@ -103,19 +103,6 @@ bool ParseOptions(int argc, char** argv, bool* done) {
   return true;
 }
 
-// A file's bytes (named in UTF-8); false when it cannot be read.
-bool ReadWholeFile(const char* path, std::string* bytes) {
-  std::FILE* file = platform::OpenFile(path, "rb");
-  if (file == nullptr)
-    return false;
-  char block[4096];
-  size_t read = 0;
-  while ((read = std::fread(block, 1, sizeof block, file)) > 0) bytes->append(block, read);
-  const bool whole = std::ferror(file) == 0;
-  std::fclose(file);
-  return whole;
-}
-
 // When the run ends, while the drawing surface still stands.
 void WriteRunResults() {
   if (options.record)
@@ -146,7 +133,7 @@ int main(int argc, char** argv) {
 
   if (options.play) {
     std::string text;
-    if (!ReadWholeFile(options.play, &text)) {
+    if (!platform::ReadFileContents(options.play, &text)) {
       std::fprintf(stderr, "tarvanel: cannot read %s\n", options.play);
       return 1;
     }

@@ -48,3 +48,18 @@ void TidyLeftoverSaves();
 // the decimal exponent lies below that count and from -4 up, else a mantissa and
 // a three-digit exponent (1e+006).
 std::string FormatSavedFloat(float value);
+
+// daily.sav in the player's folder: the result of each day's first game of
+// today's jar, a line a day ("2026-12-31 cleared 151234 12300": the date, cleared
+// or lost, the ms the game lasted, the score), oldest first.
+struct DailyState;
+std::string DailyText(const DailyState& daily);
+// Reads daily.sav's text into daily's history; a damaged one gives an empty
+// history, false and one line in `error` naming what is wrong.
+bool ParseDailyText(const std::string& text, DailyState* daily, std::string* error);
+// game.daily's history from daily.sav. A missing file gives an empty history;
+// a damaged one too, and one line on stderr.
+void LoadDailyHistory();
+// game.daily's history written whole, the durable way the saves are; false
+// (and one line on stderr) when it could not be made.
+bool WriteDailyHistory();

@@ -8,6 +8,7 @@ constexpr const char* SavedGameFile = "savegame.sav";  // the one game in progre
 constexpr const char* LevelBestFile = "best.sav";      // the level mode's best score
 constexpr const char* EndlessBestFile = "best2.sav";   // the endless mode's best score
 constexpr const char* OptionsFile = "options.cfg";     // the options of the Options page
+constexpr const char* DailyFile = "daily.sav";         // the results of today's jar, by day
 
-constexpr const char* PlayerFiles[] = {SavedGameFile, LevelBestFile, EndlessBestFile,
-                                       OptionsFile};
+constexpr const char* PlayerFiles[] = {SavedGameFile, LevelBestFile, EndlessBestFile, OptionsFile,
+                                       DailyFile};

@@ -9,8 +9,13 @@
 #include "persistence/persistence.h"
 #include "persistence/player_files.h"
 #include "platform/platform.h"
+#include "shell/game_state.h"
 
 bool ReplaceFile(const char* path, const std::string& bytes) {
+  // A replay plays a game again, perhaps someone else's: whatever it saves
+  // stays out of this player's files, and it goes on as if the save was made.
+  if (game.replaying)
+    return true;
   if (!platform::ReplaceFileContents(path, bytes))
     return false;
   // The new file is in place; where files need one more step to last (the

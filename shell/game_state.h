@@ -180,6 +180,33 @@ struct Settings {
   bool soundOn = true;      // effects are set up and may play; cleared if set-up fails
 };
 
+// One day of today's jar, as daily.sav keeps it: the result of the day's first game.
+struct DailyResult {
+  int32_t day = 0;       // days since 1970-01-01, UTC (rules/daily.h)
+  bool cleared = false;  // every germ of the jar was destroyed
+  int32_t timeMs = 0;    // ms from the game's start to its end (the clearing, or the loss)
+  int32_t score = 0;     // points reached, 0..HighestCount
+  bool operator==(const DailyResult&) const = default;
+};
+constexpr int DailyHistoryDays = 400;  // the newest days daily.sav keeps
+
+// Today's jar: the history of daily.sav and the daily game in play.
+struct DailyState {
+  DailyResult history[DailyHistoryDays] = {};  // days in rising order
+  int32_t days = 0;                            // entries of history in use, 0..DailyHistoryDays
+  bool playing = false;                        // the game in play is a day's jar
+  bool practice = false;  // that day had its result already when the game began
+  int32_t day = 0;        // the day of the jar in play
+};
+
+// The game in play, or the last one, as a replay or a shared text tells it.
+struct GameResult {
+  bool cleared = false;  // its last level ended with every germ destroyed
+  int32_t timeMs = 0;    // ms from its start to the end of its last level
+  int32_t score = 0;     // points reached then
+  bool operator==(const GameResult&) const = default;
+};
+
 struct GameState {
   // --- Application shell: frame loop and scene switch ---
   int32_t scene = SceneTitle;
@@ -263,6 +290,14 @@ struct GameState {
   bool keyRefused = false;  // the last key pressed there is another action's
   int32_t menuItem = 0;     // highlighted row (also the pause menu's)
   int32_t soundOption = 1;  // 0/1: effects play during a game
+
+  // --- Today's jar and replays ---
+  DailyState daily;
+  bool replaying =
+      false;  // the frames come from a replay: nothing is written to the player's files
+  uint32_t gameStartTick = 0;  // ms tick of the frame in which the game in play began
+  bool gameEnded = false;      // its current level has ended and `result` tells how
+  GameResult result;           // the game in play at the end of its last level
 };
 
 extern GameState game;

@@ -21,28 +21,102 @@ const KeyName Keys[] = {
     {"Left", 0xCB},
     {"Right", 0xCD},
     // Version 2: every other key a player can give an action, and Tab.
-    {"1", 0x02}, {"2", 0x03}, {"3", 0x04}, {"4", 0x05}, {"5", 0x06}, {"6", 0x07},
-    {"7", 0x08}, {"8", 0x09}, {"9", 0x0A}, {"0", 0x0B}, {"Minus", 0x0C}, {"Equals", 0x0D},
-    {"Backspace", 0x0E}, {"Tab", 0x0F}, {"Q", 0x10}, {"W", 0x11}, {"E", 0x12}, {"R", 0x13},
-    {"T", 0x14}, {"Y", 0x15}, {"U", 0x16}, {"I", 0x17}, {"O", 0x18}, {"P", 0x19},
-    {"LeftBracket", 0x1A}, {"RightBracket", 0x1B}, {"LeftControl", 0x1D}, {"A", 0x1E},
-    {"S", 0x1F}, {"D", 0x20}, {"G", 0x22}, {"H", 0x23}, {"J", 0x24}, {"K", 0x25},
-    {"L", 0x26}, {"Semicolon", 0x27}, {"Apostrophe", 0x28}, {"Grave", 0x29},
-    {"LeftShift", 0x2A}, {"Backslash", 0x2B}, {"Z", 0x2C}, {"X", 0x2D}, {"C", 0x2E},
-    {"V", 0x2F}, {"B", 0x30}, {"N", 0x31}, {"M", 0x32}, {"Comma", 0x33}, {"Period", 0x34},
-    {"Slash", 0x35}, {"RightShift", 0x36}, {"KeypadMultiply", 0x37}, {"LeftAlt", 0x38},
-    {"F1", 0x3B}, {"F2", 0x3C}, {"F3", 0x3D}, {"F4", 0x3E}, {"F6", 0x40}, {"F7", 0x41},
-    {"F8", 0x42}, {"F9", 0x43}, {"F10", 0x44}, {"Keypad7", 0x47}, {"Keypad8", 0x48},
-    {"Keypad9", 0x49}, {"KeypadMinus", 0x4A}, {"Keypad4", 0x4B}, {"Keypad5", 0x4C},
-    {"Keypad6", 0x4D}, {"KeypadPlus", 0x4E}, {"Keypad1", 0x4F}, {"Keypad2", 0x50},
-    {"Keypad3", 0x51}, {"Keypad0", 0x52}, {"KeypadPeriod", 0x53}, {"F12", 0x58},
-    {"KeypadEnter", 0x9C}, {"RightControl", 0x9D}, {"KeypadDivide", 0xB5},
-    {"RightAlt", 0xB8}, {"Home", 0xC7}, {"PageUp", 0xC9}, {"End", 0xCF},
-    {"PageDown", 0xD1}, {"Insert", 0xD2}, {"Delete", 0xD3},
+    {"1", 0x02},
+    {"2", 0x03},
+    {"3", 0x04},
+    {"4", 0x05},
+    {"5", 0x06},
+    {"6", 0x07},
+    {"7", 0x08},
+    {"8", 0x09},
+    {"9", 0x0A},
+    {"0", 0x0B},
+    {"Minus", 0x0C},
+    {"Equals", 0x0D},
+    {"Backspace", 0x0E},
+    {"Tab", 0x0F},
+    {"Q", 0x10},
+    {"W", 0x11},
+    {"E", 0x12},
+    {"R", 0x13},
+    {"T", 0x14},
+    {"Y", 0x15},
+    {"U", 0x16},
+    {"I", 0x17},
+    {"O", 0x18},
+    {"P", 0x19},
+    {"LeftBracket", 0x1A},
+    {"RightBracket", 0x1B},
+    {"LeftControl", 0x1D},
+    {"A", 0x1E},
+    {"S", 0x1F},
+    {"D", 0x20},
+    {"G", 0x22},
+    {"H", 0x23},
+    {"J", 0x24},
+    {"K", 0x25},
+    {"L", 0x26},
+    {"Semicolon", 0x27},
+    {"Apostrophe", 0x28},
+    {"Grave", 0x29},
+    {"LeftShift", 0x2A},
+    {"Backslash", 0x2B},
+    {"Z", 0x2C},
+    {"X", 0x2D},
+    {"C", 0x2E},
+    {"V", 0x2F},
+    {"B", 0x30},
+    {"N", 0x31},
+    {"M", 0x32},
+    {"Comma", 0x33},
+    {"Period", 0x34},
+    {"Slash", 0x35},
+    {"RightShift", 0x36},
+    {"KeypadMultiply", 0x37},
+    {"LeftAlt", 0x38},
+    {"F1", 0x3B},
+    {"F2", 0x3C},
+    {"F3", 0x3D},
+    {"F4", 0x3E},
+    {"F6", 0x40},
+    {"F7", 0x41},
+    {"F8", 0x42},
+    {"F9", 0x43},
+    {"F10", 0x44},
+    {"Keypad7", 0x47},
+    {"Keypad8", 0x48},
+    {"Keypad9", 0x49},
+    {"KeypadMinus", 0x4A},
+    {"Keypad4", 0x4B},
+    {"Keypad5", 0x4C},
+    {"Keypad6", 0x4D},
+    {"KeypadPlus", 0x4E},
+    {"Keypad1", 0x4F},
+    {"Keypad2", 0x50},
+    {"Keypad3", 0x51},
+    {"Keypad0", 0x52},
+    {"KeypadPeriod", 0x53},
+    {"F12", 0x58},
+    {"KeypadEnter", 0x9C},
+    {"RightControl", 0x9D},
+    {"KeypadDivide", 0xB5},
+    {"RightAlt", 0xB8},
+    {"Home", 0xC7},
+    {"PageUp", 0xC9},
+    {"End", 0xCF},
+    {"PageDown", 0xD1},
+    {"Insert", 0xD2},
+    {"Delete", 0xD3},
     // The touch controls, each holding one action whatever keys the player
     // gave it, in the order of the game's actions.
-    {"TouchLeft", 0xE0}, {"TouchRight", 0xE1}, {"TouchTurn", 0xE2}, {"TouchTurnBack", 0xE3},
-    {"TouchDrop", 0xE4}, {"TouchPause", 0xE5}, {"TouchSave", 0xE6}, {"TouchChoose", 0xE7},
+    {"TouchLeft", 0xE0},
+    {"TouchRight", 0xE1},
+    {"TouchTurn", 0xE2},
+    {"TouchTurnBack", 0xE3},
+    {"TouchDrop", 0xE4},
+    {"TouchPause", 0xE5},
+    {"TouchSave", 0xE6},
+    {"TouchChoose", 0xE7},
     {"TouchMore", 0xE8},
     // A pad's buttons.
     {"PadUp", 0xF0},
@@ -127,7 +201,8 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
     switch (stage) {
       case WantMagic:
         if (words.size() != 2 || words[0] != "tarvanel-demo" || !Number(words[1], &demo->version) ||
-            demo->version < 1 || demo->version > LatestVersion) {
+            demo->version < 1 ||
+            (demo->version > LatestVersion && demo->version != GameStartVersion)) {
           return fail("expected \"tarvanel-demo 1\" or \"tarvanel-demo 2\"");
         }
         stage = WantScreen;
@@ -171,6 +246,14 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
           demo->options += (at == std::string::npos ? "" : line.substr(at)) + '\n';
           continue;
         }
+        // Version 4: a line of the game's start, before the first frames.
+        if (demo->version == GameStartVersion && words[0] == "start") {
+          if (!demo->runs.empty())
+            return fail("a start line after the first frames");
+          const size_t at = line.find_first_not_of(" \t", line.find("start") + 5);
+          demo->start += (at == std::string::npos ? "" : line.substr(at)) + '\n';
+          continue;
+        }
         Run run;
         if (words.size() < 3 || !Number(words[0], &run.frames) || !Number(words[1], &run.stepMs)) {
           return fail("expected \"FRAMES MILLISECONDS KEYS...\" with two counts of 0 or more");
@@ -209,6 +292,13 @@ std::string FormatHeader(const Demo& demo) {
       << "screen " << demo.width << ' ' << demo.height << ' ' << (demo.fullScreen ? 1 : 0) << ' '
       << (demo.soundOn ? 1 : 0) << '\n'
       << "clock " << demo.seconds << ' ' << demo.tick << '\n';
+  if (demo.version == GameStartVersion) {
+    std::istringstream start(demo.start);
+    for (std::string line; std::getline(start, line);) {
+      if (!Words(line).empty())
+        out << "start " << line << '\n';
+    }
+  }
   if (demo.version >= 2) {
     std::istringstream options(demo.options);
     for (std::string line; std::getline(options, line);) {

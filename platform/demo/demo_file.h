@@ -20,6 +20,10 @@ namespace demo {
 
 // The newest version of the format; version 1 files play exactly as before.
 constexpr int LatestVersion = 2;
+// Version 4: one game from its start, not a run from start-up. Its "start"
+// lines hold what the game's frames depend on at the end of the frame in which
+// it began (shell/game_start.cpp); its clock and runs go on from there.
+constexpr int GameStartVersion = 4;
 
 // The keys a demo can hold, with their keyboard codes. Version 1 knows the first
 // FirstVersionKeys of them, the game's nine; version 2 knows them all.
@@ -36,10 +40,10 @@ const char* KeyNameOf(int code);
 int KeyCodeOf(const std::string& name);
 
 struct Run {
-  uint32_t frames = 0;      // how many frames this line covers
-  uint32_t stepMs = 0;      // the tick advances by this much before each frame
-  std::bitset<256> keys;    // by keyboard code: held through these frames
-  bool away = false;        // the window has no keyboard focus
+  uint32_t frames = 0;    // how many frames this line covers
+  uint32_t stepMs = 0;    // the tick advances by this much before each frame
+  std::bitset<256> keys;  // by keyboard code: held through these frames
+  bool away = false;      // the window has no keyboard focus
   bool operator==(const Run&) const = default;
 };
 
@@ -54,6 +58,9 @@ struct Demo {
   // Version 2: the player's options the run began with, as the lines of
   // options.cfg ("pace = 50\n"); empty means the default options.
   std::string options;
+  // Version 4: the game's start, as the lines "start NAME = VALUE" hold it
+  // ("mode = daily\n"), in the order written.
+  std::string start;
   std::vector<Run> runs;
 };
 

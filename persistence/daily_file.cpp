@@ -7,6 +7,7 @@
 //
 // One line a day, oldest first, each day at most once: the date, "cleared" or
 // "lost", the milliseconds the game lasted and the score.
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -106,4 +107,44 @@ bool WriteDailyHistory() {
     return true;
   std::fprintf(stderr, "tarvanel: cannot write %s: %s\n", DailyFile, std::strerror(errno));
   return false;
+}
+
+const DailyResult* DailyResultOf(int32_t day) {
+  for (int32_t i = 0; i < game.daily.days; ++i) {
+    if (game.daily.history[i].day == day)
+      return &game.daily.history[i];
+  }
+  return nullptr;
+}
+
+int32_t DailyStreak(int32_t today) {
+  int32_t day = DailyResultOf(today) != nullptr ? today : today - 1;
+  int32_t streak = 0;
+  while (DailyResultOf(day) != nullptr) {
+    ++streak;
+    --day;
+  }
+  return streak;
+}
+
+void NoteDailyResult(const DailyResult& result) {
+  DailyState& daily = game.daily;
+  int32_t at = 0;
+  while (at < daily.days && daily.history[at].day < result.day) ++at;
+  if (at < daily.days && daily.history[at].day == result.day) {
+    daily.history[at] = result;
+  } else {
+    if (daily.days == DailyHistoryDays) {
+      if (at == 0)
+        return;  // older than every day kept
+      std::copy(daily.history + 1, daily.history + at, daily.history);
+      --at;
+      --daily.days;
+    }
+    std::copy_backward(daily.history + at, daily.history + daily.days,
+                       daily.history + daily.days + 1);
+    daily.history[at] = result;
+    ++daily.days;
+  }
+  WriteDailyHistory();
 }

@@ -63,3 +63,12 @@ void LoadDailyHistory();
 // game.daily's history written whole, the durable way the saves are; false
 // (and one line on stderr) when it could not be made.
 bool WriteDailyHistory();
+// The day's entry in game.daily's history, or null when it was not played.
+struct DailyResult;
+const DailyResult* DailyResultOf(int32_t day);
+// The days played in a row up to `today`, or up to the day before while today
+// is not played yet: 0 when neither was.
+int32_t DailyStreak(int32_t today);
+// The day's result into game.daily's history, in place of one there was (the
+// oldest day goes when the history is full), and daily.sav written.
+void NoteDailyResult(const DailyResult& result);

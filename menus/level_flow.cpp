@@ -87,7 +87,10 @@ void EndOfLevelHandler() {
     // The end-of-level prompt: Return goes on. A cleared level that has since
     // been lost ends the game.
     if (Acts(IsKeyDown(KeyReturn))) {
-      if (game.gameOver) {
+      // Today's jar is one level: its result page, then the menu.
+      if (game.daily.playing) {
+        DailyEndSteps();
+      } else if (game.gameOver) {
         GameOverSteps();
       } else if (game.levelCleared) {
         NextLevelSteps();

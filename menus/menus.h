@@ -3,6 +3,11 @@
 // end-of-level flow and the closing screen.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "shell/game_state.h"
+
 // Title sequence.
 void TitleStep();
 void DrawTitle();
@@ -16,6 +21,9 @@ enum MenuPage : int32_t {
   MorePage = 3,
   OptionsPage = 4,
   KeysPage = 5,
+  DailyPage = 6,     // the end of today's jar: its result and the way to share it
+  LastGamePage = 7,  // the last game: watch it again, share it
+  ReplayPage = 8,    // a replay's end: the result it reached beside the one claimed
 };
 
 // A gated key of the menu's pages acts only while the gate is clear; acting
@@ -38,3 +46,22 @@ void PauseHandler();
 void EndOfLevelHandler();  // also the information page's handler
 void LevelClearedRule();
 void DrawClosingScreen();
+
+// Today's jar, the last game and replays (daily_pages.cpp).
+// Starts the day's jar: a level-mode game dealt from the date alone. The day's
+// first game is its result (noted in daily.sav at once, and again at its end);
+// later ones are practice.
+void StartDailyJar(int32_t day);
+// The daily game's end prompt was answered: its result page, not the next level.
+void DailyEndSteps();
+void DailyPagesHandler();  // the pages DailyPage .. ReplayPage
+void DrawDailyPages();
+// The More page's line on today: its result (or that it waits) and the streak.
+std::string TodayLine();
+// A result in words ("cleared in 2:31, 12300 points").
+std::string ResultText(const GameResult& result);
+// What is shared: the date (for a day's jar, else day < 0), the result, then
+// the link on a line of its own.
+std::string ShareText(int32_t day, const GameResult& result, const std::string& link);
+// At a replay's last frame: its result page, or in a headless run nothing more.
+void ShowReplayResult();

@@ -10,6 +10,7 @@
 #include "input/input.h"
 #include "menus/menus.h"
 #include "persistence/persistence.h"
+#include "rules/daily.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -20,7 +21,7 @@ constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t NoteYellow = 0xFFFFFF37;
 
 // The rows of the More page.
-enum MoreRow : int32_t { MoreOptions, MoreRows };
+enum MoreRow : int32_t { MoreOptions, MoreDaily, MoreLastGame, MoreRows };
 
 // The rows of the Options page.
 enum OptionRow : int32_t {
@@ -85,6 +86,16 @@ void ChooseMoreRow() {
     case MoreOptions:
       OpenPage(OptionsPage);
       break;
+    case MoreDaily:
+      StartDailyJar(Today());
+      break;
+    case MoreLastGame:
+      // Nothing to watch before a game was played.
+      if (HaveLastGame()) {
+        game.daily.shared = false;
+        OpenPage(LastGamePage);
+      }
+      break;
     default:
       break;
   }
@@ -135,13 +146,15 @@ void DrawTitleAndNote(const char* title, const char* note) {
 
 void DrawMorePage() {
   DrawTitleAndNote(WordText(WordMoreTitle), WordText(WordMoreNote));
-  constexpr Word RowWords[MoreRows] = {WordOptions};
+  constexpr Word RowWords[MoreRows] = {WordOptions, WordDailyJar, WordLastGame};
   // The rows stand where the main page's second and later rows stand.
   DrawHighlightBar(game.moreItem + 1);
   for (int32_t row = 0; row < MoreRows; ++row) {
     Words(DrawTextLarge, WordText(RowWords[row]), 280, 390.0f + 50.0f * static_cast<float>(row),
           750, 590);
   }
+  // Today's result, or that the day's jar waits, and the days played in a row.
+  Words(DrawTextSmall, TodayLine().c_str(), 60, 535, 780, 560, NoteYellow);
 }
 
 // The value shown beside an option's name.
@@ -202,6 +215,11 @@ void MorePagesHandler() {
     case KeysPage:
       KeysPageHandler();
       break;
+    case DailyPage:
+    case LastGamePage:
+    case ReplayPage:
+      DailyPagesHandler();
+      break;
     default:
       break;
   }
@@ -217,6 +235,11 @@ bool DrawMorePages() {
       return true;
     case KeysPage:
       DrawKeysPage();
+      return true;
+    case DailyPage:
+    case LastGamePage:
+    case ReplayPage:
+      DrawDailyPages();
       return true;
     default:
       return false;

@@ -248,6 +248,7 @@ bool LoadSavedGame() {
   std::FILE* file = platform::OpenFile(SavedGameFile, "rb");
   if (file == nullptr)
     return false;
+  game.continuedGame = true;  // no replay begins in the middle of a game
   SavedReader in{file};
   ReadFlag(in, game.capsuleActive);
   ReadInt(in, game.capsule.y);

@@ -97,6 +97,11 @@ void AwaitFrame();
 // frame counts as held in this one, so no tap is lost. False when a played-back
 // run has no frames left.
 bool BeginFrameInput();
+// This frame's keys as BeginFrameInput fixed them (the machine's keys and a
+// pad's buttons, by keyboard code, before the player's bindings), and whether
+// the window has the keyboard focus: what a recording keeps of a frame.
+// Reading them changes nothing, not even the keyboard's acquisition.
+void FrameKeys(uint8_t keys[256], bool* focused);
 // Runs the game's frames: frame() once per frame until it returns false, then
 // ended(). The desktop loops until then and returns; the browser returns to the
 // page at once and calls frame() from its display frames (a demo played headless:
@@ -219,6 +224,14 @@ std::string GameDataFile(const char* path);
 // a best score) in full: where files need one more step to last, such as the
 // browser's storage, the platform takes it here.
 void FileWritten(const char* path);
+
+// ---- Sharing ----
+
+// Hands a short text (a result and its replay link) to the system for the
+// player to pass on: the clipboard on the desktop and on Windows; in the
+// browser the phone's share sheet where it has one, else the clipboard.
+// False when it could not be handed over.
+bool ShareText(const std::string& text);
 
 // ---- The system's language ----
 

@@ -95,6 +95,25 @@ enum Word : int32_t {
   WordKeyUp,  // the names of keys the screens show in the player's language
   WordKeySpace,
   WordDPad,
+  WordDailyJar,  // today's jar: the More page's row, its result page and the shared text
+  WordLastGame,
+  WordWatch,
+  WordShare,
+  WordBackToMenu,
+  WordPractice,
+  WordCleared,  // a result: {time} and {score} filled in
+  WordNotCleared,
+  WordTodayWaiting,
+  WordToday,   // the More page's line: {result} filled in
+  WordStreak,  // {days} filled in
+  WordShared,
+  WordShareDaily,     // the shared text: {date} and {result} filled in
+  WordShareGame,      // {result} filled in
+  WordReplayReached,  // {result} filled in
+  WordLinkClaims,     // {result} filled in
+  WordVerified,
+  WordNotVerified,
+  WordReplayNote,
   WordCount
 };
 
@@ -197,6 +216,7 @@ struct DailyState {
   bool playing = false;                        // the game in play is a day's jar
   bool practice = false;  // that day had its result already when the game began
   int32_t day = 0;        // the day of the jar in play
+  bool shared = false;    // its result page has shared it
 };
 
 // The game in play, or the last one, as a replay or a shared text tells it.
@@ -293,11 +313,11 @@ struct GameState {
 
   // --- Today's jar and replays ---
   DailyState daily;
-  bool replaying =
-      false;  // the frames come from a replay: nothing is written to the player's files
+  bool replaying = false;      // the frames are a replay's: no file of the player's is written
   uint32_t gameStartTick = 0;  // ms tick of the frame in which the game in play began
   bool gameEnded = false;      // its current level has ended and `result` tells how
   GameResult result;           // the game in play at the end of its last level
+  bool continuedGame = false;  // the game in play was continued from savegame.sav
 };
 
 extern GameState game;

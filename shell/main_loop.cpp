@@ -38,18 +38,6 @@ float SpeedClassFor(float framesPerSecond) {
   return 3.0f;
 }
 
-// The frame in which the title sequence has run its course: the rest of the
-// pictures and the sounds are loaded while the loading picture, fully shown,
-// stays on screen. Nothing is drawn in this frame.
-void EndTitleSequence() {
-  LoadGameTextures();
-  SetUpSound();
-  game.titleFade = 0.0f;
-  DropLoadingPicture();
-  game.titleStep = 0;
-  game.scene = SceneMenu;
-}
-
 // The handlers of the scene as it stood when the dispatch began: a handler that
 // pauses the game or changes the scene steers the next frame, not this one.
 void DispatchScene() {
@@ -111,11 +99,23 @@ void DispatchScene() {
 
 // The game's own handlers, fixed before the program starts.
 constexpr SceneHandlers GameHandlers = {
-    TitleStep,      DrawTitle,        MainPageHandler,  OptionsPageHandler, EndOfLevelHandler,
-    DrawMenu,       PauseHandler,     GameInput,        GameUpdate,         LevelClearedRule,
+    TitleStep,      DrawTitle,        MainPageHandler,   OptionsPageHandler, EndOfLevelHandler,
+    DrawMenu,       PauseHandler,     GameInput,         GameUpdate,         LevelClearedRule,
     DrawGameScreen, ClosingScenePoll, DrawClosingScreen, MorePagesHandler};
 
 }  // namespace
+
+// The frame in which the title sequence has run its course: the rest of the
+// pictures and the sounds are loaded while the loading picture, fully shown,
+// stays on screen. Nothing is drawn in this frame.
+void EndTitleSequence() {
+  LoadGameTextures();
+  SetUpSound();
+  game.titleFade = 0.0f;
+  DropLoadingPicture();
+  game.titleStep = 0;
+  game.scene = SceneMenu;
+}
 
 SceneHandlers GameSceneHandlers() {
   return GameHandlers;
@@ -221,7 +221,9 @@ void RunFrame() {
   }
 
   game.SpeedClass = SpeedClassFor(game.framesPerSecond);
+  const int32_t sceneBefore = game.scene;
   DispatchScene();
+  FollowGame(sceneBefore);
 }
 
 void (*atRunEnd)() = nullptr;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/demo/demo_file.h"
 #include "platform/platform.h"
 
 namespace fake {
@@ -110,6 +111,15 @@ struct FakeState {
 
   // Files the game reported as written, in order.
   std::vector<std::string> filesWritten;
+
+  // Texts handed to ShareText, in order.
+  std::vector<std::string> shared;
+
+  // A demo being watched (WatchRun): its frames' ticks, keys and focus replace
+  // the scripted ones until its last frame.
+  std::vector<demo::Run> watchedRuns;
+  size_t watchedRun = 0;
+  uint32_t watchedFramesLeft = 0;
 };
 
 FakeState& Get();

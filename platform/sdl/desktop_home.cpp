@@ -3,6 +3,7 @@
 // layer: the bold face comes from fontconfig, a GPU shows itself by its device
 // node, the files the game writes need no further step to last, and the
 // player's language is the one their environment gives gettext.
+#include <SDL.h>
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
@@ -82,6 +83,11 @@ void NameWindowClass(const char* className) {
 
 void FileWritten(const char* /*path*/) {
   // A renamed file in the player's folder is already where it lasts.
+}
+
+bool ShareText(const std::string& text) {
+  // The clipboard, for the player to paste where they like.
+  return SDL_SetClipboardText(text.c_str()) == 0;
 }
 
 std::vector<std::string> SystemLocales() {

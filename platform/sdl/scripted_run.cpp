@@ -33,6 +33,18 @@ struct ScriptedRun {
   sdl::FrameInput frame;  // what this frame sees
   // Playing back.
   demo::Demo demo;
+  bool thenLive = false;  // after the demo the frames go on
+  // Watching a demo within a run: how the frames came before, and come again
+  // after its last frame (a demo played back goes on where it was).
+  struct Before {
+    Mode mode = Mode::Live;
+    demo::Demo demo;
+    size_t runIndex = 0;
+    uint32_t framesLeftInRun = 0;
+    bool thenLive = false;
+  };
+  bool watching = false;
+  Before before;
   size_t runIndex = 0;  // the demo line being played
   uint32_t framesLeftInRun = 0;
   // Recording.
@@ -134,7 +146,8 @@ void RunHeadless() {
   SetPresentPacing(false);
 }
 
-void PlayRun(const demo::Demo& demo) {
+void PlayRun(const demo::Demo& demo, bool thenLive) {
+  run.thenLive = thenLive;
   run.mode = Mode::PlayingBack;
   run.demo = demo;
   run.runIndex = 0;
@@ -143,6 +156,19 @@ void PlayRun(const demo::Demo& demo) {
   run.frame.sampled = true;
   run.frame.tick = demo.tick;
   run.frame.focused = true;
+}
+
+void WatchRun(const demo::Demo& demo) {
+  if (!run.watching) {
+    run.before = {run.mode, std::move(run.demo), run.runIndex, run.framesLeftInRun, run.thenLive};
+    run.watching = true;
+  }
+  run.thenLive = true;
+  run.mode = Mode::PlayingBack;
+  run.demo = demo;
+  run.runIndex = 0;
+  run.framesLeftInRun = demo.runs.empty() ? 0 : demo.runs[0].frames;
+  run.frame.tick = demo.tick;
 }
 
 bool RecordRun(const char* path) {
@@ -185,13 +211,34 @@ bool RunOptions(std::string* options) {
   return false;
 }
 
+void FrameKeys(uint8_t keys[256], bool* focused) {
+  std::memcpy(keys, run.frame.keys, sizeof run.frame.keys);
+  *focused = run.frame.focused;
+}
+
 bool BeginFrameInput() {
   sdl::FrameInput& frame = run.frame;
   if (run.mode == Mode::PlayingBack) {
-    while (run.framesLeftInRun == 0) {
-      if (++run.runIndex >= run.demo.runs.size())
-        return false;  // the demo is over
-      run.framesLeftInRun = run.demo.runs[run.runIndex].frames;
+    while (run.framesLeftInRun == 0 && run.runIndex < run.demo.runs.size()) {
+      if (++run.runIndex < run.demo.runs.size())
+        run.framesLeftInRun = run.demo.runs[run.runIndex].frames;
+    }
+    if (run.runIndex >= run.demo.runs.size()) {
+      if (!run.thenLive)
+        return false;  // the demo is over, and the run with it
+      // The demo is over: the frames come as before, from the tick it reached.
+      if (run.watching) {
+        run.watching = false;
+        run.mode = run.before.mode;
+        run.demo = std::move(run.before.demo);
+        run.runIndex = run.before.runIndex;
+        run.framesLeftInRun = run.before.framesLeftInRun;
+        run.thenLive = run.before.thenLive;
+      } else {
+        run.mode = Mode::Live;
+        run.thenLive = false;
+      }
+      return BeginFrameInput();
     }
     const demo::Run& line = run.demo.runs[run.runIndex];
     run.framesLeftInRun--;

@@ -40,6 +40,19 @@ EM_JS(void, TellPageFileWritten, (const char* path), {
     Module.tarvanelFileWritten(UTF8ToString(path));
 });
 
+// A phone's share sheet where the browser has one, else the clipboard; the
+// page may offer its own way (Module.tarvanelShare).
+EM_JS(void, ShareWithPage, (const char* text), {
+  const words = UTF8ToString(text);
+  if (Module.tarvanelShare) {
+    Module.tarvanelShare(words);
+  } else if (navigator.share && navigator.maxTouchPoints > 0) {
+    navigator.share({text : words}).catch(() = > {});
+  } else if (navigator.clipboard) {
+    navigator.clipboard.writeText(words).catch(() = > {});
+  }
+});
+
 // The page's touch controls hold the game's actions through this, not through
 // keys, so they do what they show whatever keys the player chose.
 extern "C" EMSCRIPTEN_KEEPALIVE void tarvanel_touch(int action, int down) {
@@ -152,6 +165,11 @@ void RunFrames(bool (*frame)(), void (*ended)()) {
   SetPresentPacing(false);
   // Returns to the browser at once; the frames run from its display frames.
   emscripten_set_main_loop(BrowserFrame, 0, true);
+}
+
+bool ShareText(const std::string& text) {
+  ShareWithPage(text.c_str());
+  return true;
 }
 
 void FileWritten(const char* path) {

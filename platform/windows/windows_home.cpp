@@ -75,6 +75,11 @@ void FileWritten(const char* /*path*/) {
   // A moved file in the player's folder is already where it lasts.
 }
 
+bool ShareText(const std::string& text) {
+  // The clipboard, for the player to paste where they like.
+  return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 std::vector<std::string> SystemLocales() {
   // The language of the user's menus and dialogs, by its name ("de-DE").
   wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};

@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+#include "shell/game_start.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <string_view>
+
+#include "graphics/graphics.h"
+#include "input/input.h"
+#include "menus/menus.h"
+#include "platform/platform.h"
+#include "rules/daily.h"
+#include "rules/rules.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr const char* ModeNames[] = {"level", "endless", "daily"};
+
+template <typename T>
+bool Number(std::string_view word, T* value) {
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, *value);
+  return ec == std::errc() && ptr == end;
+}
+
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+GameStart CurrentGameStart(GameMode mode) {
+  GameStart start;
+  start.mode = mode;
+  start.day = game.daily.day;
+  start.level = game.level;
+  start.speed = game.speed;
+  start.score = game.score;
+  start.bestScore = game.bestScore;
+  start.tick = platform::Ticks();
+  start.frame = game.frame;
+  start.windowStart = game.windowStart;
+  start.windowFrames = game.windowFrames;
+  start.fpsCount = game.fpsCount;
+  start.gateFrames = game.gateFrames;
+  start.keyGate = game.keyGate;
+  start.padFrame = game.padFrame;
+  start.padHeld = game.padHeld;
+  start.padFrameBefore = game.padFrameBefore;
+  start.padHeldBefore = game.padHeldBefore;
+  start.menuItem = game.menuItem;
+  start.soundOption = game.soundOption;
+  start.germPhaseBits = std::bit_cast<uint32_t>(game.germPhase);
+  start.frameRateShown = game.frameRateShown;
+  return start;
+}
+
+std::string GameStartText(const GameStart& s) {
+  std::ostringstream out;
+  out << "mode = " << ModeNames[static_cast<int>(s.mode)] << '\n';
+  if (s.mode == GameMode::Daily)
+    out << "day = " << DateText(s.day) << '\n';
+  out << "level = " << s.level << "\nspeed = " << s.speed << "\nscore = " << s.score
+      << "\nbest = " << s.bestScore << "\ntick = " << s.tick << "\nframe = " << s.frame
+      << "\nrate = " << s.windowStart << ' ' << s.windowFrames << ' ' << s.fpsCount
+      << "\ngate = " << s.gateFrames << ' ' << (s.keyGate ? 1 : 0) << "\npad = " << s.padFrame
+      << ' ' << s.padHeld << ' ' << s.padFrameBefore << ' ' << s.padHeldBefore
+      << "\nrow = " << s.menuItem << "\nsound = " << s.soundOption
+      << "\ngerms = " << s.germPhaseBits << "\nframe_rate_shown = " << (s.frameRateShown ? 1 : 0)
+      << '\n';
+  return out.str();
+}
+
+bool ParseGameStart(const std::string& text, GameStart* start, std::string* error) {
+  *start = GameStart{};
+  std::istringstream in(text);
+  bool modeSeen = false;
+  for (std::string line; std::getline(in, line);) {
+    const std::string_view content = Trim(line);
+    if (content.empty())
+      continue;
+    const size_t equals = content.find('=');
+    const std::string_view name = Trim(content.substr(0, equals));
+    std::istringstream value(std::string(Trim(content.substr(equals + 1))));
+    std::string words[4];
+    int count = 0;
+    while (count < 4 && value >> words[count]) ++count;
+    std::string extra;
+    bool good = equals != std::string_view::npos && !(value >> extra) && count >= 1;
+    GameStart& s = *start;
+    int keyGate = 0, shown = 0;
+    if (!good) {
+    } else if (name == "mode") {
+      good = false;
+      for (int m = 0; m < 3; ++m) {
+        if (words[0] == ModeNames[m]) {
+          s.mode = static_cast<GameMode>(m);
+          good = modeSeen = true;
+        }
+      }
+    } else if (name == "day") {
+      s.day = DayOfDate(words[0]);
+      good = s.day >= 0;
+    } else if (name == "level") {
+      good = Number(words[0], &s.level) && s.level >= 0 && s.level <= 15;
+    } else if (name == "speed") {
+      good = Number(words[0], &s.speed) && s.speed >= 1 && s.speed <= 3;
+    } else if (name == "score") {
+      good = Number(words[0], &s.score) && s.score >= 0 && s.score <= HighestCount;
+    } else if (name == "best") {
+      good = Number(words[0], &s.bestScore) && s.bestScore >= 0 && s.bestScore <= HighestCount;
+    } else if (name == "tick") {
+      good = Number(words[0], &s.tick);
+    } else if (name == "frame") {
+      good = Number(words[0], &s.frame) && s.frame >= 0;
+    } else if (name == "rate") {
+      good = count == 3 && Number(words[0], &s.windowStart) && Number(words[1], &s.windowFrames) &&
+             Number(words[2], &s.fpsCount);
+    } else if (name == "gate") {
+      good = count == 2 && Number(words[0], &s.gateFrames) && Number(words[1], &keyGate) &&
+             keyGate >= 0 && keyGate <= 1;
+      s.keyGate = keyGate == 1;
+    } else if (name == "pad") {
+      good = count == 4 && Number(words[0], &s.padFrame) && Number(words[1], &s.padHeld) &&
+             Number(words[2], &s.padFrameBefore) && Number(words[3], &s.padHeldBefore);
+    } else if (name == "row") {
+      good = Number(words[0], &s.menuItem) && s.menuItem >= 0 && s.menuItem <= 4;
+    } else if (name == "sound") {
+      good = Number(words[0], &s.soundOption) && s.soundOption >= 0 && s.soundOption <= 1;
+    } else if (name == "germs") {
+      good = Number(words[0], &s.germPhaseBits);
+      const float phase = std::bit_cast<float>(s.germPhaseBits);
+      good = good && std::isfinite(phase) && phase >= 1.0f && phase <= 4.0f;
+    } else if (name == "frame_rate_shown") {
+      good = Number(words[0], &shown) && shown >= 0 && shown <= 1;
+      s.frameRateShown = shown == 1;
+    } else {
+      good = false;
+    }
+    if (!good) {
+      *start = GameStart{};
+      *error = "the game's start \"" + std::string(content.substr(0, 60)) +
+               "\" is not one this game has";
+      return false;
+    }
+  }
+  const bool levelFits = start->mode == GameMode::Endless ? start->level == 0 : start->level >= 1;
+  if (!modeSeen || !levelFits) {
+    *start = GameStart{};
+    *error = "the game's start names no mode, or a level its mode has not";
+    return false;
+  }
+  return true;
+}
+
+void BeginGameAt(const GameStart& start) {
+  // What the title's end would have loaded, the menus passed by.
+  if (!game.gameTexturesLoaded)
+    EndTitleSequence();
+  // The keyboard is acquired as the player's was when they chose the game.
+  PollKeyboard();
+  game.menuItem = start.menuItem;
+  game.soundOption = start.soundOption;
+  game.score = start.score;
+  game.germPhase = std::bit_cast<float>(start.germPhaseBits);
+  game.frameRateShown = start.frameRateShown;
+  game.frame = start.frame;
+  game.level = start.level;
+  game.speed = start.speed;
+  switch (start.mode) {
+    case GameMode::Daily:
+      StartDailyJar(start.day);
+      break;
+    case GameMode::Endless:
+    case GameMode::Level:
+      NewGame();
+      break;
+  }
+  // Shown, and compared at the end: the player's, not this machine's.
+  game.bestScore = start.bestScore;
+  game.windowStart = start.windowStart;
+  game.windowFrames = start.windowFrames;
+  game.fpsCount = start.fpsCount;
+  game.gateFrames = start.gateFrames;
+  game.keyGate = start.keyGate;
+  game.padFrame = start.padFrame;
+  game.padHeld = start.padHeld;
+  game.padFrameBefore = start.padFrameBefore;
+  game.padHeldBefore = start.padHeldBefore;
+  game.gameStartTick = start.tick;
+  game.gameEnded = false;
+  game.result = GameResult{};
+}

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+// The last game played, kept in memory from its start as a version 4 demo, so
+// that it can be watched again and shared as a link; and a replay's count of
+// frames and its verdict.
+#include <cstring>
+
+#include "menus/menus.h"
+#include "persistence/persistence.h"
+#include "persistence/player_files.h"
+#include "platform/demo/replay_link.h"
+#include "platform/platform.h"
+#include "platform/run_control.h"
+#include "shell/game_start.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+namespace {
+
+// A game longer than this (some hours of play) is not kept.
+constexpr size_t MostRecordedRuns = size_t{1} << 20;
+
+struct Recording {
+  bool on = false;
+  demo::Demo demo;
+  uint32_t lastTick = 0;  // the tick of the frame recorded last
+};
+Recording recording;
+
+struct LastGame {
+  bool kept = false;
+  demo::Demo demo;
+  GameResult result;
+};
+LastGame last;
+
+struct Replay {
+  bool on = false;
+  uint64_t framesLeft = 0;
+  GameResult claimed;
+  bool inSession = false;  // the session goes on after it
+  bool shown = false;      // its frames are over and its page is up
+  GameResult reached;      // what it reached by its last frame
+};
+Replay replay;
+GameState watcher;  // the session as it was when the watching began
+
+std::bitset<256> NamedKeys(const uint8_t keys[256]) {
+  std::bitset<256> bits;
+  for (int k = 0; k < demo::KeyCount; ++k) {
+    if (keys[demo::Keys[k].code])
+      bits.set(static_cast<size_t>(demo::Keys[k].code));
+  }
+  return bits;
+}
+
+void BeginRecording() {
+  GameMode mode = GameMode::Level;
+  if (game.daily.playing)
+    mode = GameMode::Daily;
+  else if (game.level == 0)
+    mode = GameMode::Endless;
+  demo::Demo& d = recording.demo;
+  d = demo::Demo{};
+  d.version = demo::GameStartVersion;
+  d.width = static_cast<int>(game.scale.screenWidth);
+  d.height = static_cast<int>(game.scale.screenHeight);
+  d.fullScreen = game.settings.fullScreen;
+  d.soundOn = game.settings.soundOn;
+  // The game's seconds are the start-up second plus the whole seconds the tick
+  // ran since; a start-up clock moved on by whole seconds gives the same ones,
+  // and lies within a second of this frame.
+  const uint32_t now = platform::Ticks();
+  const uint32_t seconds = (now - platform::StartupTicks()) / 1000;
+  d.seconds = platform::StartupSeconds() + seconds;
+  d.tick = platform::StartupTicks() + seconds * 1000;
+  d.options = ChangedOptionsText(game.options);
+  d.start = GameStartText(CurrentGameStart(mode));
+  recording.lastTick = d.tick;
+  recording.on = true;
+}
+
+void RecordFrame() {
+  uint8_t keys[256];
+  bool focused = true;
+  platform::FrameKeys(keys, &focused);
+  const uint32_t now = platform::Ticks();
+  demo::Run frame{1, now - recording.lastTick, focused ? NamedKeys(keys) : std::bitset<256>{},
+                  !focused};
+  recording.lastTick = now;
+  std::vector<demo::Run>& runs = recording.demo.runs;
+  if (!runs.empty() && runs.back().stepMs == frame.stepMs && runs.back().keys == frame.keys &&
+      runs.back().away == frame.away) {
+    runs.back().frames++;
+  } else if (runs.size() < MostRecordedRuns) {
+    runs.push_back(frame);
+  } else {
+    recording.on = false;  // too long to keep
+  }
+}
+
+void NoteResult() {
+  game.gameEnded = true;
+  game.result.cleared = game.levelCleared && !game.gameOver;
+  game.result.timeMs = static_cast<int32_t>(platform::Ticks() - game.gameStartTick);
+  game.result.score = game.score;
+  if (game.daily.playing && !game.daily.practice)
+    NoteDailyResult({game.daily.day, game.result.cleared, game.result.timeMs, game.result.score});
+}
+
+}  // namespace
+
+void FollowGame(int32_t sceneBefore) {
+  if (replay.on) {
+    if (replay.framesLeft > 0)
+      --replay.framesLeft;
+    return;  // a replay is watched, not recorded
+  }
+  const bool began = sceneBefore == SceneMenu && game.scene == SceneGame;
+  if (began) {
+    game.gameStartTick = platform::Ticks();
+    game.gameEnded = false;
+    game.result = GameResult{};
+    // A game continued from its saved file begins where no replay can start.
+    const bool continued = game.continuedGame;
+    game.continuedGame = false;
+    if (!continued)
+      BeginRecording();
+    return;
+  }
+  if (sceneBefore != SceneGame)
+    return;
+  if (recording.on)
+    RecordFrame();
+  if (game.scene == SceneGame) {
+    if (game.levelEnded && !game.gameEnded)
+      NoteResult();
+    else if (!game.levelEnded)
+      game.gameEnded = false;  // the next level is under way
+    return;
+  }
+  // The game left for the menu: after its end, or from the pause menu.
+  if (!game.gameEnded)
+    NoteResult();
+  FinishLastGame();
+  game.daily.playing = game.daily.playing && game.menuPage == DailyPage;
+}
+
+void FinishLastGame() {
+  if (!recording.on)
+    return;
+  recording.on = false;
+  last.kept = true;
+  last.demo = std::move(recording.demo);
+  last.result =
+      game.gameEnded
+          ? game.result
+          : GameResult{false, static_cast<int32_t>(platform::Ticks() - game.gameStartTick),
+                       game.score};
+}
+
+bool HaveLastGame() {
+  return last.kept;
+}
+
+std::string LastGameLink() {
+  if (!last.kept)
+    return {};
+  return demo::EncodeLink(last.demo, {last.result.cleared, last.result.timeMs, last.result.score});
+}
+
+void BeginReplay(uint64_t frames, const GameResult& claimed, bool inSession) {
+  replay = Replay{true, frames, claimed, inSession, false, {}};
+  game.replaying = true;
+}
+
+void ReplayFrameStart() {
+  if (!replay.on || replay.framesLeft > 0 || replay.shown)
+    return;
+  // The replay's frames are all played: this frame is the watcher's own.
+  replay.reached = ReplayReached();
+  replay.shown = true;
+  ShowReplayResult();
+}
+
+bool Replaying() {
+  return replay.on;
+}
+
+GameResult ReplayClaimed() {
+  return replay.claimed;
+}
+
+GameResult ReplayReached() {
+  if (replay.shown)
+    return replay.reached;
+  if (game.gameEnded)
+    return game.result;
+  return {false, static_cast<int32_t>(platform::Ticks() - game.gameStartTick), game.score};
+}
+
+bool ReplayVerified() {
+  return ReplayReached() == replay.claimed;
+}
+
+void EndReplay() {
+  if (!replay.inSession) {
+    Shutdown();
+    return;
+  }
+  replay = Replay{};
+  game = watcher;
+}
+
+GameResult LastGameResult() {
+  return last.result;
+}
+
+void WatchLastGame() {
+  GameStart start;
+  std::string error;
+  if (!last.kept || !ParseGameStart(last.demo.start, &start, &error))
+    return;
+  // The session as it stands comes back when the watching ends: nothing the
+  // replay does stays, and it writes none of the player's files.
+  watcher = game;
+  PlayerOptions options;
+  ParseOptionsText(last.demo.options, &options, &error);
+  options.language = game.options.language;  // the watcher's words
+  game.options = options;
+  uint64_t frames = 0;
+  for (const demo::Run& run : last.demo.runs) frames += run.frames;
+  platform::WatchRun(last.demo);
+  BeginReplay(frames, last.result, true);
+  BeginGameAt(start);
+}
+
+std::string LinkPage() {
+  // Set when the game is built: the page's address, from the game's homepage.
+  return std::string(TARVANEL_LINK_PAGE) + '#';
+}

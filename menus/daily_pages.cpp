@@ -151,8 +151,8 @@ void DrawReplayPage() {
 
 }  // namespace
 
-void StartDailyJar(int32_t day) {
-  const bool practice = DailyResultOf(day) != nullptr;
+void StartDailyJar(int32_t day, bool counts) {
+  const bool practice = !counts || DailyResultOf(day) != nullptr;
   // The day's first game counts from its start: one closed before its end
   // stays the day's result, as a loss.
   if (!practice && !game.replaying)

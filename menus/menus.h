@@ -51,7 +51,8 @@ void DrawClosingScreen();
 // Starts the day's jar: a level-mode game dealt from the date alone. The day's
 // first game is its result (noted in daily.sav at once, and again at its end);
 // later ones are practice.
-void StartDailyJar(int32_t day);
+// `counts` false: a look at a day's jar (the command line's), practice always.
+void StartDailyJar(int32_t day, bool counts = true);
 // The daily game's end prompt was answered: its result page, not the next level.
 void DailyEndSteps();
 void DailyPagesHandler();  // the pages DailyPage .. ReplayPage

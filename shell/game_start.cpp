@@ -41,6 +41,7 @@ GameStart CurrentGameStart(GameMode mode) {
   GameStart start;
   start.mode = mode;
   start.day = game.daily.day;
+  start.practice = game.daily.practice;
   start.level = game.level;
   start.speed = game.speed;
   start.score = game.score;
@@ -57,6 +58,7 @@ GameStart CurrentGameStart(GameMode mode) {
   start.padFrameBefore = game.padFrameBefore;
   start.padHeldBefore = game.padHeldBefore;
   start.menuItem = game.menuItem;
+  start.menuPage = game.menuPage;
   start.soundOption = game.soundOption;
   start.germPhaseBits = std::bit_cast<uint32_t>(game.germPhase);
   start.frameRateShown = game.frameRateShown;
@@ -67,13 +69,13 @@ std::string GameStartText(const GameStart& s) {
   std::ostringstream out;
   out << "mode = " << ModeNames[static_cast<int>(s.mode)] << '\n';
   if (s.mode == GameMode::Daily)
-    out << "day = " << DateText(s.day) << '\n';
+    out << "day = " << DateText(s.day) << "\npractice = " << (s.practice ? 1 : 0) << '\n';
   out << "level = " << s.level << "\nspeed = " << s.speed << "\nscore = " << s.score
       << "\nbest = " << s.bestScore << "\ntick = " << s.tick << "\nframe = " << s.frame
       << "\nrate = " << s.windowStart << ' ' << s.windowFrames << ' ' << s.fpsCount
       << "\ngate = " << s.gateFrames << ' ' << (s.keyGate ? 1 : 0) << "\npad = " << s.padFrame
       << ' ' << s.padHeld << ' ' << s.padFrameBefore << ' ' << s.padHeldBefore
-      << "\nrow = " << s.menuItem << "\nsound = " << s.soundOption
+      << "\nrow = " << s.menuItem << ' ' << s.menuPage << "\nsound = " << s.soundOption
       << "\ngerms = " << s.germPhaseBits << "\nframe_rate_shown = " << (s.frameRateShown ? 1 : 0)
       << '\n';
   return out.str();
@@ -109,6 +111,10 @@ bool ParseGameStart(const std::string& text, GameStart* start, std::string* erro
     } else if (name == "day") {
       s.day = DayOfDate(words[0]);
       good = s.day >= 0;
+    } else if (name == "practice") {
+      int practice = 0;
+      good = Number(words[0], &practice) && practice >= 0 && practice <= 1;
+      s.practice = practice == 1;
     } else if (name == "level") {
       good = Number(words[0], &s.level) && s.level >= 0 && s.level <= 15;
     } else if (name == "speed") {
@@ -132,7 +138,8 @@ bool ParseGameStart(const std::string& text, GameStart* start, std::string* erro
       good = count == 4 && Number(words[0], &s.padFrame) && Number(words[1], &s.padHeld) &&
              Number(words[2], &s.padFrameBefore) && Number(words[3], &s.padHeldBefore);
     } else if (name == "row") {
-      good = Number(words[0], &s.menuItem) && s.menuItem >= 0 && s.menuItem <= 4;
+      good = count == 2 && Number(words[0], &s.menuItem) && Number(words[1], &s.menuPage) &&
+             s.menuItem >= 0 && s.menuItem <= 4 && s.menuPage >= 0 && s.menuPage <= ReplayPage;
     } else if (name == "sound") {
       good = Number(words[0], &s.soundOption) && s.soundOption >= 0 && s.soundOption <= 1;
     } else if (name == "germs") {
@@ -168,6 +175,7 @@ void BeginGameAt(const GameStart& start) {
   // The keyboard is acquired as the player's was when they chose the game.
   PollKeyboard();
   game.menuItem = start.menuItem;
+  game.menuPage = start.menuPage;
   game.soundOption = start.soundOption;
   game.score = start.score;
   game.germPhase = std::bit_cast<float>(start.germPhaseBits);
@@ -178,6 +186,7 @@ void BeginGameAt(const GameStart& start) {
   switch (start.mode) {
     case GameMode::Daily:
       StartDailyJar(start.day);
+      game.daily.practice = start.practice;  // as it was for its player
       break;
     case GameMode::Endless:
     case GameMode::Level:

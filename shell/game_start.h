@@ -17,6 +17,7 @@ enum class GameMode : int32_t { Level, Endless, Daily };
 struct GameStart {
   GameMode mode = GameMode::Level;
   int32_t day = 0;    // the daily jar's day
+  bool practice = false;  // the day had its result already
   int32_t level = 1;  // 1..15; the endless mode's is 0
   int32_t speed = 1;  // 1..3
   int32_t score = 0;
@@ -33,6 +34,7 @@ struct GameStart {
   int64_t padFrameBefore = -1;
   uint16_t padHeldBefore = 0;
   int32_t menuItem = 0;
+  int32_t menuPage = 0;  // the page the game was chosen on, where the pause menu's quit leads
   int32_t soundOption = 1;
   uint32_t germPhaseBits = 0;  // the float's bits, so it comes back exactly
   bool frameRateShown = false;

@@ -110,12 +110,10 @@ void NoteResult() {
 }  // namespace
 
 void FollowGame(int32_t sceneBefore) {
-  if (replay.on) {
-    if (replay.framesLeft > 0)
-      --replay.framesLeft;
-    return;  // a replay is watched, not recorded
-  }
-  const bool began = sceneBefore == SceneMenu && game.scene == SceneGame;
+  // A replay is watched, not recorded; its result is followed as a game's.
+  if (replay.on && replay.framesLeft > 0)
+    --replay.framesLeft;
+  const bool began = sceneBefore == SceneMenu && game.scene == SceneGame && !replay.on;
   if (began) {
     game.gameStartTick = platform::Ticks();
     game.gameEnded = false;
@@ -141,7 +139,8 @@ void FollowGame(int32_t sceneBefore) {
   // The game left for the menu: after its end, or from the pause menu.
   if (!game.gameEnded)
     NoteResult();
-  FinishLastGame();
+  if (!replay.on)
+    FinishLastGame();
   game.daily.playing = game.daily.playing && game.menuPage == DailyPage;
 }
 

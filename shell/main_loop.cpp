@@ -126,6 +126,7 @@ SceneHandlers sceneHandlers = GameHandlers;
 bool StartUp() {
   TidyLeftoverSaves();
   LoadOptions();  // before the words: they follow the chosen language
+  LoadDailyHistory();
   ReadTextTable();
   ReadSettings();
   platform::RunSwitches(&game.settings.fullScreen, &game.settings.soundOn);
@@ -221,6 +222,7 @@ void RunFrame() {
   }
 
   game.SpeedClass = SpeedClassFor(game.framesPerSecond);
+  ReplayFrameStart();
   const int32_t sceneBefore = game.scene;
   DispatchScene();
   FollowGame(sceneBefore);

@@ -170,6 +170,16 @@ std::string GameStateJson() {
   json.Int("menuPage", g.menuPage);
   json.Int("menuItem", g.menuItem);
   json.Int("soundOption", g.soundOption);
+  json.Flag("dailyPlaying", g.daily.playing);
+  json.Flag("dailyPractice", g.daily.practice);
+  json.Int("dailyDay", g.daily.day);
+  json.Int("dailyDays", g.daily.days);
+  json.Flag("replaying", g.replaying);
+  json.Flag("gameEnded", g.gameEnded);
+  json.Int("gameStartTick", g.gameStartTick);
+  json.Flag("resultCleared", g.result.cleared);
+  json.Int("resultTimeMs", g.result.timeMs);
+  json.Int("resultScore", g.result.score);
   json.Key("text");
   json.text += '{';
   bool first = true;

@@ -10,10 +10,14 @@
 #include <cstring>
 #include <string>
 
+#include "menus/menus.h"
 #include "platform/demo/demo_file.h"
+#include "platform/demo/replay_link.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
+#include "rules/daily.h"
 #include "shell/frame_log.h"
+#include "shell/game_start.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"
@@ -27,7 +31,12 @@ constexpr const char* Usage =
     "\n"
     "  --record FILE        write a demo of this run to FILE\n"
     "  --play FILE          play the demo FILE back in a window\n"
+    "  --play LINK, LINK    watch the game of a replay link, then see if its result holds\n"
     "  --headless           with --play: no window, no sound card, as fast as possible\n"
+    "  --daily YYYY-MM-DD   play that day's jar (UTC), as practice; with --headless\n"
+    "                       only its first frame\n"
+    "  --make-link DEMO     play the demo file DEMO headless and print the link of its\n"
+    "                       last game\n"
     "  --dump-state FILE    when the run ends, write the game state to FILE as JSON\n"
     "  --screenshot FILE    when the run ends, write the last frame to FILE as PNG\n"
     "  --effects-log FILE   write one line \"FRAME EFFECT\" per sound effect request\n"
@@ -43,8 +52,12 @@ struct Options {
   const char* screenshot = nullptr;
   const char* effectsLog = nullptr;
   const char* frameLog = nullptr;
+  const char* daily = nullptr;
+  const char* makeLink = nullptr;
 };
 Options options;
+demo::Demo linked;          // the demo --make-link plays
+bool watchingLink = false;  // the run plays a replay link
 
 // Parses the command line; false (with a message) on anything it doesn't know.
 bool ParseOptions(int argc, char** argv, bool* done) {
@@ -87,12 +100,20 @@ bool ParseOptions(int argc, char** argv, bool* done) {
     } else if (!std::strcmp(arg, "--frame-log")) {
       if (!value(&options.frameLog))
         return false;
+    } else if (!std::strcmp(arg, "--daily")) {
+      if (!value(&options.daily))
+        return false;
+    } else if (!std::strcmp(arg, "--make-link")) {
+      if (!value(&options.makeLink))
+        return false;
+    } else if (arg[0] != '-' && demo::LooksLikeLink(arg) && !options.play) {
+      options.play = arg;  // a link alone is watched
     } else {
       std::fprintf(stderr, "tarvanel: unknown option %s\n%s", arg, Usage);
       return false;
     }
   }
-  if (options.headless && !options.play) {
+  if (options.headless && !options.play && !options.daily) {
     std::fputs("tarvanel: --headless plays a demo: give --play FILE too\n", stderr);
     return false;
   }
@@ -100,11 +121,44 @@ bool ParseOptions(int argc, char** argv, bool* done) {
     std::fputs("tarvanel: --play and --record cannot go together\n", stderr);
     return false;
   }
+  if ((options.daily != nullptr) + (options.play != nullptr) + (options.makeLink != nullptr) > 1) {
+    std::fputs("tarvanel: --daily, --play and --make-link each make a run of their own\n", stderr);
+    return false;
+  }
+  if (options.makeLink != nullptr && options.record != nullptr) {
+    std::fputs("tarvanel: --make-link and --record cannot go together\n", stderr);
+    return false;
+  }
   return true;
+}
+
+// A replay's verdict on stdout, as its page shows it.
+void SayReplayResult() {
+  const bool verified = ReplayVerified();
+  std::printf("tarvanel: the replay: %s; its link claims: %s; %s\n",
+              ResultText(ReplayReached()).c_str(), ResultText(ReplayClaimed()).c_str(),
+              verified ? "verified" : "not verified: they differ");
 }
 
 // When the run ends, while the drawing surface still stands.
 void WriteRunResults() {
+  if (options.makeLink) {
+    // A demo of a game from its start is that game's link; a run from
+    // start-up gives the last game played in it.
+    FinishLastGame();
+    if (Replaying()) {
+      const GameResult reached = ReplayReached();
+      std::printf(
+          "%s%s\n", LinkPage().c_str(),
+          demo::EncodeLink(linked, {reached.cleared, reached.timeMs, reached.score}).c_str());
+    } else if (HaveLastGame()) {
+      std::printf("%s%s\n", LinkPage().c_str(), LastGameLink().c_str());
+    } else {
+      std::fprintf(stderr, "tarvanel: %s: no game was played in it\n", options.makeLink);
+    }
+  } else if (watchingLink) {
+    SayReplayResult();
+  }
   if (options.record)
     platform::FinishRecording();
   if (options.screenshot && !platform::SaveScreenshot(options.screenshot)) {
@@ -131,21 +185,64 @@ int main(int argc, char** argv) {
   if (done)
     return 0;
 
+  demo::Demo run;
+  demo::Claim claim;
+  GameStart start;
+  bool link = false;
+  if (options.makeLink) {
+    options.play = options.makeLink;
+    options.headless = true;
+  }
   if (options.play) {
-    std::string text;
-    if (!platform::ReadFileContents(options.play, &text)) {
-      std::fprintf(stderr, "tarvanel: cannot read %s\n", options.play);
-      return 1;
-    }
-    demo::Demo run;
     std::string error;
-    if (!demo::ParseDemo(text, &run, &error)) {
-      std::fprintf(stderr, "tarvanel: %s: %s\n", options.play, error.c_str());
+    link = demo::LooksLikeLink(options.play) && options.makeLink == nullptr;
+    if (link) {
+      // A link is input from anyone: refused with one line when it is not one.
+      if (!demo::DecodeLink(options.play, &run, &claim, &error)) {
+        std::fprintf(stderr, "tarvanel: %s\n", error.c_str());
+        return 1;
+      }
+    } else {
+      std::string text;
+      if (!platform::ReadFileContents(options.play, &text)) {
+        std::fprintf(stderr, "tarvanel: cannot read %s\n", options.play);
+        return 1;
+      }
+      if (!demo::ParseDemo(text, &run, &error)) {
+        std::fprintf(stderr, "tarvanel: %s: %s\n", options.play, error.c_str());
+        return 1;
+      }
+    }
+    if (run.version == demo::GameStartVersion && !ParseGameStart(run.start, &start, &error)) {
+      if (link)
+        std::fprintf(stderr, "tarvanel: %s\n", error.c_str());
+      else
+        std::fprintf(stderr, "tarvanel: %s: %s\n", options.play, error.c_str());
       return 1;
     }
     if (options.headless)
       platform::RunHeadless();
-    platform::PlayRun(run);
+    // A link watched in a window shows its verdict at the end, until Escape.
+    platform::PlayRun(run, link && !options.headless);
+    linked = run;
+    watchingLink = link;
+  }
+  int32_t dailyDay = -1;
+  if (options.daily) {
+    dailyDay = DayOfDate(options.daily);
+    if (dailyDay < 0) {
+      std::fprintf(stderr, "tarvanel: --daily %s: expected a date YYYY-MM-DD of 1970 to 9999\n",
+                   options.daily);
+      return 2;
+    }
+    if (options.headless) {
+      // No window: the day's jar, one frame of it, at the day's first second.
+      demo::Demo look;
+      look.seconds = static_cast<int64_t>(dailyDay) * 86400;
+      look.runs = {demo::Run{1, 16, {}, false}};
+      platform::RunHeadless();
+      platform::PlayRun(look);
+    }
   }
   if (options.record && !platform::RecordRun(options.record)) {
     std::fprintf(stderr, "tarvanel: cannot write %s\n", options.record);
@@ -178,6 +275,15 @@ int main(int argc, char** argv) {
     if (options.record)
       platform::FinishRecording();
     return 1;
+  }
+  if (run.version == demo::GameStartVersion) {
+    uint64_t frames = 0;
+    for (const demo::Run& line : run.runs) frames += line.frames;
+    BeginReplay(frames, {claim.cleared, claim.timeMs, claim.score}, false);
+    BeginGameAt(start);
+  } else if (dailyDay >= 0) {
+    EndTitleSequence();
+    StartDailyJar(dailyDay, false);
   }
   return MainLoop();
 }

@@ -32,7 +32,8 @@ constexpr int CascadeFramesLimit = 5000;
 int LayerPieces() {
   int pieces = 0;
   for (int row = 0; row < BoardRows; ++row) {
-    for (int column = 0; column < BoardColumns; ++column) pieces += FallingCell(game.jar, row, column) != 0;
+    for (int column = 0; column < BoardColumns; ++column)
+      pieces += FallingCell(game.jar, row, column) != 0;
   }
   return pieces;
 }
@@ -40,7 +41,8 @@ int LayerPieces() {
 int GermsOnBoard() {
   int germs = 0;
   for (int row = 0; row < BoardRows; ++row) {
-    for (int column = 0; column < BoardColumns; ++column) germs += IsGerm(Cell(game.jar, row, column));
+    for (int column = 0; column < BoardColumns; ++column)
+      germs += IsGerm(Cell(game.jar, row, column));
   }
   return germs;
 }

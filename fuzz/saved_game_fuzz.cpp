@@ -26,8 +26,8 @@ void DescribeGame() {
                "fuzz: frame %d; capsule %s column %d y %d row %d, active %d settling %d "
                "landingRow %d, levelEnded %d gameOver %d, fallY %g\n",
                frame, capsule.horizontal ? "lying" : "standing", capsule.column, capsule.y,
-               capsule.row, game.jar.capsuleActive, game.jar.settling, game.jar.landingRow, game.jar.levelEnded,
-               game.jar.gameOver, static_cast<double>(game.jar.fallY));
+               capsule.row, game.jar.capsuleActive, game.jar.settling, game.jar.landingRow,
+               game.jar.levelEnded, game.jar.gameOver, static_cast<double>(game.jar.fallY));
   for (int row = -1; row < BoardRows; ++row) {
     std::fprintf(stderr, "fuzz: %3d |", row);
     for (int column = 0; column < BoardColumns; ++column)
@@ -113,7 +113,8 @@ const char* FirstStoredDifference(const GameState& a, const GameState& b) {
     return "germsLeft";
   if (a.jar.score != b.jar.score)
     return "score";
-  if (std::memcmp(a.jar.germColourPresent, b.jar.germColourPresent, sizeof a.jar.germColourPresent) != 0)
+  if (std::memcmp(a.jar.germColourPresent, b.jar.germColourPresent,
+                  sizeof a.jar.germColourPresent) != 0)
     return "germColourPresent";
   if (a.jar.capsule.horizontal != b.jar.capsule.horizontal)
     return "capsule.horizontal";
@@ -122,14 +123,15 @@ const char* FirstStoredDifference(const GameState& a, const GameState& b) {
       a.jar.capsule.upperColour != b.jar.capsule.upperColour ||
       a.jar.capsule.lowerColour != b.jar.capsule.lowerColour)
     return "capsule colours";
-  if (a.jar.nextLeftColour != b.jar.nextLeftColour || a.jar.nextRightColour != b.jar.nextRightColour)
+  if (a.jar.nextLeftColour != b.jar.nextLeftColour ||
+      a.jar.nextRightColour != b.jar.nextRightColour)
     return "next colours";
   if (a.jar.speed != b.jar.speed)
     return "speed";
   if (a.soundOption != b.soundOption)
     return "soundOption";
-  if (std::memcmp(a.jar.board[HiddenRows], b.jar.board[HiddenRows], sizeof a.jar.board - sizeof a.jar.board[0]) !=
-      0)
+  if (std::memcmp(a.jar.board[HiddenRows], b.jar.board[HiddenRows],
+                  sizeof a.jar.board - sizeof a.jar.board[0]) != 0)
     return "board";
   if (std::memcmp(a.jar.fallingLayer, b.jar.fallingLayer, sizeof a.jar.fallingLayer) != 0)
     return "fallingLayer";

@@ -33,8 +33,7 @@ void DrawBigGerms(const Jar& jar) {
   const platform::Vec2 size{BigGermScale * scale.sx, BigGermScale * scale.sy};
   for (const BigGerm& germ : BigGerms) {
     const int index = germ.colour - 1;
-    const bool shown =
-        germ.dying ? jar.colourGoneStage[index] == 1 : jar.germColourPresent[index];
+    const bool shown = germ.dying ? jar.colourGoneStage[index] == 1 : jar.germColourPresent[index];
     if (!shown)
       continue;
     // The upper arc while the direction is +1, the lower arc while it is -1.

@@ -23,7 +23,7 @@ void DrawFallingCell(CellCode code, int32_t column, int32_t pixelY, const JarVie
 void DrawBoard(const Jar& jar, const JarView& view);         // the settled cells
 void DrawFallingLayer(const Jar& jar, const JarView& view);  // the pieces falling after a lock
 void DrawCapsule(const Jar& jar, const JarView& view);
-void DrawNextCapsule(const Jar& jar, const JarView& view);   // the preview
+void DrawNextCapsule(const Jar& jar, const JarView& view);  // the preview
 void DrawBigGerms(const Jar& jar);  // beside the single-player jar, for its colours
 
 // The picture of a germ texture shown at this germPhase: the top-left texel of its

@@ -124,8 +124,8 @@ void DrawOptionsPage() {
   Words(DrawTextSmall, Text(12), 345, 535, 750, 600);
   Words(DrawTextMedium, Text(13), 455, 500, 750, 600, NoteYellow);
   // A two-digit level starts further left so it stays in its box.
-  Words(DrawTextLarge, DecimalText(game.jar.level).text, game.jar.level < 10 ? 510.0f : 500.0f, 179, 750,
-        600);
+  Words(DrawTextLarge, DecimalText(game.jar.level).text, game.jar.level < 10 ? 510.0f : 500.0f, 179,
+        750, 600);
   Words(DrawTextLarge, DecimalText(game.jar.speed).text, 510, 357, 750, 600);
 }
 

@@ -36,7 +36,7 @@ bool PartnerOf(CellCode code, Partner* partner);
 
 // ---- Chance: the classic 15-bit C library generator ----
 void SeedRandom(Jar& jar, uint32_t seed);
-int32_t Random(Jar& jar);          // 0..32767
+int32_t Random(Jar& jar);  // 0..32767
 int64_t CurrentSeconds();  // wall-clock seconds, derived from the platform's clocks
 // SeedRandom(jar, CurrentSeconds()), unless the jar is of fixed chance
 void ReseedFromClock(Jar& jar);

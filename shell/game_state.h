@@ -85,12 +85,12 @@ struct Jar {
   float fallVelocity = 3.0f;  // pixels the falling layer descends next frame
   bool runCleared = false;    // a run was cleared since the falling phase reset it
   int32_t capsulesSinceClear = 0;
-  bool levelEnded = false;      // the level ended, won or lost
-  bool levelCleared = false;    // it ended because its germs were all destroyed
-  bool gameOver = false;        // the game is lost
-  bool victoryPending = true;   // the level-cleared effect has not played yet
-  int32_t paceCredit = 0;       // percent: the capsule or the pieces move once it reaches 100
-  uint32_t randomState = 0;     // state of the jar's random generator
+  bool levelEnded = false;     // the level ended, won or lost
+  bool levelCleared = false;   // it ended because its germs were all destroyed
+  bool gameOver = false;       // the game is lost
+  bool victoryPending = true;  // the level-cleared effect has not played yet
+  int32_t paceCredit = 0;      // percent: the capsule or the pieces move once it reaches 100
+  uint32_t randomState = 0;    // state of the jar's random generator
   // The jar draws one sequence from its seed, never reseeded from the clock.
   bool fixedChance = false;
 };
@@ -255,12 +255,12 @@ struct GameState {
 
   // --- Game rules: the single-player game's jar, and what is not a jar's ---
   Jar jar;
-  int32_t bestScore = 0;        // best score of the current mode
-  float germPhase = 1.0f;                          // 1.0 .. 4.0, germ picture cycle
+  int32_t bestScore = 0;                                      // best score of the current mode
+  float germPhase = 1.0f;                                     // 1.0 .. 4.0, germ picture cycle
   float germAngle[3] = {5.2359877f, 7.3303833f, 3.1415927f};  // radians, big germ swing
   int16_t germAngleDir[3] = {1, 1, 1};                        // +1 or -1
-  bool paused = false;          // the pause menu is up
-  bool frameRateShown = false;  // F toggles the frame counter
+  bool paused = false;                                        // the pause menu is up
+  bool frameRateShown = false;                                // F toggles the frame counter
 
   // --- Menus and screens ---
   int32_t titleStep = 0;    // 0 logo in, 1 logo held/out, 2 loading in, 3 held, 4 done

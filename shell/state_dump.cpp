@@ -146,7 +146,8 @@ std::string GameStateJson() {
   json.Int("score", g.jar.score);
   json.Int("bestScore", g.bestScore);
   json.Int("germsLeft", g.jar.germsLeft);
-  bool present[3] = {g.jar.germColourPresent[0], g.jar.germColourPresent[1], g.jar.germColourPresent[2]};
+  bool present[3] = {g.jar.germColourPresent[0], g.jar.germColourPresent[1],
+                     g.jar.germColourPresent[2]};
   json.List("germColourPresent", present);
   json.List("colourGoneStage", g.jar.colourGoneStage);
   json.Float("germPhase", g.germPhase);

@@ -154,7 +154,8 @@ TEST_F(FaultsTest, SurfaceLostWhilePiecesFallResumesExactlyWhereItWas) {
   EXPECT_EQ(game.jar.fallY, fallY);
   EXPECT_EQ(game.jar.fallVelocity, fallVelocity);
   EXPECT_EQ(std::memcmp(game.jar.board, atLoss.jar.board, sizeof game.jar.board), 0);
-  EXPECT_EQ(std::memcmp(game.jar.fallingLayer, atLoss.jar.fallingLayer, sizeof game.jar.fallingLayer), 0);
+  EXPECT_EQ(
+      std::memcmp(game.jar.fallingLayer, atLoss.jar.fallingLayer, sizeof game.jar.fallingLayer), 0);
   EXPECT_FALSE(game.jar.capsuleActive);
 
   // Shown again: everything is rebuilt, and the fall takes its next step from
@@ -257,9 +258,9 @@ Shown PlayScriptedGame(const std::set<std::string>& missing) {
   press(KeyDown);
   press(KeyReturn);        // save and go on
   frames(300, {KeyDown});  // capsules drop and lock
-  game.jar.germsLeft = 0;      // every germ gone: the level is cleared
+  game.jar.germsLeft = 0;  // every germ gone: the level is cleared
   frames(60, {});
-  press(KeyReturn);                       // the next level
+  press(KeyReturn);                                 // the next level
   SetCell(game.jar, 0, 4, CodeFor(Red, KindGerm));  // and it is lost at once
   frames(60, {});
   press(KeyReturn);  // back to the menu

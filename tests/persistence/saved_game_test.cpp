@@ -46,16 +46,16 @@ void SetUpMidGame(int level, bool fallingPhase) {
   game.jar.score = 1234;
   NewGame(game.jar);
   std::memset(game.jar.board, 0, sizeof game.jar.board);
-  SetCell(game.jar, 0, 1, 13);                   // yellow left half
-  SetCell(game.jar, 0, 2, 2);                    // blue right half
-  SetCell(game.jar, 1, 0, 17);                   // yellow single
-  SetCell(game.jar, 9, 2, 12);                   // red germ
-  SetCell(game.jar, 10, 5, 4);                   // blue upper half
-  SetCell(game.jar, 11, 5, 15);                  // yellow lower half
-  SetCell(game.jar, 12, 0, 7);                   // red left half
-  SetCell(game.jar, 12, 1, 14);                  // yellow right half
-  SetCell(game.jar, 12, 3, 6);                   // blue germ
-  SetCell(game.jar, 12, 7, 11);                  // red single
+  SetCell(game.jar, 0, 1, 13);             // yellow left half
+  SetCell(game.jar, 0, 2, 2);              // blue right half
+  SetCell(game.jar, 1, 0, 17);             // yellow single
+  SetCell(game.jar, 9, 2, 12);             // red germ
+  SetCell(game.jar, 10, 5, 4);             // blue upper half
+  SetCell(game.jar, 11, 5, 15);            // yellow lower half
+  SetCell(game.jar, 12, 0, 7);             // red left half
+  SetCell(game.jar, 12, 1, 14);            // yellow right half
+  SetCell(game.jar, 12, 3, 6);             // blue germ
+  SetCell(game.jar, 12, 7, 11);            // red single
   game.jar.germsLeft = level > 0 ? 2 : 7;  // the two germs in the jar, or germs destroyed
   // No yellow germ is in the jar, and the last check pass said so.
   game.jar.germColourPresent[Yellow - 1] = false;
@@ -76,7 +76,7 @@ void SetUpMidGame(int level, bool fallingPhase) {
     SetFallingCell(game.jar, 4, 0, 10);  // red upper half
     SetFallingCell(game.jar, 5, 0, 3);   // blue lower half
     SetFallingCell(game.jar, 6, 6, 17);  // yellow single
-    game.jar.fallY = 104.5f;       // one row down
+    game.jar.fallY = 104.5f;             // one row down
   }
 }
 
@@ -139,16 +139,20 @@ void ExpectPlayableState() {
           continue;
         const int kind = CodeKind(code);
         if (kind == KindLeftHalf) {
-          EXPECT_EQ(CodeKind(read(game.jar, row, column + 1)), KindRightHalf) << grid << row << column;
+          EXPECT_EQ(CodeKind(read(game.jar, row, column + 1)), KindRightHalf)
+              << grid << row << column;
         }
         if (kind == KindRightHalf) {
-          EXPECT_EQ(CodeKind(read(game.jar, row, column - 1)), KindLeftHalf) << grid << row << column;
+          EXPECT_EQ(CodeKind(read(game.jar, row, column - 1)), KindLeftHalf)
+              << grid << row << column;
         }
         if (kind == KindLowerHalf) {
-          EXPECT_EQ(CodeKind(read(game.jar, row - 1, column)), KindUpperHalf) << grid << row << column;
+          EXPECT_EQ(CodeKind(read(game.jar, row - 1, column)), KindUpperHalf)
+              << grid << row << column;
         }
         if (kind == KindUpperHalf) {
-          EXPECT_EQ(CodeKind(read(game.jar, row + 1, column)), KindLowerHalf) << grid << row << column;
+          EXPECT_EQ(CodeKind(read(game.jar, row + 1, column)), KindLowerHalf)
+              << grid << row << column;
         }
       }
     }
@@ -161,7 +165,8 @@ void ExpectPlayableState() {
   EXPECT_LE(capsule.column, capsule.horizontal ? 6 : 7);
   const int activeFirst = capsule.horizontal ? capsule.leftColour : capsule.upperColour;
   const int activeSecond = capsule.horizontal ? capsule.rightColour : capsule.lowerColour;
-  for (int colour : {activeFirst, activeSecond, game.jar.nextLeftColour, game.jar.nextRightColour}) {
+  for (int colour :
+       {activeFirst, activeSecond, game.jar.nextLeftColour, game.jar.nextRightColour}) {
     EXPECT_GE(colour, 1);
     EXPECT_LE(colour, 3);
   }
@@ -220,15 +225,17 @@ TEST_F(SavedGame, FreshLevelOneGameIsWrittenByteForByte) {
   WriteSavedGame();
 
   // Lines 1 to 19, as a game that has just begun holds them.
-  std::string expected = FlagLine(true) + Line(63) + Line(3) + Line("0") + Line(1) + Line(4) +
-                         Line(0) + FlagLine(true) + FlagLine(true) + FlagLine(true) +
-                         FlagLine(true) + Line(game.jar.capsule.leftColour) +
-                         Line(game.jar.capsule.rightColour) + Line(0) + Line(0) +
-                         Line(game.jar.nextLeftColour) + Line(game.jar.nextRightColour) + Line(1) + Line(1);
+  std::string expected =
+      FlagLine(true) + Line(63) + Line(3) + Line("0") + Line(1) + Line(4) + Line(0) +
+      FlagLine(true) + FlagLine(true) + FlagLine(true) + FlagLine(true) +
+      Line(game.jar.capsule.leftColour) + Line(game.jar.capsule.rightColour) + Line(0) + Line(0) +
+      Line(game.jar.nextLeftColour) + Line(game.jar.nextRightColour) + Line(1) + Line(1);
   // Both grids row by row: each row's eight cells and then the first cell of the
   // next row. The board has nothing below row 12; the falling layer continues
   // with the board's top rows.
-  const auto boardAt = [](int row, int column) { return row <= 12 ? Cell(game.jar, row, column) : 0; };
+  const auto boardAt = [](int row, int column) {
+    return row <= 12 ? Cell(game.jar, row, column) : 0;
+  };
   const auto layerAt = [](int row, int column) {
     return row <= 12 ? FallingCell(game.jar, row, column) : Cell(game.jar, row - 13, column);
   };
@@ -347,7 +354,8 @@ TEST_F(SavedGame, FileCutAfterLineSevenKeepsTheNewGameForTheRest) {
   EXPECT_EQ(game.jar.speed, 3);
   EXPECT_EQ(game.soundOption, fresh.soundOption);
   EXPECT_EQ(std::memcmp(game.jar.board, fresh.jar.board, sizeof game.jar.board), 0);
-  EXPECT_EQ(std::memcmp(game.jar.fallingLayer, fresh.jar.fallingLayer, sizeof game.jar.fallingLayer), 0);
+  EXPECT_EQ(
+      std::memcmp(game.jar.fallingLayer, fresh.jar.fallingLayer, sizeof game.jar.fallingLayer), 0);
 }
 
 TEST_F(SavedGame, ZeroByteFileStartsTheGameNewGamePrepared) {

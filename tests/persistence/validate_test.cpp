@@ -46,7 +46,8 @@ TEST(ValidateGameState, MendsUnknownCodesAndLonelyHalves) {
   for (const Case& c : board)
     EXPECT_EQ(Cell(game.jar, c.row, c.column), c.after) << "board " << c.row << "," << c.column;
   for (const Case& c : layer)
-    EXPECT_EQ(FallingCell(game.jar, c.row, c.column), c.after) << "layer " << c.row << "," << c.column;
+    EXPECT_EQ(FallingCell(game.jar, c.row, c.column), c.after)
+        << "layer " << c.row << "," << c.column;
 }
 
 TEST(ValidateGameState, BringsTheCapsuleBackIntoTheJar) {

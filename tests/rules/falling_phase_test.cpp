@@ -147,7 +147,8 @@ TEST_F(Falling, TheEndlessModeAddsGermsAtTheSpawn) {
   EXPECT_EQ(game.jar.capsulesSinceClear, 2);
   int germs = 0;
   for (int row = 5; row <= 12; ++row) {
-    for (int column = 0; column < BoardColumns; ++column) germs += IsGerm(Cell(game.jar, row, column));
+    for (int column = 0; column < BoardColumns; ++column)
+      germs += IsGerm(Cell(game.jar, row, column));
   }
   EXPECT_EQ(germs, 5);
   EXPECT_FALSE(game.jar.runCleared);

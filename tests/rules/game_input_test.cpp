@@ -62,8 +62,8 @@ TEST_F(GameKeys, ABlockedMoveLeavesTheGateToTheKeysAfterIt) {
   game.keyGate = false;
   Press({KeyLeft, KeyUp});
   EXPECT_FALSE(game.jar.capsule.horizontal);
-  EXPECT_EQ(game.jar.capsule.upperColour, Red);   // anticlockwise
-  EXPECT_EQ(Requests("sounds/move.wav"), 2);  // the turns only
+  EXPECT_EQ(game.jar.capsule.upperColour, Red);  // anticlockwise
+  EXPECT_EQ(Requests("sounds/move.wav"), 2);     // the turns only
 }
 
 struct OrderCase {

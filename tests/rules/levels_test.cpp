@@ -25,7 +25,8 @@ int CountGerms(int colour = 0) {
 int GermsAbove(int row) {
   int germs = 0;
   for (int r = -1; r < row; ++r) {
-    for (int column = 0; column < BoardColumns; ++column) germs += IsGerm(Cell(game.jar, r, column));
+    for (int column = 0; column < BoardColumns; ++column)
+      germs += IsGerm(Cell(game.jar, r, column));
   }
   return germs;
 }
@@ -44,7 +45,8 @@ TEST_F(RulesTest, SeedingPlacesFourGermsPerLevelInRowsFiveToTwelve) {
       for (int column = 0; column < BoardColumns; ++column) {
         for (int row = 2; row < BoardRows; ++row) {
           const CellCode code = Cell(game.jar, row, column);
-          ASSERT_FALSE(code != 0 && code == Cell(game.jar, row - 1, column) && code == Cell(game.jar, row - 2, column))
+          ASSERT_FALSE(code != 0 && code == Cell(game.jar, row - 1, column) &&
+                       code == Cell(game.jar, row - 2, column))
               << n << " at " << second << ": column " << column << " row " << row;
         }
       }
@@ -156,7 +158,8 @@ class NewGameTest : public RulesTest {
     game.jar.fastDrop = 1;
     game.jar.landingRow = 2;
     game.jar.settling = true;
-    game.jar.germColourPresent[0] = game.jar.germColourPresent[1] = game.jar.germColourPresent[2] = false;
+    game.jar.germColourPresent[0] = game.jar.germColourPresent[1] = game.jar.germColourPresent[2] =
+        false;
     game.jar.colourGoneStage[0] = game.jar.colourGoneStage[1] = game.jar.colourGoneStage[2] = 2;
     game.jar.capsuleActive = false;
     game.scene = SceneMenu;

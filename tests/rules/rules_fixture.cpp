@@ -55,7 +55,8 @@ void PutText(int firstRow, const Rows& rows, Put put) {
     if (tokens.size() != BoardColumns)
       ADD_FAILURE() << "row needs 8 cells: " << rows[i];
     for (size_t column = 0; column < tokens.size() && column < BoardColumns; ++column) {
-      put(game.jar, firstRow + static_cast<int>(i), static_cast<int>(column), ParseCell(tokens[column]));
+      put(game.jar, firstRow + static_cast<int>(i), static_cast<int>(column),
+          ParseCell(tokens[column]));
     }
   }
 }

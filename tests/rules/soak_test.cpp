@@ -92,7 +92,9 @@ void ChooseTarget(std::mt19937& chance, Player& player) {
   int deepest = -1;
   for (int column = 0; column < BoardColumns - 1; ++column) {
     int depth = 0;
-    while (depth < BoardRows && Cell(game.jar, depth, column) == 0 && Cell(game.jar, depth, column + 1) == 0) ++depth;
+    while (depth < BoardRows && Cell(game.jar, depth, column) == 0 &&
+           Cell(game.jar, depth, column + 1) == 0)
+      ++depth;
     if (depth > deepest || (depth == deepest && chance() % 2 == 0)) {
       deepest = depth;
       player.column = column;

@@ -161,18 +161,20 @@ void StartDailyJar(int32_t day, bool counts) {
   game.daily.practice = practice;
   game.daily.shared = false;
   game.daily.day = day;
-  game.level = DailyLevel(day);
-  game.speed = DailySpeed;
-  game.score = 0;
-  SeedRandom(DailySeed(day));
-  NewGame();
+  game.jar.level = DailyLevel(day);
+  game.jar.speed = DailySpeed;
+  game.jar.score = 0;
+  // Every player's jar of the day draws the one sequence of the day's seed.
+  SeedRandom(game.jar, DailySeed(day));
+  game.jar.fixedChance = true;
+  NewGame(game.jar);
 }
 
 void DailyEndSteps() {
   game.scene = SceneMenu;
   game.menuPage = DailyPage;
   game.moreItem = DailyShare;
-  game.score = 0;
+  game.jar.score = 0;
 }
 
 void DailyPagesHandler() {

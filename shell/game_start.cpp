@@ -42,9 +42,9 @@ GameStart CurrentGameStart(GameMode mode) {
   start.mode = mode;
   start.day = game.daily.day;
   start.practice = game.daily.practice;
-  start.level = game.level;
-  start.speed = game.speed;
-  start.score = game.score;
+  start.level = game.jar.level;
+  start.speed = game.jar.speed;
+  start.score = game.jar.score;
   start.bestScore = game.bestScore;
   start.tick = platform::Ticks();
   start.frame = game.frame;
@@ -177,12 +177,12 @@ void BeginGameAt(const GameStart& start) {
   game.menuItem = start.menuItem;
   game.menuPage = start.menuPage;
   game.soundOption = start.soundOption;
-  game.score = start.score;
+  game.jar.score = start.score;
   game.germPhase = std::bit_cast<float>(start.germPhaseBits);
   game.frameRateShown = start.frameRateShown;
   game.frame = start.frame;
-  game.level = start.level;
-  game.speed = start.speed;
+  game.jar.level = start.level;
+  game.jar.speed = start.speed;
   switch (start.mode) {
     case GameMode::Daily:
       StartDailyJar(start.day);
@@ -190,7 +190,7 @@ void BeginGameAt(const GameStart& start) {
       break;
     case GameMode::Endless:
     case GameMode::Level:
-      NewGame();
+      NewGame(game.jar);
       break;
   }
   // Shown, and compared at the end: the player's, not this machine's.

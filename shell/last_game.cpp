@@ -57,7 +57,7 @@ void BeginRecording() {
   GameMode mode = GameMode::Level;
   if (game.daily.playing)
     mode = GameMode::Daily;
-  else if (game.level == 0)
+  else if (game.jar.level == 0)
     mode = GameMode::Endless;
   demo::Demo& d = recording.demo;
   d = demo::Demo{};
@@ -100,9 +100,9 @@ void RecordFrame() {
 
 void NoteResult() {
   game.gameEnded = true;
-  game.result.cleared = game.levelCleared && !game.gameOver;
+  game.result.cleared = game.jar.levelCleared && !game.jar.gameOver;
   game.result.timeMs = static_cast<int32_t>(platform::Ticks() - game.gameStartTick);
-  game.result.score = game.score;
+  game.result.score = game.jar.score;
   if (game.daily.playing && !game.daily.practice)
     NoteDailyResult({game.daily.day, game.result.cleared, game.result.timeMs, game.result.score});
 }
@@ -130,9 +130,9 @@ void FollowGame(int32_t sceneBefore) {
   if (recording.on)
     RecordFrame();
   if (game.scene == SceneGame) {
-    if (game.levelEnded && !game.gameEnded)
+    if (game.jar.levelEnded && !game.gameEnded)
       NoteResult();
-    else if (!game.levelEnded)
+    else if (!game.jar.levelEnded)
       game.gameEnded = false;  // the next level is under way
     return;
   }
@@ -141,6 +141,8 @@ void FollowGame(int32_t sceneBefore) {
     NoteResult();
   if (!replay.on)
     FinishLastGame();
+  // Only a day's jar draws from a fixed seed; the next game draws as always.
+  game.jar.fixedChance = false;
   game.daily.playing = game.daily.playing && game.menuPage == DailyPage;
 }
 
@@ -154,7 +156,7 @@ void FinishLastGame() {
       game.gameEnded
           ? game.result
           : GameResult{false, static_cast<int32_t>(platform::Ticks() - game.gameStartTick),
-                       game.score};
+                       game.jar.score};
 }
 
 bool HaveLastGame() {
@@ -194,7 +196,7 @@ GameResult ReplayReached() {
     return replay.reached;
   if (game.gameEnded)
     return game.result;
-  return {false, static_cast<int32_t>(platform::Ticks() - game.gameStartTick), game.score};
+  return {false, static_cast<int32_t>(platform::Ticks() - game.gameStartTick), game.jar.score};
 }
 
 bool ReplayVerified() {

@@ -69,7 +69,7 @@ void DispatchScene() {
 
     case SceneGame: {
       const bool paused = game.paused;
-      const bool levelEnded = game.levelEnded;
+      const bool levelEnded = game.jar.levelEnded;
       if (paused) {
         sceneHandlers.pause();
       } else {
@@ -80,7 +80,7 @@ void DispatchScene() {
         }
         sceneHandlers.gameUpdate();
         // The endless mode (level 0) counts destroyed germs and never clears.
-        if (game.level > 0 && game.germsLeft <= 0)
+        if (game.jar.level > 0 && game.jar.germsLeft <= 0)
           sceneHandlers.levelCleared();
       }
       sceneHandlers.drawGameScreen();

@@ -26,18 +26,16 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: tarvanel [OPTION]...\n"
+    "Usage: tarvanel [OPTION]... [LINK]\n"
     "Play Tarvanel, the falling-capsule puzzle game, in the current folder.\n"
+    "A replay link alone is watched as --play LINK watches it.\n"
     "\n"
     "  --record FILE        write a demo of this run to FILE\n"
     "  --play FILE          play the demo FILE back in a window\n"
-    "  --play LINK, LINK    watch the game of a replay link, then see if its result holds\n"
+    "  --play LINK          watch a replay link's game, then whether its result holds\n"
     "  --headless           with --play: no window, no sound card, as fast as possible\n"
-    "  --daily YYYY-MM-DD   play that day's jar (UTC), as practice; with --headless\n"
-    "                       only its first frame\n"
-    "  --make-link DEMO     play the demo file DEMO headless and print the link of its\n"
-    "                       last game\n"
-    "  --dump-state FILE    when the run ends, write the game state to FILE as JSON\n"
+    "  --daily YYYY-MM-DD   play that day's jar as practice (with --headless: a frame)\n"
+    "  --make-link DEMO     play the demo file DEMO headless, print its last game's link\n"    "  --dump-state FILE    when the run ends, write the game state to FILE as JSON\n"
     "  --screenshot FILE    when the run ends, write the last frame to FILE as PNG\n"
     "  --effects-log FILE   write one line \"FRAME EFFECT\" per sound effect request\n"
     "  --frame-log FILE     write each frame's number, tick, screen and lightness\n"

@@ -231,7 +231,8 @@ void WatchLastGame() {
   uint64_t frames = 0;
   for (const demo::Run& run : last.demo.runs) frames += run.frames;
   platform::WatchRun(last.demo);
-  BeginReplay(frames, last.result, true);
+  // This frame, the one that chose to watch, is counted down at its end too.
+  BeginReplay(frames + 1, last.result, true);
   BeginGameAt(start);
 }
 

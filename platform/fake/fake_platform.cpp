@@ -113,7 +113,9 @@ bool BeginFrameInput() {
     // A watched demo's frame: the scripted keys stand aside.
     const demo::Run& run = state.watchedRuns[state.watchedRun];
     state.watchedFramesLeft--;
-    state.ticks += run.stepMs;
+    // The watched demo's own ticks, whatever the test has set meanwhile.
+    state.watchedTick += run.stepMs;
+    state.ticks = state.watchedTick;
     state.focused = !run.away;
     for (size_t code = 0; code < 256; ++code) state.keys[code] = run.keys.test(code) ? 0x80 : 0;
     std::memset(state.taps, 0, sizeof state.taps);
@@ -138,6 +140,7 @@ void WatchRun(const demo::Demo& demo) {
   state.watchedRuns = demo.runs;
   state.watchedRun = 0;
   state.watchedFramesLeft = demo.runs.empty() ? 0 : demo.runs[0].frames;
+  state.watchedTick = demo.tick;
   state.ticks = demo.tick;
 }
 

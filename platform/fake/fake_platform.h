@@ -120,6 +120,7 @@ struct FakeState {
   std::vector<demo::Run> watchedRuns;
   size_t watchedRun = 0;
   uint32_t watchedFramesLeft = 0;
+  uint32_t watchedTick = 0;  // the tick its frames have reached
 };
 
 FakeState& Get();

@@ -43,7 +43,9 @@ EM_JS(void, TellPageFileWritten, (const char* path), {
 // A phone's share sheet where the browser has one, else the clipboard; the
 // page may offer its own way (Module.tarvanelShare).
 EM_JS(void, ShareWithPage, (const char* text), {
-  const words = UTF8ToString(text);
+  // A link of a build that names no page opens from this one.
+  const page = location.origin + location.pathname;
+  const words = UTF8ToString(text).split('\n').map((line) => line.startsWith('#') ? page + line : line).join('\n');
   if (Module.tarvanelShare) {
     Module.tarvanelShare(words);
   } else if (navigator.share && navigator.maxTouchPoints > 0) {

@@ -389,6 +389,10 @@
   }
   const watch = params.get('watch') === '1';
   const record = demo === null && params.get('record') === '1';
+  // A replay link: any copy of the page, '#', and a game the game packed. It is
+  // watched at the display's pace, then shows whether its result holds; like a
+  // demo it leaves the player's storage alone (the game refuses a damaged one).
+  const link = demo === null && /^#1\.[A-Za-z0-9_-]+$/.test(location.hash) ? location.hash : null;
 
   // ---- One tab plays at a time ----
   // Two tabs playing at once would each hold their own game and best scores, and
@@ -397,7 +401,7 @@
   // to play there instead, which stops the first tab once its files are stored.
   // A browser without locks lets every tab play; the storage below still keeps
   // each tab's files apart.
-  const locks = demo === null && navigator.locks ? navigator.locks : null;
+  const locks = demo === null && link === null && navigator.locks ? navigator.locks : null;
   const tabs = locks !== null && 'BroadcastChannel' in window ? new BroadcastChannel('tarvanel-tabs') : null;
   const takeOverKey = 'tarvanel-take-over';
   let letLockGo = null;  // set while this tab holds the lock
@@ -668,7 +672,7 @@
 
   // The player's files, read while the game's code loads: name -> bytes. What
   // the journal holds is newer than IndexedDB's copy, and is stored again.
-  const playerFiles = demo !== null ? Promise.resolve(new Map()) : mayPlay().then(() => readStore().catch((error) => {
+  const playerFiles = demo !== null || link !== null ? Promise.resolve(new Map()) : mayPlay().then(() => readStore().catch((error) => {
     console.warn('Tarvanel: the browser\'s storage cannot be read: ' + error);
     return new Map();
   })).then((files) => {
@@ -687,6 +691,8 @@
   if (demo !== null) {
     args.push('--play', '/tmp/' + demo, '--dump-state', dumpFile, '--effects-log', effectsFile);
     if (!watch) args.push('--headless');
+  } else if (link !== null) {
+    args.push('--play', link, '--dump-state', dumpFile);
   } else if (record) {
     args.push('--record', recordFile);
   }
@@ -735,6 +741,7 @@
         });
         return;
       }
+      if (link !== null) return;
       // Stopped before the code had loaded: the game never starts here.
       if (stopped) Module.addRunDependency('tarvanel-elsewhere');
       Module.addRunDependency('tarvanel-storage');
@@ -746,7 +753,7 @@
     }],
     onRuntimeInitialized: function () {
       const FS = Module.FS;
-      if (demo === null) {
+      if (demo === null && link === null) {
         for (const [name, bytes] of filesRead) FS.writeFile(gameFolder + '/' + name, bytes);
         storeWaiting();
       }
@@ -755,7 +762,7 @@
     },
     // Called by the game after it has written one of the player's files in full.
     tarvanelFileWritten: function (path) {
-      if (demo !== null) return;
+      if (demo !== null || link !== null) return;
       const name = path.split('/').pop();
       if (!isPlayerName(name)) return;
       let bytes;

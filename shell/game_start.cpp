@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "shell/game_start.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <string_view>
 
@@ -26,6 +26,18 @@ bool Number(std::string_view word, T* value) {
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, *value);
   return ec == std::errc() && ptr == end;
+}
+
+// A float's bits and back (std::bit_cast is not in every home's library yet).
+uint32_t BitsOf(float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+float FloatOf(uint32_t bits) {
+  float value = 0.0f;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -60,7 +72,7 @@ GameStart CurrentGameStart(GameMode mode) {
   start.menuItem = game.menuItem;
   start.menuPage = game.menuPage;
   start.soundOption = game.soundOption;
-  start.germPhaseBits = std::bit_cast<uint32_t>(game.germPhase);
+  start.germPhaseBits = BitsOf(game.germPhase);
   start.frameRateShown = game.frameRateShown;
   return start;
 }
@@ -144,7 +156,7 @@ bool ParseGameStart(const std::string& text, GameStart* start, std::string* erro
       good = Number(words[0], &s.soundOption) && s.soundOption >= 0 && s.soundOption <= 1;
     } else if (name == "germs") {
       good = Number(words[0], &s.germPhaseBits);
-      const float phase = std::bit_cast<float>(s.germPhaseBits);
+      const float phase = FloatOf(s.germPhaseBits);
       good = good && std::isfinite(phase) && phase >= 1.0f && phase <= 4.0f;
     } else if (name == "frame_rate_shown") {
       good = Number(words[0], &shown) && shown >= 0 && shown <= 1;
@@ -178,7 +190,7 @@ void BeginGameAt(const GameStart& start) {
   game.menuPage = start.menuPage;
   game.soundOption = start.soundOption;
   game.jar.score = start.score;
-  game.germPhase = std::bit_cast<float>(start.germPhaseBits);
+  game.germPhase = FloatOf(start.germPhaseBits);
   game.frameRateShown = start.frameRateShown;
   game.frame = start.frame;
   game.jar.level = start.level;

@@ -44,12 +44,19 @@ EM_JS(void, TellPageFileWritten, (const char* path), {
 // page may offer its own way (Module.tarvanelShare).
 EM_JS(void, ShareWithPage, (const char* text), {
   // A link of a build that names no page opens from this one.
-  const page = location.origin + location.pathname;
-  const words = UTF8ToString(text).split('\n').map((line) => line.startsWith('#') ? page + line : line).join('\n');
+  var page = location.origin + location.pathname;
+  var words = UTF8ToString(text).split('\n').map(function(line) {
+    return line.charAt(0) == '#' ? page + line : line;
+  }).join('\n');
+  var ignore = function() {};
   if (Module.tarvanelShare) {
     Module.tarvanelShare(words);
   } else if (navigator.share && navigator.maxTouchPoints > 0) {
-    navigator.share({text : words}).catch(() = > {});
+    navigator.share({text: words}).catch(ignore);
+  } else if (navigator.clipboard) {
+    navigator.clipboard.writeText(words).catch(ignore);
+  }
+});
   } else if (navigator.clipboard) {
     navigator.clipboard.writeText(words).catch(() = > {});
   }

@@ -16,10 +16,10 @@ enum class GameMode : int32_t { Level, Endless, Daily };
 
 struct GameStart {
   GameMode mode = GameMode::Level;
-  int32_t day = 0;    // the daily jar's day
+  int32_t day = 0;        // the daily jar's day
   bool practice = false;  // the day had its result already
-  int32_t level = 1;  // 1..15; the endless mode's is 0
-  int32_t speed = 1;  // 1..3
+  int32_t level = 1;      // 1..15; the endless mode's is 0
+  int32_t speed = 1;      // 1..3
   int32_t score = 0;
   int32_t bestScore = 0;
   uint32_t tick = 0;  // ms tick of the frame in which the game began

@@ -45,20 +45,17 @@ EM_JS(void, TellPageFileWritten, (const char* path), {
 EM_JS(void, ShareWithPage, (const char* text), {
   // A link of a build that names no page opens from this one.
   var page = location.origin + location.pathname;
-  var words = UTF8ToString(text).split('\n').map(function(line) {
-    return line.charAt(0) == '#' ? page + line : line;
-  }).join('\n');
-  var ignore = function() {};
+  var words = UTF8ToString(text)
+                  .split('\n')
+                  .map(function(line) { return line.charAt(0) == '#' ? page + line : line; })
+                  .join('\n');
+  var ignore = function(){};
   if (Module.tarvanelShare) {
     Module.tarvanelShare(words);
   } else if (navigator.share && navigator.maxTouchPoints > 0) {
-    navigator.share({text: words}).catch(ignore);
+    navigator.share({text : words}).catch(ignore);
   } else if (navigator.clipboard) {
     navigator.clipboard.writeText(words).catch(ignore);
-  }
-});
-  } else if (navigator.clipboard) {
-    navigator.clipboard.writeText(words).catch(() = > {});
   }
 });
 

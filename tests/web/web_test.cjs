@@ -230,6 +230,19 @@ async function main() {
   const menuDemo = 'tarvanel-demo 1\nscreen 800 600 0 1\nclock 1765800000 5000\n600 16 -\n';
   const menu = desktopRun('menu', menuDemo);
   const desktopLong = desktopRun('long', longGame);
+  // Today's jar of 2026-12-31 chosen from the More page and played a little; its
+  // link, made by the desktop, and the state the desktop's run reached.
+  const dailyGame = 'tarvanel-demo 2\nscreen 800 600 0 1\nclock 1798678800 5000\n600 16 -\n' +
+    '3 16 Tab\n5 16 -\n3 16 Down\n5 16 -\n3 16 Return\n20 16 -\n4 16 Left\n13 17 -\n' +
+    '4 17 Space\n14 16 -\n29 16 Down\n27 17 -\n4 16 Right\n60 17 -\n';
+  const desktopDaily = desktopRun('daily', dailyGame);
+  fs.rmSync(path.join(desktopDaily.folder, 'daily.sav'), { force: true });
+  const dailyLink = childProcess.execFileSync('./tarvanel', ['--make-link', 'run.demo'],
+    { cwd: desktopDaily.folder, encoding: 'utf8' }).trim();
+  // What a replay of a game's link and the run that played it share: all but
+  // the start-up clock, the title's hold and the replay's own marks.
+  const comparable = (dump) => dump.split('\n')
+    .filter((line) => !/"(startSeconds|startTick|titleHold|replaying|dailyDays)"/.test(line)).join('\n');
 
   const server = await serve(root);
   const origin = 'http://127.0.0.1:' + server.address().port;
@@ -614,6 +627,20 @@ async function main() {
       }
     }
     check('no console error in the demo', problems.length === 0, problems.join('; '));
+
+    // A link the desktop made replays in the browser to the desktop's state.
+    problems = [];
+    page = await openPage(browser, origin + '/?lang=en&watch=0' + dailyLink.slice(dailyLink.indexOf('#')),
+      problems);
+    const linkEnded = await waitFor(page, 'window.tarvanelStateDump !== undefined', 60000);
+    check('the link plays to its end', linkEnded);
+    if (linkEnded) {
+      const dump = await page.evaluate(() => window.tarvanelStateDump);
+      check('the link\'s game reaches the desktop\'s state', dump.length > 0 &&
+        comparable(dump) === comparable(desktopDaily.dump));
+    }
+    check('no console error in the link', problems.length === 0, problems.join('; '));
+    await page.close();
 
     const foreign = requests.filter((url) => !url.startsWith(origin + '/') ||
       !/^\/[^/]*$/.test(new URL(url).pathname));

@@ -692,7 +692,9 @@
     args.push('--play', '/tmp/' + demo, '--dump-state', dumpFile, '--effects-log', effectsFile);
     if (!watch) args.push('--headless');
   } else if (link !== null) {
+    // ?watch=0 plays it as fast as it goes and ends with its last frame.
     args.push('--play', link, '--dump-state', dumpFile);
+    if (params.get('watch') === '0') args.push('--headless');
   } else if (record) {
     args.push('--record', recordFile);
   }
@@ -793,6 +795,7 @@
         window.tarvanelStateDump = read(dumpFile);
         status.textContent = words.demoEnded;
       }
+      if (link !== null) window.tarvanelStateDump = read(dumpFile);
       if (record) {
         window.tarvanelRecordedDemo = read(recordFile);
         const link = byId('demo-link');
@@ -802,7 +805,7 @@
         link.hidden = false;
       }
       // Another tab may play once this one's files are stored.
-      if (demo === null) whenStored(releaseLock);
+      if (demo === null && link === null) whenStored(releaseLock);
       byId('ended-text').textContent = demo !== null ? words.demoEnded : words.ended;
       byId('ended').hidden = false;
     },
@@ -819,6 +822,7 @@
     const again = new URL(window.location.href);
     again.searchParams.delete('demo');
     again.searchParams.delete('watch');
+    again.hash = '';
     window.location.assign(again.href);
   });
 

@@ -10,7 +10,7 @@
 //     settings.cfg and local.ini made on the first start, and runs the game
 //     there, as the desktop's launcher does with its XDG folder (files named on
 //     the command line are taken from the starting folder). A demo played back
-//     (--play) runs in the current folder, beside the data it needs.
+//     (--play, --make-link) runs in the current folder, beside the data it needs.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -143,7 +143,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (arguments.empty())
     arguments.emplace_back("tarvanel");
   bool playing = false;
-  for (const std::string& argument : arguments) playing = playing || argument == "--play";
+  // A demo played back, also for its link (--make-link), stays where it was started.
+  for (const std::string& argument : arguments)
+    playing = playing || argument == "--play" || argument == "--make-link";
   // The files named on the command line are where the player meant them, in
   // the folder the game was started from, wherever the game then runs.
   if (!playing) {

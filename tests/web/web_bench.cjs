@@ -3,7 +3,8 @@
 // navigation to the first title frame in a fresh and in a warm profile, and how
 // evenly the frames come in the menu; then on a phone (390 x 844, touch, the
 // processor slowed four times) the first title frame fresh, warm and from the
-// offline cache, and the time from a touch to the game's key. Prints one line per measure,
+// offline cache, the time from a touch to the game's key, and a replay link's
+// first frame. Prints one line per measure,
 // "measure|figure|goal|ok", for scripts/bench's table.
 //   node web_bench.cjs SITE-FOLDER
 'use strict';
@@ -112,6 +113,15 @@ async function main() {
     delays.sort((a, b) => a - b);
     const delay = delays[10];
     row('phone (CPU / 4): touch handler to the game\'s key', delay.toFixed(2) + ' ms', '< 1 ms', judge(delay < 1));
+
+    // A replay link opened warm: its game's first frame, past the title and the
+    // menus (each address its own, so that each opens the page anew).
+    const link = fs.readFileSync(path.join(__dirname, 'daily_game.link'), 'utf8').trim();
+    const linkTimes = [];
+    for (let i = 0; i < 5; ++i) linkTimes.push(await firstFrame(phoneTab, url + '&n=' + i + '#' + link));
+    linkTimes.sort((a, b) => a - b);
+    row('phone (CPU / 4): a replay link\'s first frame, warm', linkTimes[2].toFixed(0) + ' ms', '< 1000 ms',
+      judge(linkTimes[2] < 1000));
     await phoneBrowser.close();
   } finally {
     server.close();

@@ -194,7 +194,11 @@ int main(int argc, char** argv) {
   }
   if (options.play) {
     std::string error;
-    link = demo::LooksLikeLink(options.play) && options.makeLink == nullptr;
+    // A link, unless it is the name of a file ("1.demo").
+    std::string probe;
+    link = demo::LooksLikeLink(options.play) && options.makeLink == nullptr &&
+           (std::strchr(options.play, '#') != nullptr ||
+            !platform::ReadFileContents(options.play, &probe, 0));
     if (link) {
       // A link is input from anyone: refused with one line when it is not one.
       if (!demo::DecodeLink(options.play, &run, &claim, &error)) {

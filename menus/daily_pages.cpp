@@ -55,8 +55,8 @@ int32_t Wrapped(int32_t row, int32_t step, int32_t rows) {
 }
 
 void Share(int32_t day, const GameResult& result, const std::string& link) {
-  platform::ShareText(ShareText(day, result, link));
-  game.daily.shared = true;
+  // Said on the page only once the system has taken it.
+  game.daily.shared = platform::ShareText(ShareText(day, result, link));
 }
 
 void Words(TextPrimitive draw, const std::string& text, float top, uint32_t argb = White) {

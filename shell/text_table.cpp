@@ -85,7 +85,7 @@ constexpr WordEntry WordEntries[WordCount] = {
     {"today_waiting", "Today's jar is waiting for you."},
     {"today", "Today: {result}."},
     {"streak", "Days in a row: {days}"},
-    {"shared", "Ready to share: it is on the clipboard."},
+    {"shared", "Shared: the result and its link."},
     {"share_daily", "Tarvanel, today's jar of {date}: {result}."},
     {"share_game", "Tarvanel: {result}."},
     {"replay_reached", "The replay: {result}."},

@@ -116,6 +116,19 @@ TEST_F(DailyTest, TheDaysFirstGameIsItsResultAndLaterOnesArePractice) {
   EXPECT_FALSE(SameJar(game.jar, first));
   EXPECT_EQ(DailyStreak(Today()), 2);
   EXPECT_NE(FileText("daily.sav").find("2026-12-29 lost 0 0\n"), std::string::npos);
+
+  // The More page tells today's result and the days played in a row.
+  std::snprintf(game.text.word[WordToday], TextEntryBytes, "today {result}.");
+  std::snprintf(game.text.word[WordStreak], TextEntryBytes, "in a row: {days}");
+  std::snprintf(game.text.word[WordNotCleared], TextEntryBytes, "lost, {score}");
+  game.scene = SceneMenu;
+  game.menuPage = MorePage;
+  fake::ClearRecords();
+  DrawMenu();
+  bool told = false;
+  for (const fake::TextCall& call : Texts())
+    told = told || call.text == "today lost, 0.  in a row: 2";
+  EXPECT_TRUE(told);
 }
 
 TEST_F(DailyTest, TheLastGameIsWatchedAgainToItsResultAndTheSessionComesBack) {

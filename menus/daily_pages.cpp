@@ -73,7 +73,14 @@ void DrawRows(const Word* words, int32_t rows) {
 
 void DrawPageFrame(const std::string& title) {
   DrawLayoutBackground(TexMenuBack);
-  Words(DrawTextLarge, title, 290, NoteYellow);
+  DrawLayoutText(DrawTextLarge, title.c_str(), 60, 295, 760, 345, NoteYellow);
+}
+
+// A result as a line of its own begins with a capital.
+std::string Line(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
 }
 
 void DailyPageHandler() {
@@ -119,9 +126,9 @@ void ReplayPageHandler() {
 
 void DrawDailyPage() {
   DrawPageFrame(std::string(WordText(WordDailyJar)) + "  " + DateText(game.daily.day));
-  Words(DrawTextMedium, ResultText(game.result), 340);
+  Words(DrawTextMedium, Line(ResultText(game.result)), 345);
   if (game.daily.practice)
-    Words(DrawTextSmall, WordText(WordPractice), 380, NoteYellow);
+    Words(DrawTextSmall, WordText(WordPractice), 385, NoteYellow);
   constexpr Word Rows[DailyRows] = {WordShare, WordBackToMenu};
   DrawRows(Rows, DailyRows);
   if (game.daily.shared)
@@ -130,7 +137,7 @@ void DrawDailyPage() {
 
 void DrawLastGamePage() {
   DrawPageFrame(WordText(WordLastGame));
-  Words(DrawTextMedium, ResultText(LastGameResult()), 340);
+  Words(DrawTextMedium, Line(ResultText(LastGameResult())), 345);
   constexpr Word Rows[LastGameRows] = {WordWatch, WordShare};
   DrawRows(Rows, LastGameRows);
   if (game.daily.shared)
@@ -139,10 +146,10 @@ void DrawLastGamePage() {
 
 void DrawReplayPage() {
   DrawPageFrame(WordText(WordWatch));
-  Words(DrawTextMedium, Filled(WordText(WordReplayReached), "result", ResultText(game.result)),
-        340);
+  Words(DrawTextMedium, Filled(WordText(WordReplayReached), "result", ResultText(ReplayReached())),
+        345);
   Words(DrawTextMedium, Filled(WordText(WordLinkClaims), "result", ResultText(ReplayClaimed())),
-        380);
+        385);
   const bool verified = ReplayVerified();
   Words(DrawTextLarge, WordText(verified ? WordVerified : WordNotVerified), 440,
         verified ? NoteYellow : 0xFFFF5050);

@@ -153,8 +153,9 @@ void DrawMorePage() {
     Words(DrawTextLarge, WordText(RowWords[row]), 280, 390.0f + 50.0f * static_cast<float>(row),
           750, 590);
   }
-  // Today's result, or that the day's jar waits, and the days played in a row.
-  Words(DrawTextSmall, TodayLine().c_str(), 60, 535, 780, 560, NoteYellow);
+  // Under the title: today's result, or that the day's jar waits, and the
+  // days played in a row.
+  Words(DrawTextSmall, TodayLine().c_str(), 60, 348, 780, 380, NoteYellow);
 }
 
 // The value shown beside an option's name.

@@ -236,6 +236,11 @@ async function main() {
     '3 16 Tab\n5 16 -\n3 16 Down\n5 16 -\n3 16 Return\n20 16 -\n4 16 Left\n13 17 -\n' +
     '4 17 Space\n14 16 -\n29 16 Down\n27 17 -\n4 16 Right\n60 17 -\n';
   const desktopDaily = desktopRun('daily', dailyGame);
+  // The same date's jar as the desktop deals it, in a folder without daily.sav.
+  const jarFolder = desktopRun('jar', 'tarvanel-demo 1\nscreen 800 600 0 1\nclock 0 0\n1 16 -\n').folder;
+  childProcess.execFileSync('./tarvanel', ['--daily', '2026-12-31', '--headless', '--dump-state',
+    'jar.json'], { cwd: jarFolder, stdio: 'inherit' });
+  const desktopJar = fs.readFileSync(path.join(jarFolder, 'jar.json'), 'utf8');
   fs.rmSync(path.join(desktopDaily.folder, 'daily.sav'), { force: true });
   const dailyLink = childProcess.execFileSync('./tarvanel', ['--make-link', 'run.demo'],
     { cwd: desktopDaily.folder, encoding: 'utf8' }).trim();
@@ -627,6 +632,18 @@ async function main() {
       }
     }
     check('no console error in the demo', problems.length === 0, problems.join('; '));
+
+    // A date's jar is the desktop's.
+    problems = [];
+    page = await openPage(browser, origin + '/?lang=en&daily=2026-12-31', problems);
+    const dealt = await waitFor(page, 'window.tarvanelStateDump !== undefined', 60000);
+    check('the day\'s jar is dealt', dealt);
+    if (dealt) {
+      const dump = await page.evaluate(() => window.tarvanelStateDump);
+      check('the day\'s jar is the desktop\'s', dump.length > 0 && dump === desktopJar);
+    }
+    check('no console error in the day\'s jar', problems.length === 0, problems.join('; '));
+    await page.close();
 
     // A link the desktop made replays in the browser to the desktop's state.
     problems = [];

@@ -393,6 +393,11 @@
   // watched at the display's pace, then shows whether its result holds; like a
   // demo it leaves the player's storage alone (the game refuses a damaged one).
   const link = demo === null && /^#1\.[A-Za-z0-9_-]+$/.test(location.hash) ? location.hash : null;
+  // ?daily=YYYY-MM-DD: that day's jar, dealt headless and dumped after its first frame.
+  const dailyDate = params.get('daily');
+  const daily = demo === null && link === null && /^\d{4}-\d{2}-\d{2}$/.test(dailyDate || '') ? dailyDate : null;
+  // A demo, a link or a day's look runs apart from the player's storage.
+  const apart = demo !== null || link !== null || daily !== null;
 
   // ---- One tab plays at a time ----
   // Two tabs playing at once would each hold their own game and best scores, and
@@ -401,7 +406,7 @@
   // to play there instead, which stops the first tab once its files are stored.
   // A browser without locks lets every tab play; the storage below still keeps
   // each tab's files apart.
-  const locks = demo === null && link === null && navigator.locks ? navigator.locks : null;
+  const locks = !apart && navigator.locks ? navigator.locks : null;
   const tabs = locks !== null && 'BroadcastChannel' in window ? new BroadcastChannel('tarvanel-tabs') : null;
   const takeOverKey = 'tarvanel-take-over';
   let letLockGo = null;  // set while this tab holds the lock
@@ -672,7 +677,7 @@
 
   // The player's files, read while the game's code loads: name -> bytes. What
   // the journal holds is newer than IndexedDB's copy, and is stored again.
-  const playerFiles = demo !== null || link !== null ? Promise.resolve(new Map()) : mayPlay().then(() => readStore().catch((error) => {
+  const playerFiles = apart ? Promise.resolve(new Map()) : mayPlay().then(() => readStore().catch((error) => {
     console.warn('Tarvanel: the browser\'s storage cannot be read: ' + error);
     return new Map();
   })).then((files) => {
@@ -691,6 +696,8 @@
   if (demo !== null) {
     args.push('--play', '/tmp/' + demo, '--dump-state', dumpFile, '--effects-log', effectsFile);
     if (!watch) args.push('--headless');
+  } else if (daily !== null) {
+    args.push('--daily', daily, '--headless', '--dump-state', dumpFile);
   } else if (link !== null) {
     // ?watch=0 plays it as fast as it goes and ends with its last frame.
     args.push('--play', link, '--dump-state', dumpFile);
@@ -743,7 +750,7 @@
         });
         return;
       }
-      if (link !== null) return;
+      if (apart) return;
       // Stopped before the code had loaded: the game never starts here.
       if (stopped) Module.addRunDependency('tarvanel-elsewhere');
       Module.addRunDependency('tarvanel-storage');
@@ -755,7 +762,7 @@
     }],
     onRuntimeInitialized: function () {
       const FS = Module.FS;
-      if (demo === null && link === null) {
+      if (!apart) {
         for (const [name, bytes] of filesRead) FS.writeFile(gameFolder + '/' + name, bytes);
         storeWaiting();
       }
@@ -764,7 +771,7 @@
     },
     // Called by the game after it has written one of the player's files in full.
     tarvanelFileWritten: function (path) {
-      if (demo !== null || link !== null) return;
+      if (apart) return;
       const name = path.split('/').pop();
       if (!isPlayerName(name)) return;
       let bytes;
@@ -795,7 +802,7 @@
         window.tarvanelStateDump = read(dumpFile);
         status.textContent = words.demoEnded;
       }
-      if (link !== null) window.tarvanelStateDump = read(dumpFile);
+      if (link !== null || daily !== null) window.tarvanelStateDump = read(dumpFile);
       if (record) {
         window.tarvanelRecordedDemo = read(recordFile);
         const link = byId('demo-link');
@@ -805,7 +812,7 @@
         link.hidden = false;
       }
       // Another tab may play once this one's files are stored.
-      if (demo === null && link === null) whenStored(releaseLock);
+      if (!apart) whenStored(releaseLock);
       byId('ended-text').textContent = demo !== null ? words.demoEnded : words.ended;
       byId('ended').hidden = false;
     },

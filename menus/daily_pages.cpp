@@ -151,8 +151,8 @@ void DrawReplayPage() {
   Words(DrawTextMedium, Filled(WordText(WordLinkClaims), "result", ResultText(ReplayClaimed())),
         385);
   const bool verified = ReplayVerified();
-  Words(DrawTextLarge, WordText(verified ? WordVerified : WordNotVerified), 440,
-        verified ? NoteYellow : 0xFFFF5050);
+  DrawLayoutText(DrawTextLarge, WordText(verified ? WordVerified : WordNotVerified), 60, 435, 760,
+                 485, verified ? NoteYellow : 0xFFFF5050);
   Words(DrawTextSmall, WordText(WordReplayNote), 560, NoteYellow);
 }
 
@@ -217,10 +217,9 @@ void DrawDailyPages() {
 }
 
 std::string ResultText(const GameResult& result) {
-  const std::string score = std::to_string(result.score);
-  if (!result.cleared)
-    return Filled(WordText(WordNotCleared), "score", score);
-  return Filled(Filled(WordText(WordCleared), "time", TimeText(result.timeMs)), "score", score);
+  const Word word = result.cleared ? WordCleared : WordNotCleared;
+  return Filled(Filled(WordText(word), "time", TimeText(result.timeMs)), "score",
+                std::to_string(result.score));
 }
 
 std::string TodayLine() {

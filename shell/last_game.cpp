@@ -38,7 +38,8 @@ struct Replay {
   uint64_t framesLeft = 0;
   GameResult claimed;
   bool inSession = false;  // the session goes on after it
-  bool shown = false;      // its frames are over and its page is up
+  bool over = false;       // its last frame has run, and `reached` holds its result
+  bool shown = false;      // its page is up
   GameResult reached;      // what it reached by its last frame
 };
 Replay replay;
@@ -107,12 +108,7 @@ void NoteResult() {
     NoteDailyResult({game.daily.day, game.result.cleared, game.result.timeMs, game.result.score});
 }
 
-}  // namespace
-
-void FollowGame(int32_t sceneBefore) {
-  // A replay is watched, not recorded; its result is followed as a game's.
-  if (replay.on && replay.framesLeft > 0)
-    --replay.framesLeft;
+void FollowFrame(int32_t sceneBefore) {
   const bool began = sceneBefore == SceneMenu && game.scene == SceneGame && !replay.on;
   if (began) {
     game.gameStartTick = platform::Ticks();
@@ -146,6 +142,21 @@ void FollowGame(int32_t sceneBefore) {
   game.daily.playing = game.daily.playing && game.menuPage == DailyPage;
 }
 
+}  // namespace
+
+void FollowGame(int32_t sceneBefore) {
+  // A replay is watched, not recorded; its result is followed as a game's,
+  // and taken as it stands at the end of its last frame.
+  const bool lastOfReplay = replay.on && replay.framesLeft == 1;
+  if (replay.on && replay.framesLeft > 0)
+    --replay.framesLeft;
+  FollowFrame(sceneBefore);
+  if (lastOfReplay) {
+    replay.reached = ReplayReached();
+    replay.over = true;
+  }
+}
+
 void FinishLastGame() {
   if (!recording.on)
     return;
@@ -170,15 +181,14 @@ std::string LastGameLink() {
 }
 
 void BeginReplay(uint64_t frames, const GameResult& claimed, bool inSession) {
-  replay = Replay{true, frames, claimed, inSession, false, {}};
+  replay = Replay{true, frames, claimed, inSession, frames == 0, false, {}};
   game.replaying = true;
 }
 
 void ReplayFrameStart() {
-  if (!replay.on || replay.framesLeft > 0 || replay.shown)
+  if (!replay.on || !replay.over || replay.shown)
     return;
   // The replay's frames are all played: this frame is the watcher's own.
-  replay.reached = ReplayReached();
   replay.shown = true;
   ShowReplayResult();
 }
@@ -192,7 +202,7 @@ GameResult ReplayClaimed() {
 }
 
 GameResult ReplayReached() {
-  if (replay.shown)
+  if (replay.over)
     return replay.reached;
   if (game.gameEnded)
     return game.result;

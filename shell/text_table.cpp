@@ -81,7 +81,7 @@ constexpr WordEntry WordEntries[WordCount] = {
     {"back_to_menu", "Back to the menu"},
     {"practice", "Practice: the day's first game is its result"},
     {"cleared", "cleared in {time}, {score} points"},
-    {"not_cleared", "not cleared, {score} points"},
+    {"not_cleared", "not cleared after {time}, {score} points"},
     {"today_waiting", "Today's jar is waiting for you."},
     {"today", "Today: {result}."},
     {"streak", "Days in a row: {days}"},

@@ -120,14 +120,14 @@ TEST_F(DailyTest, TheDaysFirstGameIsItsResultAndLaterOnesArePractice) {
   // The More page tells today's result and the days played in a row.
   std::snprintf(game.text.word[WordToday], TextEntryBytes, "today {result}.");
   std::snprintf(game.text.word[WordStreak], TextEntryBytes, "in a row: {days}");
-  std::snprintf(game.text.word[WordNotCleared], TextEntryBytes, "lost, {score}");
+  std::snprintf(game.text.word[WordNotCleared], TextEntryBytes, "lost after {time}, {score}");
   game.scene = SceneMenu;
   game.menuPage = MorePage;
   fake::ClearRecords();
   DrawMenu();
   bool told = false;
   for (const fake::TextCall& call : Texts())
-    told = told || call.text == "today lost, 0.  in a row: 2";
+    told = told || call.text == "today lost after 0:00, 0.  in a row: 2";
   EXPECT_TRUE(told);
 }
 
@@ -198,9 +198,9 @@ TEST_F(DailyTest, TheSharedTextIsInThePlayersLanguage) {
     const char* other;
   } cases[] = {
       {LanguageEnglish, "Tarvanel, today's jar of 2026-12-31: cleared in 2:31, 12300 points.",
-       "Tarvanel: not cleared, 40 points."},
+       "Tarvanel: not cleared after 0:09, 40 points."},
       {LanguageGerman, "Tarvanel, Glas des Tages vom 2026-12-31: geschafft in 2:31, 12300 Punkte.",
-       "Tarvanel: nicht geschafft, 40 Punkte."},
+       "Tarvanel: nicht geschafft nach 0:09, 40 Punkte."},
   };
   for (const auto& c : cases) {
     game.options.language = c.language;

@@ -2,11 +2,8 @@
 // The last game played, kept in memory from its start as a version 4 demo, so
 // that it can be watched again and shared as a link; and a replay's count of
 // frames and its verdict.
-#include <cstring>
-
 #include "menus/menus.h"
 #include "persistence/persistence.h"
-#include "persistence/player_files.h"
 #include "platform/demo/replay_link.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
@@ -99,6 +96,14 @@ void RecordFrame() {
   }
 }
 
+// The result of the game in play: as its last level ended, or, while one is
+// under way, not cleared after the time it has run.
+GameResult ResultSoFar() {
+  if (game.gameEnded)
+    return game.result;
+  return {false, static_cast<int32_t>(platform::Ticks() - game.gameStartTick), game.jar.score};
+}
+
 void NoteResult() {
   game.gameEnded = true;
   game.result.cleared = game.jar.levelCleared && !game.jar.gameOver;
@@ -163,11 +168,7 @@ void FinishLastGame() {
   recording.on = false;
   last.kept = true;
   last.demo = std::move(recording.demo);
-  last.result =
-      game.gameEnded
-          ? game.result
-          : GameResult{false, static_cast<int32_t>(platform::Ticks() - game.gameStartTick),
-                       game.jar.score};
+  last.result = ResultSoFar();
 }
 
 bool HaveLastGame() {
@@ -202,11 +203,7 @@ GameResult ReplayClaimed() {
 }
 
 GameResult ReplayReached() {
-  if (replay.over)
-    return replay.reached;
-  if (game.gameEnded)
-    return game.result;
-  return {false, static_cast<int32_t>(platform::Ticks() - game.gameStartTick), game.jar.score};
+  return replay.over ? replay.reached : ResultSoFar();
 }
 
 bool ReplayVerified() {

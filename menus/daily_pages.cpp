@@ -108,7 +108,7 @@ void LastGamePageHandler() {
   } else if (game.moreItem == LastWatch && MenuKeyActs(IsKeyDown(KeyReturn))) {
     WatchLastGame();
   } else if (game.moreItem == LastShare && MenuKeyActs(IsKeyDown(KeyReturn))) {
-    Share(-1, LastGameResult(), LastGameLink());
+    Share(LastGameDay(), LastGameResult(), LastGameLink());
   } else if (MenuKeyActs(IsKeyDown(KeyDown))) {
     game.moreItem = Wrapped(game.moreItem, +1, LastGameRows);
   } else if (MenuKeyActs(IsKeyDown(KeyUp))) {

@@ -223,6 +223,14 @@ GameResult LastGameResult() {
   return last.result;
 }
 
+int32_t LastGameDay() {
+  GameStart start;
+  std::string error;
+  const bool daily = last.kept && ParseGameStart(last.demo.start, &start, &error) &&
+                     start.mode == GameMode::Daily;
+  return daily ? start.day : -1;
+}
+
 void WatchLastGame() {
   GameStart start;
   std::string error;

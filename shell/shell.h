@@ -76,6 +76,7 @@ GameResult ReplayReached();
 void EndReplay();
 // The last game's result, and watching it again from the next frame on.
 GameResult LastGameResult();
+int32_t LastGameDay();  // the day of a last game that was today's jar, else -1
 void WatchLastGame();
 // The recording of a game still in play taken as the last game (a run that
 // ends mid-game).

@@ -74,6 +74,10 @@ constexpr WordEntry WordEntries[WordCount] = {
     {"key_up", "Up"},
     {"key_space", "Space"},
     {"key_dpad", "D-pad"},
+    {"music_track", "Music"},
+    {"track", "Track"},
+    {"music_turns", "Each in turn"},
+    {"music_off", "Off"},
 };
 
 std::string_view Trim(std::string_view text) {

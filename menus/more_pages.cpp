@@ -188,8 +188,9 @@ void OptionValue(int32_t row, char* text, size_t size) {
 
 void DrawOptionsPage() {
   DrawTitleAndNote(WordText(WordOptions), WordText(WordOptionsNote));
-  constexpr Word RowWords[OptionRows] = {WordLanguage, WordKeys,   WordMusicVolume, WordEffectsVolume,
-                                         WordPace,     WordMotion, WordMusicTrack};
+  constexpr Word RowWords[OptionRows] = {WordLanguage,      WordKeys, WordMusicVolume,
+                                         WordEffectsVolume, WordPace, WordMotion,
+                                         WordMusicTrack};
   // Seven rows between the title and the note at the page's foot.
   for (int32_t row = 0; row < OptionRows; ++row) {
     const float top = 345.0f + 30.0f * static_cast<float>(row);

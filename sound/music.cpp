@@ -7,19 +7,25 @@
 
 namespace {
 
-constexpr int CalmTrack = 2;        // the menus' track
-constexpr int SoftPercent = 40;     // the menus and the pause: this share of the player's volume
-constexpr int PercentPerTenth = 10;  // the player's volume 0..10 in percent of the mastered level
+constexpr int CalmTrack = 2;     // the menus' track
+constexpr int SoftPercent = 40;  // the menus and the pause: this share of the player's volume
+
+// The player's volume 0..10 in percent of the music's mastered level: its
+// square, so each step sounds an even step louder, and the default six
+// (36 %, about 9 dB down) leaves the effects well above the music.
+int VolumePercent(int32_t tenths) {
+  return tenths * tenths;
+}
 
 constexpr const char* TrackPaths[] = {"music/track1.xm", "music/track2.xm", "music/track3.xm"};
 
 // What the mixer was last asked for. Not part of GameState: a demo, a dump or
 // a save never sees it.
 struct MusicPlayer {
-  int track = 0;           // 1..3 asked to play, 0 silence
-  int percent = -1;        // the loudness last set; -1 none yet
-  int turn = 0;            // each in turn: the track of the running level, 0 before the first
-  bool inLevel = false;    // last frame was a level in play (not ended, in the game scene)
+  int track = 0;         // 1..3 asked to play, 0 silence
+  int percent = -1;      // the loudness last set; -1 none yet
+  int turn = 0;          // each in turn: the track of the running level, 0 before the first
+  bool inLevel = false;  // last frame was a level in play (not ended, in the game scene)
 };
 MusicPlayer player;
 
@@ -60,7 +66,7 @@ void UpdateMusic() {
   }
   // A level's end, a game's end and the closing screen are silent.
 
-  const int percent = game.options.musicVolume * PercentPerTenth * share / 100;
+  const int percent = VolumePercent(game.options.musicVolume) * share / 100;
   if (percent != player.percent) {
     platform::SetMusicVolume(percent);
     player.percent = percent;

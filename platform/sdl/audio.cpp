@@ -92,8 +92,8 @@ void MixTrack(Track& track, float target, Sint32* sums, size_t frames) {
     return;
   Sint16 rendered[MixSamples * MixChannels];
   // Looping for ever: the module jumps back to its restart position by itself.
-  xmp_play_buffer(track.context, rendered,
-                  static_cast<int>(frames * MixChannels * sizeof(Sint16)), 0);
+  xmp_play_buffer(track.context, rendered, static_cast<int>(frames * MixChannels * sizeof(Sint16)),
+                  0);
   float gain = track.gain;
   for (size_t frame = 0; frame < frames; ++frame) {
     if (gain < target)
@@ -131,7 +131,8 @@ void MixBlock(Sint16* out, size_t frames) {
     }
   }
   const Sint32 tenths = effectsTenths.load(std::memory_order_relaxed);
-  for (size_t sample = 0; sample < frames * MixChannels; ++sample) sums[sample] = sums[sample] * tenths / 10;
+  for (size_t sample = 0; sample < frames * MixChannels; ++sample)
+    sums[sample] = sums[sample] * tenths / 10;
   MixTrack(music.fading, 0.0f, sums, frames);
   MixTrack(music.playing, static_cast<float>(musicPercent.load(std::memory_order_relaxed)) / 100.0f,
            sums, frames);
@@ -333,12 +334,52 @@ bool ReadMusicFile(const char* path, std::vector<Uint8>& bytes) {
   return read;
 }
 
-// A started player with the module, or none. Only XM modules (as our tool
-// writes them) reach libxmp: its loaders of the many other formats it knows
-// need never see a file of ours.
-xmp_context StartModule(const std::vector<Uint8>& bytes) {
+// Whether the bytes are a whole XM module: its header, every pattern and every
+// instrument with its samples inside the file, in the counts the format
+// allows. libxmp makes do with a module cut short (it plays what is there);
+// the game plays a whole file or none, so a damaged one is heard as silence.
+bool WholeXm(const std::vector<Uint8>& bytes) {
   static const char XmMagic[] = "Extended Module: ";
-  if (bytes.size() < 60 || std::memcmp(bytes.data(), XmMagic, sizeof XmMagic - 1) != 0)
+  const uint64_t size = bytes.size();
+  auto u16 = [&](uint64_t at) {
+    return at + 2 <= size ? uint64_t{bytes[at]} | uint64_t{bytes[at + 1]} << 8 : 0;
+  };
+  auto u32 = [&](uint64_t at) { return at + 4 <= size ? u16(at) | u16(at + 2) << 16 : 0; };
+  if (size < 80 || std::memcmp(bytes.data(), XmMagic, sizeof XmMagic - 1) != 0)
+    return false;
+  const uint64_t orders = u16(64), channels = u16(68), patterns = u16(70), instruments = u16(72);
+  if (orders < 1 || orders > 256 || channels < 1 || channels > 32 || patterns > 256 ||
+      instruments > 128)
+    return false;
+  uint64_t at = 60 + u32(60);
+  for (uint64_t pattern = 0; pattern < patterns; ++pattern) {
+    if (at + 9 > size)
+      return false;
+    at += u32(at) + u16(at + 7);
+  }
+  for (uint64_t instrument = 0; instrument < instruments; ++instrument) {
+    if (at + 29 > size)
+      return false;
+    const uint64_t samples = u16(at + 27);
+    const uint64_t sampleHeader = samples > 0 ? u32(at + 29) : 0;
+    if (samples > 16 || (samples > 0 && sampleHeader < 40))
+      return false;
+    at += u32(at);
+    uint64_t sampleBytes = 0;
+    for (uint64_t sample = 0; sample < samples; ++sample)
+      sampleBytes += u32(at + sample * sampleHeader);
+    at += samples * sampleHeader + sampleBytes;
+    if (at > size)
+      return false;
+  }
+  return at <= size;
+}
+
+// A started player with the module, or none. Only whole XM modules (as our
+// tool writes them) reach libxmp: its loaders of the many other formats it
+// knows need never see a file of ours.
+xmp_context StartModule(const std::vector<Uint8>& bytes) {
+  if (!WholeXm(bytes))
     return nullptr;
   xmp_context context = xmp_create_context();
   if (context == nullptr)

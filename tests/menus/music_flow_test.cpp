@@ -53,20 +53,20 @@ TEST_F(MusicFlowTest, TheMenusPlayTheCalmTrackSoftlyAndAGameTheChosenOneSofterWh
     game.scene = SceneMenu;
     UpdateMusic();
     EXPECT_EQ(Playing(), "music/track2.xm");
-    EXPECT_EQ(Percent(), 24);  // 6 tenths, softly
+    EXPECT_EQ(Percent(), 14);  // 6 tenths (36 %), softly
 
     StartLevel(3);
     UpdateMusic();
     EXPECT_EQ(Playing(), c.track);
-    EXPECT_EQ(Percent(), 60);
+    EXPECT_EQ(Percent(), 36);
     const size_t starts = Starts();
 
     game.paused = true;
     UpdateMusic();
-    EXPECT_EQ(Percent(), 24);
+    EXPECT_EQ(Percent(), 14);
     game.paused = false;
     UpdateMusic();
-    EXPECT_EQ(Percent(), 60);
+    EXPECT_EQ(Percent(), 36);
     EXPECT_EQ(Playing(), c.track);
     EXPECT_EQ(Starts(), starts) << "pausing restarted the track";
     // The calm track in the menus and in the game is one track played on.
@@ -122,9 +122,9 @@ TEST_F(MusicFlowTest, EachInTurnMovesToTheNextTrackAtEachNewLevelOrGame) {
   StartLevel(1);
   UpdateMusic();
   heard.push_back(Playing());
-  EXPECT_EQ(heard, (std::vector<std::string>{"music/track1.xm", "music/track2.xm",
-                                             "music/track3.xm", "music/track1.xm",
-                                             "music/track2.xm"}));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"music/track1.xm", "music/track2.xm", "music/track3.xm",
+                                      "music/track1.xm", "music/track2.xm"}));
 }
 
 TEST_F(MusicFlowTest, OffIsSilenceEverywhereAndTheVolumeFollowsTheOption) {
@@ -143,6 +143,9 @@ TEST_F(MusicFlowTest, OffIsSilenceEverywhereAndTheVolumeFollowsTheOption) {
   game.options.musicVolume = 10;
   UpdateMusic();
   EXPECT_EQ(Percent(), 100);
+  game.options.musicVolume = 5;
+  UpdateMusic();
+  EXPECT_EQ(Percent(), 25);
   EXPECT_EQ(Playing(), "music/track3.xm");
 }
 

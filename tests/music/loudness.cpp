@@ -47,11 +47,11 @@ double BlockLoudness(double meanSquare) {
   return -0.691 + 10.0 * std::log10(meanSquare);
 }
 
-}  // namespace
-
-double Integrated(const std::vector<std::int16_t>& stereo, int rate) {
+// The mean square of the K-weighted signal, summed over both channels, in
+// blocks of `seconds` a quarter block apart.
+std::vector<double> BlockPowers(const std::vector<std::int16_t>& stereo, int rate, double seconds) {
   const std::size_t frames = stereo.size() / 2;
-  std::vector<double> power(frames, 0.0);  // summed over both channels, K-weighted
+  std::vector<double> power(frames, 0.0);
   for (int channel = 0; channel < 2; ++channel) {
     Biquad shelf = HighShelf(rate);
     Biquad pass = HighPass(rate);
@@ -60,14 +60,28 @@ double Integrated(const std::vector<std::int16_t>& stereo, int rate) {
       power[i] += y * y;
     }
   }
-  const auto block = static_cast<std::size_t>(0.4 * rate);
+  const auto block = static_cast<std::size_t>(seconds * rate);
   const std::size_t step = block / 4;
-  std::vector<double> blocks;  // mean square of each 400 ms block
+  std::vector<double> blocks;
   for (std::size_t start = 0; start + block <= frames; start += step) {
     double sum = 0.0;
     for (std::size_t i = start; i < start + block; ++i) sum += power[i];
     blocks.push_back(sum / static_cast<double>(block));
   }
+  return blocks;
+}
+
+}  // namespace
+
+std::vector<double> Windows(const std::vector<std::int16_t>& stereo, int rate, double seconds) {
+  std::vector<double> loudness;
+  for (double power : BlockPowers(stereo, rate, seconds))
+    loudness.push_back(power > 0.0 ? BlockLoudness(power) : -HUGE_VAL);
+  return loudness;
+}
+
+double Integrated(const std::vector<std::int16_t>& stereo, int rate) {
+  const std::vector<double> blocks = BlockPowers(stereo, rate, 0.4);
   auto gatedMean = [&](double gate) {
     double sum = 0.0;
     int count = 0;

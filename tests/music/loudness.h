@@ -14,6 +14,10 @@ namespace loudness {
 // (-HUGE_VAL for silence).
 double Integrated(const std::vector<std::int16_t>& stereo, int rate);
 
+// The K-weighted loudness of every window of `seconds`, the windows a quarter
+// window apart, in LUFS (as momentary loudness is, over 400 ms).
+std::vector<double> Windows(const std::vector<std::int16_t>& stereo, int rate, double seconds);
+
 // The highest true peak of either channel, in dB of full scale.
 double TruePeak(const std::vector<std::int16_t>& stereo);
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The three tracks as the game plays them: rendered by libxmp at the mixer's
 // rate, measured for their loop, their loudness and their room for the effects.
+#include <gtest/gtest.h>
 #include <xmp.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -131,5 +131,75 @@ TEST_P(Track, IsMasteredToItsLoudnessWithHeadroom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Music, Track, testing::Values("track1", "track2", "track3"));
+
+}  // namespace
+
+namespace {
+
+// Reads a mono 16-bit RIFF WAVE file of the synthesiser as stereo (the mixer
+// sends a mono effect to both sides). Empty when it is not such a file.
+std::vector<std::int16_t> ReadEffect(const std::string& path) {
+  const std::vector<char> bytes = ReadBytes(path);
+  std::vector<std::int16_t> stereo;
+  if (bytes.size() < 44 || std::string(bytes.data() + 36, 4) != "data")
+    return stereo;
+  for (std::size_t at = 44; at + 1 < bytes.size(); at += 2) {
+    const auto value = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
+                                                 static_cast<unsigned char>(bytes[at + 1]) << 8);
+    stereo.push_back(value);
+    stereo.push_back(value);
+  }
+  return stereo;
+}
+
+// At the default volumes (the effects at their files' own level, the music at
+// 36 % of its mastered one: the default six tenths, squared, as the game sets
+// it) the loudest twentieth of a second of every effect stands well above the
+// music's loud moments: even the capsule's soft step is heard over the busiest bar.
+TEST(Music, TheEffectsStayClearlyAudibleOverIt) {
+  constexpr double MusicShare = 0.36;
+  double musicLoud = -HUGE_VAL;  // the loudness the music's windows stay under 95 % of the time
+  for (const char* track : {"track1", "track2", "track3"}) {
+    Rendering r = Render(GameDir + "/music/" + track + ".xm", 0.0);
+    ASSERT_GT(r.joinFrame, 0u);
+    r.audio.resize(r.joinFrame * 2);
+    for (std::int16_t& s : r.audio) s = static_cast<std::int16_t>(s * MusicShare);
+    std::vector<double> windows = loudness::Windows(r.audio, Rate, 0.05);
+    std::sort(windows.begin(), windows.end());
+    musicLoud = std::max(musicLoud, windows[windows.size() * 95 / 100]);
+  }
+  for (const char* effect :
+       {"menu", "move", "fail", "die", "save", "victory", "gameover", "sovp", "germdie"}) {
+    const std::vector<std::int16_t> sound = ReadEffect(GameDir + "/sounds/" + effect + ".wav");
+    ASSERT_FALSE(sound.empty()) << effect;
+    const std::vector<double> windows = loudness::Windows(sound, Rate, 0.05);
+    const double loudest = *std::max_element(windows.begin(), windows.end());
+    std::printf("%s: %.1f LUFS over the music's %.1f\n", effect, loudest, musicLoud);
+    EXPECT_GT(loudest, musicLoud + 5.0) << effect;
+  }
+}
+
+// The meter itself: a 1 kHz sine at -23 dBFS in both channels reads -23 LUFS
+// (the recommendation's own calibration), and a sine whose samples miss its
+// crests still shows its true peak.
+TEST(Music, TheMeterReadsKnownSignals) {
+  std::vector<std::int16_t> sine;
+  const double amplitude = std::pow(10.0, -23.0 / 20.0) * 32767.0;
+  for (int i = 0; i < Rate * 5; ++i) {
+    const auto s =
+        static_cast<std::int16_t>(amplitude * std::sin(2.0 * 3.14159265358979 * 1000.0 * i / Rate));
+    sine.push_back(s);
+    sine.push_back(s);
+  }
+  EXPECT_NEAR(loudness::Integrated(sine, Rate), -23.0, 0.3);
+  std::vector<std::int16_t> high;  // a quarter of the rate, 45 degrees off its samples
+  for (int i = 0; i < Rate; ++i) {
+    const auto s =
+        static_cast<std::int16_t>(16384.0 * std::sin(2.0 * 3.14159265358979 * (i / 4.0 + 0.125)));
+    high.push_back(s);
+    high.push_back(s);
+  }
+  EXPECT_NEAR(loudness::TruePeak(high), 20.0 * std::log10(0.5), 0.3);
+}
 
 }  // namespace

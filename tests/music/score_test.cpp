@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The music tool: scores it reads or refuses, modules libxmp reads back as they
 // were written, instruments in tune and without clicks.
+#include <gtest/gtest.h>
 #include <xmp.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -60,13 +60,12 @@ const char* const Header =
     "instrument tune lead volume 40 pan -50\ninstrument low bass\n";
 
 TEST(Score, IsWrittenAsAModuleThatLibxmpReadsBackAsWritten) {
-  Loaded loaded(Module(std::string(Header) +
-                       "pattern intro 8  # a comment\n"
-                       "1 tune : C5 D5 . C#5@40 | ^ . [E5 .]x1\n"
-                       "2 low  : C2 .*7\n"
-                       "pattern loop 4\n"
-                       "2 low : G1 . . ^\n"
-                       "order intro loop loop\nrestart 1\n"));
+  Loaded loaded(Module(std::string(Header) + "pattern intro 8  # a comment\n"
+                                             "1 tune : C5 D5 . C#5@40 | ^ . [E5 .]x1\n"
+                                             "2 low  : C2 .*7\n"
+                                             "pattern loop 4\n"
+                                             "2 low : G1 . . ^\n"
+                                             "order intro loop loop\nrestart 1\n"));
   ASSERT_TRUE(loaded.ok);
   const xmp_module* mod = loaded.Info();
   EXPECT_STREQ(mod->name, "Test");
@@ -105,8 +104,11 @@ TEST(Score, InstrumentsPlayInTune) {
     const char* voice;
     const char* note;
     double hz;
-  } cases[] = {{"lead", "A4", 440.0}, {"lead", "E6", 1318.51}, {"bass", "A2", 110.0},
-               {"pad", "A3", 220.0},  {"pluck", "A4", 440.0}};
+  } cases[] = {{"lead", "A4", 440.0},
+               {"lead", "E6", 1318.51},
+               {"bass", "A2", 110.0},
+               {"pad", "A3", 220.0},
+               {"pluck", "A4", 440.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.voice) + " " + c.note);
     Loaded loaded(Module("channels 1\ninstrument x " + std::string(c.voice) +
@@ -146,7 +148,8 @@ TEST(Score, InstrumentsNeverClick) {
     const std::vector<std::int16_t>& s = instrument.sample;
     ASSERT_GT(s.size(), 16u);
     int largest = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) largest = std::max(largest, std::abs(s[i] - s[i - 1]));
+    for (std::size_t i = 1; i < s.size(); ++i)
+      largest = std::max(largest, std::abs(s[i] - s[i - 1]));
     if (instrument.looped) {
       ASSERT_EQ(instrument.loopStart + instrument.loopLength, s.size());
       EXPECT_LE(std::abs(s[instrument.loopStart] - s.back()), largest);

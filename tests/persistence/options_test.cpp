@@ -100,9 +100,9 @@ TEST_F(Options, TheMusicTrackIsKeptByNameAndAnUnknownOneIsRefused) {
     int32_t track;
     bool complains;
   } cases[] = {
-      {"music.track = off\n", MusicOff, false},   {"music.track = 1\n", MusicTrack1, false},
-      {"music.track = 3\n", MusicTrack3, false},  {"music.track = each\n", MusicEachInTurn, false},
-      {"music.track = 4\n", MusicTrack1, true},   {"music.track = \n", MusicTrack1, true},
+      {"music.track = off\n", MusicOff, false},  {"music.track = 1\n", MusicTrack1, false},
+      {"music.track = 3\n", MusicTrack3, false}, {"music.track = each\n", MusicEachInTurn, false},
+      {"music.track = 4\n", MusicTrack1, true},  {"music.track = \n", MusicTrack1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

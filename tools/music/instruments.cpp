@@ -194,8 +194,8 @@ Instrument Bass() {
   constexpr int Base = 25;  // C-2
   const int period = static_cast<int>(std::lround(Rate / NoteHz(Base)));
   Instrument instrument;
-  Loop(instrument, CycleLoop(period, 1, {{1, 1.0}, {2, 0.45}, {3, 0.25}, {4, 0.12}, {5, 0.06}},
-                             {0}));
+  Loop(instrument,
+       CycleLoop(period, 1, {{1, 1.0}, {2, 0.45}, {3, 0.25}, {4, 0.12}, {5, 0.06}}, {0}));
   Tune(instrument, Rate, Base, static_cast<double>(Rate) / period);
   instrument.envelope = {{0, 64}, {6, 50}, {18, 40}};
   instrument.sustainPoint = 2;
@@ -209,8 +209,8 @@ Instrument Lead() {
   constexpr int Base = 61;  // C-5
   const int period = static_cast<int>(std::lround(Rate / NoteHz(Base)));
   Instrument instrument;
-  Loop(instrument, CycleLoop(period, 8, {{1, 1.0}, {2, 0.08}, {3, 0.22}, {5, 0.07}, {7, 0.03}},
-                             {0}));
+  Loop(instrument,
+       CycleLoop(period, 8, {{1, 1.0}, {2, 0.08}, {3, 0.22}, {5, 0.07}, {7, 0.03}}, {0}));
   Tune(instrument, Rate, Base, static_cast<double>(Rate) / period);
   instrument.envelope = {{0, 0}, {2, 64}, {12, 52}};
   instrument.sustainPoint = 2;

@@ -2,11 +2,11 @@
 // Tarvanel's music tool: reads a text score (docs/music-format.md) and writes
 // it as an XM module, its instruments made by our synthesiser, for any tracker
 // to open. Run by the build: tarvanel_music <score> <module.xm>.
+#include "music.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-
-#include "music.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     instruments.push_back(music::MakeInstrument(use));
   const std::vector<unsigned char> bytes = music::WriteModule(song, instruments);
   std::ofstream out(argv[2], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
     std::fprintf(stderr, "tarvanel_music: cannot write %s\n", argv[2]);

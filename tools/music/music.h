@@ -36,10 +36,10 @@ struct InstrumentUse {
 
 struct Song {
   std::string title;
-  int tempo = 125;     // beats per minute (XM's BPM)
-  int speed = 6;       // ticks per row
-  int channels = 8;    // 1..32
-  int global = 64;     // 0..64, the module's global volume
+  int tempo = 125;   // beats per minute (XM's BPM)
+  int speed = 6;     // ticks per row
+  int channels = 8;  // 1..32
+  int global = 64;   // 0..64, the module's global volume
   std::vector<InstrumentUse> instruments;
   std::vector<Pattern> patterns;
   std::vector<int> order;  // pattern indices, played in turn
@@ -73,6 +73,7 @@ bool KnownVoice(const std::string& voice);
 Instrument MakeInstrument(const InstrumentUse& use);
 
 // The module's bytes: header, packed patterns, instruments with their samples.
-std::vector<unsigned char> WriteModule(const Song& song, const std::vector<Instrument>& instruments);
+std::vector<unsigned char> WriteModule(const Song& song,
+                                       const std::vector<Instrument>& instruments);
 
 }  // namespace music

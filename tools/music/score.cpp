@@ -212,8 +212,8 @@ bool ReadScore(const std::string& text, Song& song, std::string& error) {
       if (patternIndex.count(words[1]) || song.patterns.size() >= 256)
         return fail("pattern " + words[1] + " twice, or more than 256");
       patternIndex[words[1]] = static_cast<int>(song.patterns.size());
-      song.patterns.push_back({words[1], rows,
-                               std::vector<Cell>(static_cast<std::size_t>(rows * song.channels))});
+      song.patterns.push_back(
+          {words[1], rows, std::vector<Cell>(static_cast<std::size_t>(rows * song.channels))});
       filled.emplace_back(static_cast<std::size_t>(song.channels), 0);
       pattern = &song.patterns.back();
     } else if (key == "order") {

@@ -54,7 +54,7 @@ void PutPattern(std::vector<unsigned char>& bytes, const Pattern& pattern) {
     if (flags & 0x10)
       PutByte(packed, cell.parameter);
   }
-  PutU32(bytes, 9);  // this header's length
+  PutU32(bytes, 9);   // this header's length
   PutByte(bytes, 0);  // packing type
   PutU16(bytes, static_cast<std::uint16_t>(pattern.rows));
   PutU16(bytes, static_cast<std::uint16_t>(packed.size()));
@@ -64,9 +64,9 @@ void PutPattern(std::vector<unsigned char>& bytes, const Pattern& pattern) {
 void PutInstrument(std::vector<unsigned char>& bytes, const Instrument& instrument) {
   PutU32(bytes, 263);  // this header's length, FastTracker 2's own
   PutText(bytes, instrument.name, 22);
-  PutByte(bytes, 0);  // type
-  PutU16(bytes, 1);   // samples
-  PutU32(bytes, 40);  // each sample header's length
+  PutByte(bytes, 0);                                        // type
+  PutU16(bytes, 1);                                         // samples
+  PutU32(bytes, 40);                                        // each sample header's length
   for (int note = 0; note < 96; ++note) PutByte(bytes, 0);  // every note plays sample 0
   const std::size_t points = std::min<std::size_t>(instrument.envelope.size(), 12);
   for (std::size_t i = 0; i < 12; ++i) {
@@ -83,8 +83,8 @@ void PutInstrument(std::vector<unsigned char>& bytes, const Instrument& instrume
   PutByte(bytes, 0);  // panning sustain, loop start, loop end
   PutByte(bytes, 0);
   PutByte(bytes, 0);
-  PutByte(bytes, points > 0 ? 0x03 : 0);  // volume envelope on, with its sustain point
-  PutByte(bytes, 0);                      // panning envelope off
+  PutByte(bytes, points > 0 ? 0x03 : 0);          // volume envelope on, with its sustain point
+  PutByte(bytes, 0);                              // panning envelope off
   for (int i = 0; i < 4; ++i) PutByte(bytes, 0);  // no automatic vibrato
   PutU16(bytes, static_cast<std::uint16_t>(instrument.fadeout));
   for (int i = 0; i < 22; ++i) PutByte(bytes, 0);  // reserved
@@ -128,8 +128,8 @@ std::vector<unsigned char> WriteModule(const Song& song,
   PutU16(bytes, static_cast<std::uint16_t>(song.speed));
   PutU16(bytes, static_cast<std::uint16_t>(song.tempo));
   for (int i = 0; i < 256; ++i)
-    PutByte(bytes, i < static_cast<int>(song.order.size()) ? song.order[static_cast<std::size_t>(i)]
-                                                           : 0);
+    PutByte(bytes,
+            i < static_cast<int>(song.order.size()) ? song.order[static_cast<std::size_t>(i)] : 0);
   for (std::size_t p = 0; p < song.patterns.size(); ++p) {
     Pattern pattern = song.patterns[p];
     // The module's global volume, set where the song starts (XM keeps it

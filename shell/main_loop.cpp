@@ -112,8 +112,8 @@ void DispatchScene() {
 
 // The game's own handlers, fixed before the program starts.
 constexpr SceneHandlers GameHandlers = {
-    TitleStep,      DrawTitle,        MainPageHandler,   OptionsPageHandler, EndOfLevelHandler,
-    DrawMenu,       PauseHandler,     GameInput,         GameUpdate,         LevelClearedRule,
+    TitleStep,      DrawTitle,        MainPageHandler,  OptionsPageHandler, EndOfLevelHandler,
+    DrawMenu,       PauseHandler,     GameInput,        GameUpdate,         LevelClearedRule,
     DrawGameScreen, ClosingScenePoll, DrawClosingScreen, MorePagesHandler};
 
 }  // namespace

@@ -46,7 +46,7 @@ const char* MusicTrackPath(int track) {
 }
 
 void UpdateMusic() {
-  const bool inLevel = game.scene == SceneGame && !game.levelEnded;
+  const bool inLevel = game.scene == SceneGame && !game.jar.levelEnded;
   const bool levelBegins = inLevel && !player.inLevel;
   player.inLevel = inLevel;
   if (game.scene == SceneTitle || !OpenMixerForMusic())

@@ -21,13 +21,13 @@ class MusicFlowTest : public MenuTest {
 
   // A level-mode game begins, as the main page's Return begins one.
   static void StartLevel(int32_t level) {
-    game.level = level;
-    game.speed = 1;
-    NewGame();
+    game.jar.level = level;
+    game.jar.speed = 1;
+    NewGame(game.jar);
     game.scene = SceneGame;
   }
   static void ClearLevel() {
-    game.germsLeft = 0;
+    game.jar.germsLeft = 0;
     LevelClearedRule();
   }
   // Return on the end-of-level prompt: the next level, or the end of the game.
@@ -86,15 +86,15 @@ TEST_F(MusicFlowTest, AClearedLevelAndALostGameAreHeardAlone) {
   EXPECT_EQ(fake::EffectsStarted(), std::vector<std::string>{"sounds/victory.wav"});
 
   GoOn();  // the next level plays its track from the start
-  ASSERT_FALSE(game.levelEnded);
+  ASSERT_FALSE(game.jar.levelEnded);
   UpdateMusic();
   EXPECT_EQ(Playing(), "music/track1.xm");
   EXPECT_EQ(Starts(), 2u);
 
   fake::ClearRecords();
-  SetCell(0, 3, 1);  // the spawn is blocked: the game is lost
+  SetCell(game.jar, 0, 3, 1);  // the spawn is blocked: the game is lost
   GameUpdate();
-  ASSERT_TRUE(game.gameOver);
+  ASSERT_TRUE(game.jar.gameOver);
   UpdateMusic();
   EXPECT_EQ(Playing(), "");
   EXPECT_EQ(fake::EffectsStarted(), std::vector<std::string>{"sounds/gameover.wav"});

@@ -341,8 +341,11 @@ bool ReadMusicFile(const char* path, std::vector<Uint8>& bytes) {
 bool WholeXm(const std::vector<Uint8>& bytes) {
   static const char XmMagic[] = "Extended Module: ";
   const uint64_t size = bytes.size();
-  auto u16 = [&](uint64_t at) {
-    return at + 2 <= size ? uint64_t{bytes[at]} | uint64_t{bytes[at + 1]} << 8 : 0;
+  auto u16 = [&](uint64_t at) -> uint64_t {
+    if (at + 2 > size)
+      return 0;
+    const auto index = static_cast<size_t>(at);  // below the vector's size
+    return uint64_t{bytes[index]} | uint64_t{bytes[index + 1]} << 8;
   };
   auto u32 = [&](uint64_t at) { return at + 4 <= size ? u16(at) | u16(at + 2) << 16 : 0; };
   if (size < 80 || std::memcmp(bytes.data(), XmMagic, sizeof XmMagic - 1) != 0)

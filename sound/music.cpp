@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sound/music.h"
 
+#include <cstdio>
+
 #include "platform/platform.h"
 #include "shell/game_state.h"
 #include "sound/sound.h"
@@ -74,8 +76,8 @@ void UpdateMusic() {
   if (track != player.track) {
     if (track == 0)
       platform::StopMusic();
-    else
-      platform::PlayMusic(TrackPaths[track - 1]);  // a track that cannot play stays silent
+    else if (!platform::PlayMusic(TrackPaths[track - 1]))  // the game goes on without it
+      std::fprintf(stderr, "tarvanel: %s cannot be played; no music\n", TrackPaths[track - 1]);
     player.track = track;
   }
 }

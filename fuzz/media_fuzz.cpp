@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Pictures, sounds and music through the real SDL platform, on any bytes: a
 // file that is not a picture, a sound or a module the game can use is refused
-// (handle 0, or no music); one that is can be drawn and played. Runs on SDL's dummy video and audio drivers.
+// (handle 0, or no music); one that is can be drawn and played. Runs on SDL's
+// dummy video and audio drivers.
 #include <cstdint>
 #include <cstdlib>
 

@@ -334,12 +334,14 @@ bool ReadMusicFile(const char* path, std::vector<Uint8>& bytes) {
   return read;
 }
 
+// What every XM module begins with.
+constexpr char XmMagic[] = "Extended Module: ";
+
 // Whether the bytes are a whole XM module: its header, every pattern and every
 // instrument with its samples inside the file, in the counts the format
 // allows. libxmp makes do with a module cut short (it plays what is there);
 // the game plays a whole file or none, so a damaged one is heard as silence.
 bool WholeXm(const std::vector<Uint8>& bytes) {
-  static const char XmMagic[] = "Extended Module: ";
   const uint64_t size = bytes.size();
   auto u16 = [&](uint64_t at) -> uint64_t {
     if (at + 2 > size)

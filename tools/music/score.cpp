@@ -31,11 +31,13 @@ bool Number(const std::string& text, int low, int high, int& value) {
   return true;
 }
 
+// Each letter's semitone above C: A B C D E F G.
+constexpr int Steps[7] = {9, 11, 0, 2, 4, 5, 7};
+
 // "C5", "C#5", "Db3", "C-5" (a tracker's spelling): XM note 1..96, else 0.
 int ParseNote(const std::string& text) {
   if (text.size() < 2 || text.size() > 3)
     return 0;
-  static const int Steps[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   if (letter < 'A' || letter > 'G')
     return 0;

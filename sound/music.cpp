@@ -76,8 +76,8 @@ void UpdateMusic() {
   if (track != player.track) {
     if (track == 0)
       platform::StopMusic();
-    else if (!platform::PlayMusic(TrackPaths[track - 1]))  // the game goes on without it
-      std::fprintf(stderr, "tarvanel: %s cannot be played; no music\n", TrackPaths[track - 1]);
+    else if (!platform::PlayMusic(MusicTrackPath(track)))  // the game goes on without it
+      std::fprintf(stderr, "tarvanel: %s cannot be played; no music\n", MusicTrackPath(track));
     player.track = track;
   }
 }

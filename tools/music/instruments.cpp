@@ -43,15 +43,6 @@ std::vector<std::int16_t> ToSample(const Samples& samples) {
   return out;
 }
 
-// Scales the loudest sample to peak without fading the ends (a loop has none).
-void Normalise(Samples& samples, double peak) {
-  double loudest = 0.0;
-  for (double s : samples) loudest = std::fmax(loudest, std::fabs(s));
-  if (loudest > 0.0) {
-    for (double& s : samples) s *= peak / loudest;
-  }
-}
-
 // A loop of `cycles` periods of `period` samples. Each partial is given by its
 // harmonic number and amplitude; every copy in `spreads` adds the partials again
 // with that many cycles more (or fewer) over the loop: a slow chorus whose
@@ -75,7 +66,7 @@ Samples CycleLoop(int period, int cycles, const std::vector<Partial>& partials,
       }
     }
   }
-  Normalise(out, 0.9);
+  synth::Normalise(out, 0.9);
   return out;
 }
 

@@ -82,6 +82,10 @@ void Finish(Samples& out, double fadeIn, double fadeOut, double peak, int rate) 
   for (std::size_t i = 0; i < outLength && i < out.size(); ++i) {
     out[out.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(outLength);
   }
+  Normalise(out, peak);
+}
+
+void Normalise(Samples& out, double peak) {
   double loudest = 0.0;
   for (double s : out) loudest = std::fmax(loudest, std::fabs(s));
   if (loudest > 0.0) {

@@ -58,6 +58,8 @@ void AddBell(Samples& out, double start, double hz, double length, double volume
 
 // Fades both ends (seconds) and scales the loudest sample to peak (fraction of full scale).
 void Finish(Samples& out, double fadeIn, double fadeOut, double peak, int rate);
+// Scales the loudest sample to peak without fading the ends (a loop has none).
+void Normalise(Samples& out, double peak);
 
 void PutU32(std::vector<unsigned char>& bytes, std::uint32_t value);
 void PutU16(std::vector<unsigned char>& bytes, std::uint16_t value);

@@ -76,6 +76,9 @@ TEST(Score, IsWrittenAsAModuleThatLibxmpReadsBackAsWritten) {
   EXPECT_EQ(mod->bpm, 125);
   EXPECT_EQ(mod->spd, 6);
   EXPECT_STREQ(mod->xxi[0].name, "tune");
+  EXPECT_GT(mod->xxi[0].sub[0].vde, 0);  // the lead's vibrato
+  EXPECT_EQ(mod->xxi[0].sub[0].vra, 12);
+  EXPECT_EQ(mod->xxi[1].sub[0].vde, 0);  // the bass holds still
   EXPECT_EQ(mod->xxo[0], 0);
   EXPECT_EQ(mod->xxo[2], 1);
 

@@ -206,6 +206,10 @@ Instrument Lead() {
   instrument.envelope = {{0, 0}, {2, 64}, {12, 52}};
   instrument.sustainPoint = 2;
   instrument.fadeout = 2000;
+  // A gentle vibrato that grows in over the first half second of a note.
+  instrument.vibratoDepth = 3;
+  instrument.vibratoSpeed = 12;
+  instrument.vibratoSweep = 24;
   return instrument;
 }
 

@@ -65,6 +65,11 @@ struct Instrument {
   std::vector<std::pair<int, int>> envelope;
   int sustainPoint = 0;
   int fadeout = 0;
+  // The tracker's own vibrato on every note: depth 0..15, speed 0..63, and the
+  // ticks it takes to reach its depth (sweep); 0 depth, none.
+  int vibratoDepth = 0;
+  int vibratoSpeed = 0;
+  int vibratoSweep = 0;
 };
 
 // The voices the synthesiser knows, by name.

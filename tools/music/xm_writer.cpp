@@ -85,7 +85,10 @@ void PutInstrument(std::vector<unsigned char>& bytes, const Instrument& instrume
   PutByte(bytes, 0);
   PutByte(bytes, points > 0 ? 0x03 : 0);          // volume envelope on, with its sustain point
   PutByte(bytes, 0);                              // panning envelope off
-  for (int i = 0; i < 4; ++i) PutByte(bytes, 0);  // no automatic vibrato
+  PutByte(bytes, 0);  // the vibrato's wave: a sine
+  PutByte(bytes, instrument.vibratoSweep);
+  PutByte(bytes, instrument.vibratoDepth);
+  PutByte(bytes, instrument.vibratoSpeed);
   PutU16(bytes, static_cast<std::uint16_t>(instrument.fadeout));
   for (int i = 0; i < 22; ++i) PutByte(bytes, 0);  // reserved
 

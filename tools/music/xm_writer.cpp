@@ -83,9 +83,9 @@ void PutInstrument(std::vector<unsigned char>& bytes, const Instrument& instrume
   PutByte(bytes, 0);  // panning sustain, loop start, loop end
   PutByte(bytes, 0);
   PutByte(bytes, 0);
-  PutByte(bytes, points > 0 ? 0x03 : 0);          // volume envelope on, with its sustain point
-  PutByte(bytes, 0);                              // panning envelope off
-  PutByte(bytes, 0);  // the vibrato's wave: a sine
+  PutByte(bytes, points > 0 ? 0x03 : 0);  // volume envelope on, with its sustain point
+  PutByte(bytes, 0);                      // panning envelope off
+  PutByte(bytes, 0);                      // the vibrato's wave: a sine
   PutByte(bytes, instrument.vibratoSweep);
   PutByte(bytes, instrument.vibratoDepth);
   PutByte(bytes, instrument.vibratoSpeed);

@@ -54,6 +54,10 @@ enum KeyCode : int {
   KeyPadRightStick = 0xFF,
 };
 constexpr int PadButtons = 16;  // KeyPadUp .. KeyPadRightStick
+// The second pad's buttons, in the same order from 0x60 up (no keyboard key
+// has those codes). The first pad plugged in holds KeyPadUp ..., the second
+// these; a third and later pads hold the first pad's.
+constexpr int KeySecondPadUp = 0x60;
 
 namespace platform {
 

@@ -143,9 +143,10 @@ constexpr int32_t LoudestVolume = 10;
 constexpr std::array<int32_t, ActionCount> ActionKeys = {
     KeyLeft, KeyRight, KeySpace, KeyUp, KeyDown, KeyEscape, KeyF5, KeyReturn, KeyTab};
 
-// A set of a pad's buttons: bit i is the button of code KeyPadUp + i.
+// A set of a pad's buttons: bit i is the button of code KeyPadUp + i, or of
+// the second pad's KeySecondPadUp + i.
 constexpr uint16_t PadBit(int code) {
-  return static_cast<uint16_t>(1u << (code - KeyPadUp));
+  return static_cast<uint16_t>(1u << (code >= KeyPadUp ? code - KeyPadUp : code - KeySecondPadUp));
 }
 
 // Which key of the keyboard and which buttons of a pad give each action. The
@@ -163,6 +164,23 @@ struct KeyBindings {
   bool operator==(const KeyBindings&) const = default;
 };
 
+// The actions of a match's player: moving, turning, dropping and pausing (the
+// first MatchActions of Action). In a match of two at one keyboard, player one
+// plays on its left (A and D move, W turns, Q turns back, S drops, E pauses),
+// player two on the arrows and the keys beside them (Right Control turns, Up
+// turns back, Down drops, Right Shift pauses); each has a pad of their own,
+// with the single player's buttons. Against the computer the human plays with
+// the single player's keys.
+constexpr int MatchActions = ActionPause + 1;
+constexpr KeyBindings MatchKeys(int side) {
+  KeyBindings keys;
+  keys.keyboard =
+      side == 0 ? std::array<int32_t, ActionCount>{0x1E, 0x20, 0x11, 0x10, 0x1F, 0x12}
+                : std::array<int32_t, ActionCount>{KeyLeft, KeyRight, 0x9D, KeyUp, KeyDown, 0x36};
+  for (int action = MatchActions; action < ActionCount; ++action) keys.pad[action] = 0;
+  return keys;
+}
+
 // What the player chose on the Options page; kept in options.cfg in the
 // player's folder. The defaults are the game as it always was.
 struct PlayerOptions {
@@ -172,6 +190,7 @@ struct PlayerOptions {
   int32_t pace = 100;  // percent of the capsule's sinking and the pieces' fall: 100, 75, 50, 25
   bool reducedMotion = false;  // the title shows its pictures at once; the big germs stand still
   KeyBindings keys;
+  std::array<KeyBindings, 2> matchKeys = {MatchKeys(0), MatchKeys(1)};  // a match's two players
 };
 
 // The switches of settings.cfg.

@@ -113,6 +113,9 @@ void RunSwitches(bool* fullScreen, bool* soundOn);
 // run hands back its own (true; none in a version 1 demo), a recorded run notes
 // `options` (the last call counts), a live one does nothing.
 bool RunOptions(std::string* options);
+// The keys (by code, non-zero) that are a match's second player's, so that a
+// recorded run writes them apart from the first player's; null outside a match.
+void SetSecondPlayerKeys(const uint8_t* keys);
 
 // ---- Clocks ----
 

@@ -3,6 +3,8 @@
 // end-of-level flow and the closing screen.
 #pragma once
 
+#include <cstdint>
+
 // Title sequence.
 void TitleStep();
 void DrawTitle();
@@ -16,6 +18,7 @@ enum MenuPage : int32_t {
   MorePage = 3,
   OptionsPage = 4,
   KeysPage = 5,
+  MatchSetupPage = 6,  // a match's levels, speeds and the computer's strength
 };
 
 // A gated key of the menu's pages acts only while the gate is clear; acting
@@ -38,3 +41,14 @@ void PauseHandler();
 void EndOfLevelHandler();  // also the information page's handler
 void LevelClearedRule();
 void DrawClosingScreen();
+
+// The match (match_pages.cpp): its set-up page, reached from the More page,
+// and the match scene's handler; the computer's side (match_computer.cpp).
+void OpenMatchSetup(bool againstComputer);
+void MatchSetupHandler();
+void DrawMatchSetupPage();
+void MatchSceneHandler();
+// The computer's presses for `side` in this frame, as a table of the game's
+// own keys; ComputerMatchBegins readies the computer for a new round.
+void ComputerKeys(int side, uint8_t keys[256]);
+void ComputerMatchBegins();

@@ -20,7 +20,7 @@ constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t NoteYellow = 0xFFFFFF37;
 
 // The rows of the More page.
-enum MoreRow : int32_t { MoreOptions, MoreRows };
+enum MoreRow : int32_t { MoreOptions, MoreTwoPlayers, MoreAgainstComputer, MoreRows };
 
 // The rows of the Options page.
 enum OptionRow : int32_t {
@@ -85,6 +85,10 @@ void ChooseMoreRow() {
     case MoreOptions:
       OpenPage(OptionsPage);
       break;
+    case MoreTwoPlayers:
+    case MoreAgainstComputer:
+      OpenMatchSetup(game.moreItem == MoreAgainstComputer);
+      break;
     default:
       break;
   }
@@ -135,7 +139,7 @@ void DrawTitleAndNote(const char* title, const char* note) {
 
 void DrawMorePage() {
   DrawTitleAndNote(WordText(WordMoreTitle), WordText(WordMoreNote));
-  constexpr Word RowWords[MoreRows] = {WordOptions};
+  constexpr Word RowWords[MoreRows] = {WordOptions, WordTwoPlayers, WordAgainstComputer};
   // The rows stand where the main page's second and later rows stand.
   DrawHighlightBar(game.moreItem + 1);
   for (int32_t row = 0; row < MoreRows; ++row) {
@@ -202,6 +206,9 @@ void MorePagesHandler() {
     case KeysPage:
       KeysPageHandler();
       break;
+    case MatchSetupPage:
+      MatchSetupHandler();
+      break;
     default:
       break;
   }
@@ -217,6 +224,9 @@ bool DrawMorePages() {
       return true;
     case KeysPage:
       DrawKeysPage();
+      return true;
+    case MatchSetupPage:
+      DrawMatchSetupPage();
       return true;
     default:
       return false;

@@ -7,28 +7,14 @@
 
 #include <cstdint>
 
+#include "shell/game_state.h"
+
 constexpr int MatchSides = 2;       // side 0 plays the left jar, side 1 the right
 constexpr int32_t RoundsToWin = 3;  // the first to win this many rounds wins the match
-constexpr int32_t MostAttackHalves = 4;
-constexpr int32_t MostWaitingHalves = 8;  // a jar's mouth has eight columns
 
-// What one chain (a capsule's lock and every fall it sets off) cleared: how
-// many runs, and the colours of the first of them, in the order they cleared.
-struct ChainRuns {
-  int32_t runs = 0;
-  int32_t colours[MostAttackHalves] = {};
-  bool operator==(const ChainRuns&) const = default;
-};
 // Counts one cleared run of `colour` (1..3) into the chain.
 void NoteChainRun(ChainRuns* chain, int32_t colour);
 
-// The single halves that wait above a jar until they can drop, oldest first,
-// each by its colour (1..3).
-struct WaitingHalves {
-  int32_t count = 0;
-  int32_t colours[MostWaitingHalves] = {};
-  bool operator==(const WaitingHalves&) const = default;
-};
 // The halves a chain sends the other side: one for each run when it cleared
 // two or more, at most four, in the colours of the runs. Halves beyond what
 // the jar's mouth holds are lost.
@@ -65,3 +51,19 @@ RoundResult DecideRound(const bool cleared[MatchSides], const bool blocked[Match
 // last round both sides won.
 int32_t MatchWinner(const int32_t roundsWon[MatchSides], const int32_t score[MatchSides]);
 bool MatchOver(const int32_t roundsWon[MatchSides]);
+
+// ---- A match's frames (rules/match.cpp), on game.match ----
+// Begins a match from `seed` with the sides as game.match holds them (who is
+// the computer, each side's level and speed): rounds and scores from nothing,
+// the first round's jars filled, the scene the match's.
+void StartMatch(uint32_t seed);
+// Fills a side's jar for a round at its level and speed, its score kept: the
+// germs from `germSeed`, then the capsules from `capsuleSeed`.
+void FillMatchJar(MatchSide& side, uint32_t germSeed, uint32_t capsuleSeed);
+// One frame of play: each side's keys (a table of the game's own keys, as
+// JarInput takes it), then each jar's update and falling phase, the attacks
+// between them, and the round's end when it comes. Nothing moves while the
+// match is paused or a round's end is shown.
+void MatchStep(const uint8_t* const keys[MatchSides]);
+// The next round after a round's end: both jars filled again.
+void NextRound();

@@ -20,6 +20,7 @@ enum Scene : int32_t {
   SceneMenu = 1,     // main menu and its pages
   SceneGame = 2,     // a game in progress: running, paused, or at a level's end
   SceneClosing = 3,  // closing screen after the player chose to leave
+  SceneMatch = 4,    // a match of two jars (game.match)
 };
 
 // Colours of germs and capsule halves; colour-indexed arrays use index colour - 1.
@@ -61,6 +62,15 @@ struct Capsule {
 // and the next one, the falling layer, its counts, score and speed, and its own
 // random generator. The rules act on the jar they are handed; the single-player
 // game holds one, game.jar.
+// What one chain (a capsule's lock and every fall it sets off) cleared, for a
+// match's attacks: how many runs, and the colours of the first four, in order.
+constexpr int32_t MostAttackHalves = 4;
+struct ChainRuns {
+  int32_t runs = 0;
+  int32_t colours[MostAttackHalves] = {};
+  bool operator==(const ChainRuns&) const = default;
+};
+
 struct Jar {
   CellCode board[BoardRows + HiddenRows][BoardColumns] = {};  // rows -1..12; use Cell()
   CellCode fallingLayer[BoardRows][BoardColumns] = {};        // pieces falling after a lock
@@ -93,6 +103,52 @@ struct Jar {
   uint32_t randomState = 0;    // state of the jar's random generator
   // The jar draws one sequence from its seed, never reseeded from the clock.
   bool fixedChance = false;
+  ChainRuns chain;  // the runs cleared since the last lock
+};
+
+// The single halves that wait above a match's jar until they can drop, oldest
+// first, each by its colour (1..3); a jar's mouth has eight columns.
+constexpr int32_t MostWaitingHalves = 8;
+struct WaitingHalves {
+  int32_t count = 0;
+  int32_t colours[MostWaitingHalves] = {};
+  bool operator==(const WaitingHalves&) const = default;
+};
+
+// The computer's strengths.
+enum Strength : int32_t { StrengthEasy, StrengthMedium, StrengthHard, StrengthCount };
+
+// One side of a match: side 0 plays the left jar, side 1 the right.
+struct MatchSide {
+  Jar jar;
+  bool computer = false;
+  int32_t level = 1;           // 1..15, the jar's level in every round
+  int32_t speed = 1;           // 1..3
+  int32_t roundsWon = 0;       // 0..3
+  bool keyGate = false;        // this player's key gate
+  WaitingHalves waiting;       // halves the other side sent, not dropped yet
+  bool halvesFalling = false;  // the falling layer holds dropped halves, not a chain
+  uint32_t columnChance = 0;   // the generator that picks the halves' columns
+};
+
+// The stages of a match.
+enum MatchStage : int32_t {
+  MatchPlaying = 0,
+  MatchRoundOver = 1,  // a round's end is shown; the next round comes after it
+  MatchOverStage = 2,  // the match's end is shown until Return
+};
+
+struct Match {
+  MatchSide sides[2];
+  uint32_t seed = 0;                  // every jar's germs, capsules and halves come from it
+  int32_t round = 0;                  // rounds begun, counting from 0
+  int32_t strength = StrengthMedium;  // the computer's
+  int32_t stage = MatchPlaying;
+  int32_t lastRound = 0;    // how the last round ended (RoundResult, rules/match.h)
+  int32_t winner = 0;       // 1 left, 2 right, 0 none yet or drawn
+  int32_t stageFrames = 0;  // frames the round's end has been shown
+  int64_t frames = 0;       // frames the match has run
+  bool headless = false;    // a computer match run without a window: it ends the run
 };
 
 // The words of the screens beyond the main menu's own, named in local.ini by the
@@ -133,6 +189,24 @@ enum Word : int32_t {
   WordKeyUp,  // the names of keys the screens show in the player's language
   WordKeySpace,
   WordDPad,
+  WordTwoPlayers,  // the match: the More page's rows, its set-up page and its screen
+  WordAgainstComputer,
+  WordPlayerOne,
+  WordPlayerTwo,
+  WordComputer,
+  WordStrength,
+  WordEasy,
+  WordMedium,
+  WordHard,
+  WordStartMatch,
+  WordMatchSetupNote,
+  WordRounds,
+  WordWinsRound,
+  WordWinsMatch,
+  WordRoundShared,
+  WordMatchDrawn,
+  WordMatchEndNote,
+  WordLeaveMatch,
   WordCount
 };
 
@@ -274,8 +348,9 @@ struct GameState {
 
   // --- Game rules: the single-player game's jar, and what is not a jar's ---
   Jar jar;
-  int32_t bestScore = 0;                                      // best score of the current mode
-  float germPhase = 1.0f;                                     // 1.0 .. 4.0, germ picture cycle
+  Match match;             // two jars side by side, while scene is SceneMatch
+  int32_t bestScore = 0;   // best score of the current mode
+  float germPhase = 1.0f;  // 1.0 .. 4.0, germ picture cycle
   float germAngle[3] = {5.2359877f, 7.3303833f, 3.1415927f};  // radians, big germ swing
   int16_t germAngleDir[3] = {1, 1, 1};                        // +1 or -1
   bool paused = false;                                        // the pause menu is up

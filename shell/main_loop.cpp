@@ -104,6 +104,11 @@ void DispatchScene() {
       sceneHandlers.drawClosing();
       break;
 
+    case SceneMatch:
+      MatchSceneHandler();
+      DrawMatchScreen();
+      break;
+
     default:
       break;
   }
@@ -218,6 +223,7 @@ void RunFrame() {
   if (0.75f * game.framesPerSecond <= static_cast<float>(game.gateFrames)) {
     game.gateFrames = 0;
     game.keyGate = false;
+    for (MatchSide& side : game.match.sides) side.keyGate = false;
   }
 
   game.SpeedClass = SpeedClassFor(game.framesPerSecond);

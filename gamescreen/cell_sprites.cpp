@@ -33,9 +33,8 @@ TextureId GermTexture(int32_t colour) {
   }
 }
 
-// One atlas tile of a colour (1..3) at the given pixel point, the size of a cell.
-// A colour outside 1..3 leaves the half undrawn.
-// The point (x, y) of the rules' back-buffer pixels, and a length, as the view shows them.
+// A point of the rules' back-buffer pixels where the view shows it. The plain
+// view gives the point itself, exactly.
 float ViewX(const JarView& view, float x) {
   return x * view.factor + view.shiftX;
 }
@@ -43,6 +42,8 @@ float ViewY(const JarView& view, float y) {
   return y * view.factor + view.shiftY;
 }
 
+// One atlas tile of a colour (1..3) at the given pixel point, the size of a cell.
+// A colour outside 1..3 leaves the half undrawn.
 void DrawHalf(int32_t colour, int atlasColumn, float rotation, float x, float y,
               const JarView& view) {
   if (colour < Blue || colour > Yellow)

@@ -92,6 +92,8 @@ void FallStep(Jar& jar);  // both, undrawn
 
 // ---- Levels, modes and scoring ----
 constexpr int FirstGermRow = 5;  // levels and the endless mode put germs in rows 5..12 only
+// A new game in the jar at its level and speed. It also sets up what the game
+// screen shares (the big germs, pause off, the best score read, the game scene).
 void NewGame(Jar& jar);
 int32_t SeedGerms(Jar& jar, int32_t n);
 void BreakLinesOfThree(Jar& jar);  // the third of three equal germs in a line takes the next colour

@@ -2,7 +2,8 @@
 // The one record of everything that changes while Tarvanel runs.
 //
 // All game code reads and writes the single global `game`; operations are free
-// functions without objects. Every field carries its unit or range. Fields are
+// functions without objects. The rules act on the Jar they are handed, and the
+// single-player game's is game.jar. Every field carries its unit or range. Fields are
 // grouped by the subsystem that owns them; the start values are the values the
 // program begins with.
 #pragma once

@@ -1,0 +1,621 @@
+// SPDX-License-Identifier: MIT
+// Deciding where a capsule goes: every pose the capsule can reach at its row,
+// each locked on a copy of the jar, its runs cleared and its pieces let fall,
+// and the jar it leaves scored.
+#include "computer/search.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "rules/rules.h"
+
+namespace computer {
+
+namespace {
+
+// Colour and kind of every cell code, read once from the rules' own helpers:
+// the search asks them for every cell of every jar it foresees.
+struct CodeFacts {
+  int8_t colour[HighestCode + 1];
+  int8_t kind[HighestCode + 1];
+};
+
+CodeFacts ReadCodeFacts() {
+  CodeFacts facts{};
+  for (CellCode code = 1; code <= HighestCode; ++code) {
+    facts.colour[code] = static_cast<int8_t>(CodeColour(code));
+    facts.kind[code] = static_cast<int8_t>(CodeKind(code));
+  }
+  return facts;
+}
+
+const CodeFacts Facts = ReadCodeFacts();
+
+int ColourOf(int8_t code) {
+  return Facts.colour[code];
+}
+int KindOf(int8_t code) {
+  return Facts.kind[code];
+}
+bool Germ(int8_t code) {
+  return code != 0 && Facts.kind[code] == KindGerm;
+}
+
+// As the rules' side moves see the jar: the hidden row and below the floor are empty.
+bool Occupied(const Grid& grid, int row, int column) {
+  return row >= 0 && row < BoardRows && grid.Get(row, column) != 0;
+}
+
+bool LeftBlocked(const Grid& grid, int row, Pose pose, bool reaches) {
+  if (pose.column == 0)
+    return true;
+  const int beside = pose.column - 1;
+  if (Occupied(grid, row, beside))
+    return true;
+  if (!pose.horizontal && Occupied(grid, row - 1, beside))
+    return true;
+  return reaches && Occupied(grid, row + 1, beside);
+}
+
+bool RightBlocked(const Grid& grid, int row, Pose pose, bool reaches) {
+  const int last = pose.horizontal ? BoardColumns - 2 : BoardColumns - 1;
+  if (pose.column == last)
+    return true;
+  const int beside = pose.horizontal ? pose.column + 2 : pose.column + 1;
+  if (Occupied(grid, row, beside))
+    return true;
+  if (!pose.horizontal && Occupied(grid, row - 1, beside))
+    return true;
+  return reaches && Occupied(grid, row + 1, beside);
+}
+
+// The rules' turns: upright when the cell above the left half is free (or at the
+// top row), flat in place or one column to the left when the right is blocked.
+bool Turn(const Grid& grid, int row, Pose pose, bool clockwise, bool reaches, Pose* turned) {
+  if (pose.horizontal) {
+    if (row != 0 && grid.Get(row - 1, pose.column) != 0)
+      return false;
+    *turned = {false, pose.column, clockwise ? pose.first : pose.second,
+               clockwise ? pose.second : pose.first};
+    return true;
+  }
+  const bool leftBlocked = LeftBlocked(grid, row, pose, reaches);
+  const bool rightBlocked = RightBlocked(grid, row, pose, reaches);
+  if (leftBlocked && rightBlocked)
+    return false;
+  int column = rightBlocked ? pose.column - 1 : pose.column;
+  column = std::min(column, BoardColumns - 2);
+  *turned = {true, static_cast<int8_t>(column), clockwise ? pose.second : pose.first,
+             clockwise ? pose.first : pose.second};
+  return true;
+}
+
+bool Step(const Grid& grid, int row, Pose pose, Move move, bool reaches, Pose* next) {
+  switch (move) {
+    case MoveLeft:
+      if (LeftBlocked(grid, row, pose, reaches))
+        return false;
+      *next = pose;
+      next->column = static_cast<int8_t>(pose.column - 1);
+      return true;
+    case MoveRight:
+      if (RightBlocked(grid, row, pose, reaches))
+        return false;
+      *next = pose;
+      next->column = static_cast<int8_t>(pose.column + 1);
+      return true;
+    case MoveTurn:
+      return Turn(grid, row, pose, true, reaches, next);
+    case MoveTurnBack:
+      return Turn(grid, row, pose, false, reaches, next);
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Grid GridOf(const CellCode (&cells)[BoardRows][BoardColumns]) {
+  Grid grid{};
+  for (int row = 0; row < BoardRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column) {
+      const CellCode code = cells[row][column];
+      grid.Set(row, column, static_cast<int8_t>(code >= 0 && code <= HighestCode ? code : 0));
+    }
+  }
+  return grid;
+}
+
+int PoseKey(Pose start, Pose pose) {
+  const bool swapped = !(pose.first == start.first && pose.second == start.second);
+  return (pose.horizontal ? 16 : 0) + (swapped ? 8 : 0) + pose.column;
+}
+
+bool Resting(const Grid& grid, int row, Pose pose) {
+  if (row >= BoardRows - 1)
+    return true;
+  if (pose.horizontal)
+    return Occupied(grid, row + 1, pose.column) || Occupied(grid, row + 1, pose.column + 1);
+  return Occupied(grid, row + 1, pose.column);
+}
+
+void ReachFrom(const Grid& grid, int row, Pose start, bool reaches, Reach* reach) {
+  std::fill(std::begin(reach->reached), std::end(reach->reached), false);
+  int queue[PoseKeys];
+  int head = 0;
+  int tail = 0;
+  const int startKey = PoseKey(start, start);
+  reach->reached[startKey] = true;
+  reach->presses[startKey] = 0;
+  reach->firstMove[startKey] = MoveNone;
+  reach->pose[startKey] = start;
+  queue[tail++] = startKey;
+  while (head < tail) {
+    const int key = queue[head++];
+    for (int move = 0; move < MoveCount; ++move) {
+      Pose next{};
+      if (!Step(grid, row, reach->pose[key], static_cast<Move>(move), reaches, &next))
+        continue;
+      const int nextKey = PoseKey(start, next);
+      if (reach->reached[nextKey])
+        continue;
+      reach->reached[nextKey] = true;
+      reach->presses[nextKey] = static_cast<int8_t>(reach->presses[key] + 1);
+      reach->firstMove[nextKey] =
+          key == startKey ? static_cast<int8_t>(move) : reach->firstMove[key];
+      reach->pose[nextKey] = next;
+      queue[tail++] = nextKey;
+    }
+  }
+}
+
+namespace {
+
+// ---- The lock foreseen ----
+
+struct Gains {
+  int germs = 0;
+  int runs = 0;
+  int chainSteps = 0;
+};
+
+// One check pass as the rules make it: every run of four or more along a row,
+// then along a column (from the hidden row down) of what the rows left.
+int ClearRuns(Grid& grid, int* germs) {
+  int runs = 0;
+  auto clearLine = [&](int lines, int first, int last, auto at) {
+    for (int line = 0; line < lines; ++line) {
+      int start = first;
+      while (start <= last) {
+        const auto [row, column] = at(line, start);
+        const int8_t code = grid.Get(row, column);
+        if (code == 0) {
+          ++start;
+          continue;
+        }
+        const int colour = ColourOf(code);
+        int end = start + 1;
+        while (end <= last) {
+          const auto [endRow, endColumn] = at(line, end);
+          const int8_t next = grid.Get(endRow, endColumn);
+          if (next == 0 || ColourOf(next) != colour)
+            break;
+          ++end;
+        }
+        if (end - start >= 4) {
+          ++runs;
+          for (int p = start; p < end; ++p) {
+            const auto [clearRow, clearColumn] = at(line, p);
+            *germs += Germ(grid.Get(clearRow, clearColumn));
+            grid.Set(clearRow, clearColumn, 0);
+          }
+        }
+        start = end;
+      }
+    }
+  };
+  struct Place {
+    int row;
+    int column;
+  };
+  clearLine(BoardRows, 0, BoardColumns - 1, [](int row, int column) { return Place{row, column}; });
+  clearLine(BoardColumns, -1, BoardRows - 1, [](int column, int row) {
+    return Place{row, column};
+  });
+  return runs;
+}
+
+// A half whose partner's cell is empty stands alone from now on; so does a lower
+// half in the top row, whose partner above the jar is lost.
+void MarkSingles(Grid& grid) {
+  for (int row = 0; row < BoardRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column) {
+      const int8_t code = grid.Get(row, column);
+      Partner partner{};
+      if (!PartnerOf(code, &partner))
+        continue;
+      const int partnerRow = row + partner.rowStep;
+      if (partnerRow < 0 || grid.Get(partnerRow, column + partner.columnStep) == 0)
+        grid.Set(row, column, static_cast<int8_t>(CodeFor(ColourOf(code), KindSingle)));
+    }
+  }
+}
+
+int FreeBelow(const Grid& grid, int row, int column) {
+  int free = 0;
+  while (row + free + 1 < BoardRows && grid.Get(row + free + 1, column) == 0) ++free;
+  return free;
+}
+
+// Every capsule piece drops until it rests: a single alone, a capsule's halves
+// together, carried by whichever half finds support first. Germs never move.
+bool Settle(Grid& grid) {
+  bool moved = false;
+  for (int row = BoardRows - 2; row >= 0; --row) {
+    for (int column = 0; column < BoardColumns; ++column) {
+      const int8_t code = grid.Get(row, column);
+      if (code == 0 || Germ(code))
+        continue;
+      const int kind = KindOf(code);
+      if (kind == KindUpperHalf || kind == KindRightHalf)
+        continue;  // moves with its partner
+      int drop = FreeBelow(grid, row, column);
+      if (kind == KindLeftHalf)
+        drop = std::min(drop, FreeBelow(grid, row, column + 1));
+      if (drop == 0)
+        continue;
+      moved = true;
+      grid.Set(row, column, 0);
+      grid.Set(row + drop, column, code);
+      if (kind == KindLeftHalf) {
+        grid.Set(row + drop, column + 1, grid.Get(row, column + 1));
+        grid.Set(row, column + 1, 0);
+      } else if (kind == KindLowerHalf) {
+        grid.Set(row + drop - 1, column, grid.Get(row - 1, column));
+        grid.Set(row - 1, column, 0);
+      }
+    }
+  }
+  return moved;
+}
+
+// The row in which a pose dropped straight down from `row` comes to rest.
+int RestRow(const Grid& grid, int row, Pose pose) {
+  int rest = row + FreeBelow(grid, row, pose.column);
+  if (pose.horizontal)
+    rest = std::min(rest, row + FreeBelow(grid, row, pose.column + 1));
+  return rest;
+}
+
+Gains Lock(Grid& grid, int row, Pose pose) {
+  const int rest = RestRow(grid, row, pose);
+  if (pose.horizontal) {
+    grid.Set(rest, pose.column, static_cast<int8_t>(CodeFor(pose.first, KindLeftHalf)));
+    grid.Set(rest, pose.column + 1, static_cast<int8_t>(CodeFor(pose.second, KindRightHalf)));
+  } else {
+    grid.Set(rest - 1, pose.column, static_cast<int8_t>(CodeFor(pose.first, KindUpperHalf)));
+    grid.Set(rest, pose.column, static_cast<int8_t>(CodeFor(pose.second, KindLowerHalf)));
+  }
+  Gains gains;
+  int runs = ClearRuns(grid, &gains.germs);
+  MarkSingles(grid);
+  for (int column = 0; column < BoardColumns; ++column) grid.Set(-1, column, 0);
+  while (runs > 0) {
+    gains.runs += runs;
+    gains.chainSteps += 1;
+    if (!Settle(grid))
+      break;
+    runs = ClearRuns(grid, &gains.germs);
+    if (runs > 0)
+      MarkSingles(grid);
+  }
+  Settle(grid);  // a lock over an empty column falls too
+  return gains;
+}
+
+// ---- The jar it leaves, scored ----
+
+struct Weights {
+  int germ;        // each germ cleared
+  int run;         // each run cleared: room in the jar
+  int extraRun;    // each run of one lock beyond the first: an attack in a match
+  int three;       // four cells in a line holding one colour only, three of them, with a germ
+  int two;         // the same with two of them
+  int cover;       // a piece of another colour lying on a germ
+  int hole;        // an empty cell under a piece
+  int mismatch;    // a piece lying on a cell of another colour
+  int need;        // each half capsule still wanting for a germ's easiest run
+  int height;      // each cell of each column's stack
+  int mouth;       // each row a middle column's stack reaches into the top four
+  int press;       // each press the capsule needs to get there
+  bool lookahead;  // plans the preview's capsule as well
+};
+
+// Found by playing level 5 alone on twenty jars: the medium computer clears each.
+constexpr std::array<Weights, ComputerStrengthCount> StrengthWeights = {{
+    // germ run extra three two cover hole mismatch need height mouth press lookahead
+    {200, 20, 0, 0, 0, 10, 8, 5, 6, 2, 300, 8, false},  // easy: sees no setups
+    {200, 25, 0, 30, 8, 10, 8, 10, 10, 2, 300, 1, false},
+    {200, 25, 40, 30, 8, 10, 8, 10, 14, 2, 300, 1, true},  // hard: chains to attack, the preview
+}};
+
+constexpr int LookaheadWidth = 6;
+
+bool MouthBlocked(const Grid& grid) {
+  return grid.Get(0, 3) != 0 || grid.Get(0, 4) != 0;
+}
+
+// A line of four cells as a promise: one colour only, and in a column nothing
+// empty under a piece, so the rest can be dropped in from above.
+int LinePromise(const Grid& grid, int row, int column, int rowStep, int columnStep,
+                const Weights& weights) {
+  int colour = 0;
+  int pieces = 0;
+  bool germ = false;
+  bool filledAbove = false;
+  for (int k = 0; k < 4; ++k) {
+    const int8_t code = grid.Get(row + k * rowStep, column + k * columnStep);
+    if (code == 0) {
+      if (rowStep != 0 && filledAbove)
+        return 0;
+      continue;
+    }
+    filledAbove = true;
+    const int own = ColourOf(code);
+    if (colour != 0 && own != colour)
+      return 0;
+    colour = own;
+    ++pieces;
+    germ = germ || Germ(code);
+  }
+  const int value = pieces == 3 ? weights.three : pieces == 2 ? weights.two : 0;
+  return germ ? value : value / 3;
+}
+
+// How far a cell is from being cleared, in halves of a capsule still to come:
+// over the lines of four through it, the cheapest to complete. An empty cell
+// costs one half and, in a row, one more for each empty cell under it that must
+// be filled first; a piece of another colour costs what clearing it away costs,
+// itself found the same way one step deep (and three halves beyond that); a
+// germ of another colour, or a cell that cannot be filled (under a piece in the
+// column), closes the line.
+constexpr int NoLine = 30;
+
+struct NeedMemo {
+  int8_t piece[BoardRows][BoardColumns];  // -1 until asked
+};
+
+int LineNeed(const Grid& grid, int row, int column, NeedMemo* memo);
+
+int WrongPieceCost(const Grid& grid, int row, int column, NeedMemo* memo) {
+  if (memo == nullptr)
+    return 6;
+  int8_t& known = memo->piece[row][column];
+  if (known < 0)
+    known = static_cast<int8_t>(std::min(NoLine, LineNeed(grid, row, column, nullptr)));
+  return 2 + known;
+}
+
+int LineNeed(const Grid& grid, int row, int column, NeedMemo* memo) {
+  const int colour = ColourOf(grid.Get(row, column));
+  int best = NoLine;
+  for (int first = std::max(0, column - 3); first <= column && first + 3 < BoardColumns; ++first) {
+    int cost = 0;
+    for (int c = first; c < first + 4 && cost < best; ++c) {
+      const int8_t code = grid.Get(row, c);
+      if (code == 0) {
+        cost += 2 + FreeBelow(grid, row, c);
+      } else if (ColourOf(code) != colour) {
+        cost += Germ(code) ? NoLine : WrongPieceCost(grid, row, c, memo);
+      }
+    }
+    best = std::min(best, cost);
+  }
+  for (int first = std::max(0, row - 3); first <= row && first + 3 < BoardRows; ++first) {
+    int cost = 0;
+    bool filled = false;
+    for (int r = first; r < first + 4 && cost < best; ++r) {
+      const int8_t code = grid.Get(r, column);
+      if (code == 0) {
+        cost += filled ? NoLine : 2;
+      } else {
+        filled = true;
+        if (ColourOf(code) != colour)
+          cost += Germ(code) || r > row ? NoLine : WrongPieceCost(grid, r, column, memo);
+      }
+    }
+    best = std::min(best, cost);
+  }
+  return best;
+}
+
+int Position(const Grid& grid, const Weights& weights) {
+  if (MouthBlocked(grid))
+    return Death;
+  int value = 0;
+  int germs = 0;
+  NeedMemo memo;
+  std::memset(memo.piece, -1, sizeof memo.piece);
+  for (int column = 0; column < BoardColumns; ++column) {
+    int top = BoardRows;
+    bool pieceAbove = false;
+    // The pieces lying on the stack since the last empty cell or germ, by colour:
+    // those not of the next germ's colour must go before it can be cleared.
+    int lying[4] = {};
+    int lyingAll = 0;
+    for (int row = 0; row < BoardRows; ++row) {
+      const int8_t code = grid.Get(row, column);
+      if (code == 0) {
+        if (pieceAbove)
+          value -= weights.hole;
+        std::fill(std::begin(lying), std::end(lying), 0);
+        lyingAll = 0;
+        continue;
+      }
+      if (top == BoardRows)
+        top = row;
+      // A hole under a germ was there from the start; one under a capsule piece was made.
+      pieceAbove = !Germ(code);
+      const int colour = ColourOf(code);
+      const int8_t below = grid.Get(row + 1, column);
+      if (below != 0 && ColourOf(below) != colour && !Germ(code))
+        value -= weights.mismatch;
+      if (Germ(code)) {
+        ++germs;
+        if (weights.need != 0)
+          value -= weights.need * std::min(NoLine, LineNeed(grid, row, column, &memo));
+        value -= weights.cover * (lyingAll - lying[colour]);
+        std::fill(std::begin(lying), std::end(lying), 0);
+        lyingAll = 0;
+      } else {
+        ++lying[colour];
+        ++lyingAll;
+      }
+    }
+    value -= weights.height * (BoardRows - top);
+    // The middle columns under the spawn must stay low; a stack reaching the top
+    // two rows anywhere closes the way there.
+    if ((column == 3 || column == 4) && top < 4)
+      value -= (4 - top) * weights.mouth;
+    else if (top < 2)
+      value -= (2 - top) * weights.mouth / 2;
+  }
+  if (germs == 0)
+    return Cleared;
+  if (weights.three != 0 || weights.two != 0) {
+    for (int row = 0; row < BoardRows; ++row) {
+      for (int column = 0; column + 3 < BoardColumns; ++column)
+        value += LinePromise(grid, row, column, 0, 1, weights);
+    }
+    for (int column = 0; column < BoardColumns; ++column) {
+      for (int row = 0; row + 3 < BoardRows; ++row)
+        value += LinePromise(grid, row, column, 1, 0, weights);
+    }
+  }
+  return value;
+}
+
+int GainValue(const Gains& gains, const Weights& weights) {
+  return gains.germs * weights.germ + gains.runs * weights.run +
+         std::max(0, gains.runs - 1) * weights.extraRun;
+}
+
+// The best the preview's capsule can make of `grid`, from the spawn.
+int BestNext(const Grid& grid, const JarView& view, const Weights& weights) {
+  const Pose spawn{true, 3, static_cast<int8_t>(view.nextLeftColour),
+                   static_cast<int8_t>(view.nextRightColour)};
+  if (MouthBlocked(grid))
+    return Death;
+  Reach reach;
+  ReachFrom(grid, 0, spawn, !Resting(grid, 0, spawn), &reach);
+  int best = Death;
+  for (int key = 0; key < PoseKeys; ++key) {
+    if (!reach.reached[key])
+      continue;
+    Grid after = grid;
+    const Gains gains = Lock(after, 0, reach.pose[key]);
+    const int position = Position(after, weights);
+    const int value = position <= Death ? Death : GainValue(gains, weights) + position;
+    best = std::max(best, value);
+  }
+  return best;
+}
+
+Pose PoseOfView(const JarView& view) {
+  return {view.horizontal, static_cast<int8_t>(view.column), static_cast<int8_t>(view.firstColour),
+          static_cast<int8_t>(view.secondColour)};
+}
+
+}  // namespace
+
+}  // namespace computer
+
+using computer::Grid;
+using computer::Pose;
+
+std::vector<Placement> RankPlacements(const JarView& view, ComputerStrength strength) {
+  std::vector<Placement> ranked;
+  if (!view.capsuleActive)
+    return ranked;
+  const computer::Weights& weights = computer::StrengthWeights[strength];
+  const Grid grid = computer::GridOf(view.cells);
+  const Pose start = computer::PoseOfView(view);
+  computer::Reach reach;
+  computer::ReachFrom(grid, view.row, start, !computer::Resting(grid, view.row, start), &reach);
+
+  Grid after[computer::PoseKeys];
+  int gain[computer::PoseKeys];
+  for (int key = 0; key < computer::PoseKeys; ++key) {
+    if (!reach.reached[key])
+      continue;
+    const Pose pose = reach.pose[key];
+    after[key] = grid;
+    const computer::Gains gains = computer::Lock(after[key], view.row, pose);
+    gain[key] = computer::GainValue(gains, weights) - weights.press * reach.presses[key];
+    const int position = computer::Position(after[key], weights);
+    Placement placement;
+    placement.horizontal = pose.horizontal;
+    placement.column = pose.column;
+    placement.firstColour = pose.first;
+    placement.secondColour = pose.second;
+    placement.presses = reach.presses[key];
+    placement.value = position <= computer::Death ? computer::Death : gain[key] + position;
+    ranked.push_back(placement);
+  }
+  auto better = [](const Placement& a, const Placement& b) {
+    if (a.value != b.value)
+      return a.value > b.value;
+    return a.presses < b.presses;
+  };
+  std::stable_sort(ranked.begin(), ranked.end(), better);
+
+  if (weights.lookahead) {
+    // The preview's capsule comes next: the best few are judged by the jar the
+    // two capsules leave together.
+    const int width = std::min<int>(computer::LookaheadWidth, static_cast<int>(ranked.size()));
+    for (int i = 0; i < width; ++i) {
+      Placement& placement = ranked[i];
+      if (placement.value <= computer::Death || placement.value >= computer::Cleared)
+        continue;
+      const Pose pose{placement.horizontal, static_cast<int8_t>(placement.column),
+                      static_cast<int8_t>(placement.firstColour),
+                      static_cast<int8_t>(placement.secondColour)};
+      const int key = computer::PoseKey(start, pose);
+      const int next = computer::BestNext(after[key], view, weights);
+      placement.value = next <= computer::Death ? computer::Death / 2 : gain[key] + next;
+    }
+    std::stable_sort(ranked.begin(), ranked.begin() + width, better);
+  }
+  return ranked;
+}
+
+Placement ChoosePlacement(const JarView& view, ComputerStrength strength) {
+  const std::vector<Placement> ranked = RankPlacements(view, strength);
+  if (!ranked.empty())
+    return ranked.front();
+  Placement here;
+  here.horizontal = view.horizontal;
+  here.column = view.column;
+  here.firstColour = view.firstColour;
+  here.secondColour = view.secondColour;
+  return here;
+}
+
+LockOutcome SimulateLock(const CellCode (&cells)[BoardRows][BoardColumns], int32_t row,
+                         const Placement& placement) {
+  Grid grid = computer::GridOf(cells);
+  const Pose pose{placement.horizontal, static_cast<int8_t>(placement.column),
+                  static_cast<int8_t>(placement.firstColour),
+                  static_cast<int8_t>(placement.secondColour)};
+  const computer::Gains gains = computer::Lock(grid, row, pose);
+  LockOutcome outcome;
+  for (int r = 0; r < BoardRows; ++r) {
+    for (int column = 0; column < BoardColumns; ++column)
+      outcome.cells[r][column] = grid.Get(r, column);
+  }
+  outcome.germsCleared = gains.germs;
+  outcome.runsCleared = gains.runs;
+  outcome.chainSteps = gains.chainSteps;
+  return outcome;
+}

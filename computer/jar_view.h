@@ -4,5 +4,7 @@
 
 #include "computer/computer.h"
 
+// A jar as its player sees it.
+JarView ViewOfJar(const Jar& jar);
 // The single-player jar of `game` as its player sees it.
 JarView ViewOfGame();

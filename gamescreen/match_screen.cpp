@@ -82,18 +82,18 @@ void SmallText(const char* text, float left, float top, float right, float botto
 
 void DrawPanel() {
   const Match& match = game.match;
-  SmallText(Word(WordRounds), 370, 76, 430, 100, LabelColour);
+  SmallText(Word(WordRounds), 370, 74, 432, 106, LabelColour);
   char rounds[32];
   std::snprintf(rounds, sizeof rounds, "%d:%d", match.sides[0].roundsWon, match.sides[1].roundsWon);
   DrawLayoutText(DrawTextLarge, rounds, 374, 110, 432, 170, ValueColour);
   for (int side = 0; side < MatchSides; ++side) {
     const Jar& jar = match.sides[side].jar;
-    const float top = side == 0 ? 240.0f : 430.0f;
-    SmallText(SideName(side), 370, top, 432, top + 40, TitleYellow);
-    SmallText(game.text.entry[22], 370, top + 45, 432, top + 65, LabelColour);
-    SmallText(DecimalText(jar.score).text, 370, top + 65, 432, top + 85, ValueColour);
-    SmallText(game.text.entry[23], 370, top + 90, 432, top + 110, LabelColour);
-    SmallText(DecimalText(jar.germsLeft).text, 370, top + 110, 432, top + 130, ValueColour);
+    const float top = side == 0 ? 212.0f : 402.0f;
+    SmallText(SideName(side), 370, top, 432, top + 62, TitleYellow);
+    SmallText(game.text.entry[22], 370, top + 62, 432, top + 90, LabelColour);
+    SmallText(DecimalText(jar.score).text, 370, top + 83, 432, top + 111, ValueColour);
+    SmallText(game.text.entry[23], 370, top + 110, 432, top + 138, LabelColour);
+    SmallText(DecimalText(jar.germsLeft).text, 370, top + 131, 432, top + 162, ValueColour);
   }
 }
 

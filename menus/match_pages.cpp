@@ -24,6 +24,7 @@ constexpr int32_t HighestSpeed = 3;
 // A round's end stays on screen this many frames (about two and a half
 // seconds), or until Return.
 constexpr int32_t RoundEndFrames = 150;
+constexpr int32_t Strengths = 3;  // easy, medium, hard (the computer's)
 
 // The set-up page's rows; the strength only against the computer.
 enum SetupRow : int32_t {
@@ -74,9 +75,11 @@ void ChangeSetup(int32_t step) {
     case RowRightSpeed:
       Clamped(&match.sides[game.moreItem == RowLeftSpeed ? 0 : 1].speed, step, HighestSpeed);
       break;
-    case RowStrength:
-      match.strength = (match.strength + step + StrengthCount) % StrengthCount;
+    case RowStrength: {
+      int32_t& strength = match.sides[1].strength;
+      strength = (strength + step + Strengths) % Strengths;
       break;
+    }
     default:
       break;
   }
@@ -196,8 +199,8 @@ void DrawMatchSetupPage() {
     top += 35.0f;
   }
   if (AgainstComputer()) {
-    constexpr Word Strengths[StrengthCount] = {WordEasy, WordMedium, WordHard};
-    std::snprintf(label, sizeof label, "< %s >", WordText(Strengths[match.strength]));
+    constexpr Word StrengthWords[Strengths] = {WordEasy, WordMedium, WordHard};
+    std::snprintf(label, sizeof label, "< %s >", WordText(StrengthWords[match.sides[1].strength]));
     SetupDraw(WordText(WordStrength), label, RowStrength, top);
     top += 35.0f;
   }
@@ -211,7 +214,7 @@ void MatchSceneHandler() {
   uint8_t tables[MatchSides][256];
   for (int side = 0; side < MatchSides; ++side) {
     if (match.sides[side].computer)
-      ComputerKeys(side, tables[side]);
+      ComputerSideKeys(side, tables[side]);
     else
       HumanKeys(side, tables[side]);
   }
@@ -225,7 +228,8 @@ void MatchSceneHandler() {
       break;
     case MatchRoundOver:
       match.stageFrames += 1;
-      if (match.stageFrames >= RoundEndFrames || MenuKeyActs(IsKeyDown(KeyReturn))) {
+      if (match.stageFrames >= RoundEndFrames || match.headless ||
+          MenuKeyActs(IsKeyDown(KeyReturn))) {
         NextRound();
         ComputerMatchBegins();
       }
@@ -234,7 +238,10 @@ void MatchSceneHandler() {
     case MatchOverStage:
       match.stageFrames += 1;
       if (match.headless) {
-        Shutdown();  // a computer match without a window ends the run with the match
+        // A computer match without a window ends the run with the match, once
+        // its end has been drawn.
+        if (match.stageFrames > 1)
+          Shutdown();
       } else if (MenuKeyActs(IsKeyDown(KeyReturn))) {
         LeaveMatch();
       }

@@ -50,5 +50,5 @@ void DrawMatchSetupPage();
 void MatchSceneHandler();
 // The computer's presses for `side` in this frame, as a table of the game's
 // own keys; ComputerMatchBegins readies the computer for a new round.
-void ComputerKeys(int side, uint8_t keys[256]);
+void ComputerSideKeys(int side, uint8_t keys[256]);
 void ComputerMatchBegins();

@@ -116,13 +116,11 @@ struct WaitingHalves {
   bool operator==(const WaitingHalves&) const = default;
 };
 
-// The computer's strengths.
-enum Strength : int32_t { StrengthEasy, StrengthMedium, StrengthHard, StrengthCount };
-
 // One side of a match: side 0 plays the left jar, side 1 the right.
 struct MatchSide {
   Jar jar;
   bool computer = false;
+  int32_t strength = 1;        // the computer's: 0 easy, 1 medium, 2 hard (ComputerStrength)
   int32_t level = 1;           // 1..15, the jar's level in every round
   int32_t speed = 1;           // 1..3
   int32_t roundsWon = 0;       // 0..3
@@ -141,9 +139,8 @@ enum MatchStage : int32_t {
 
 struct Match {
   MatchSide sides[2];
-  uint32_t seed = 0;                  // every jar's germs, capsules and halves come from it
-  int32_t round = 0;                  // rounds begun, counting from 0
-  int32_t strength = StrengthMedium;  // the computer's
+  uint32_t seed = 0;  // every jar's germs, capsules and halves come from it
+  int32_t round = 0;  // rounds begun, counting from 0
   int32_t stage = MatchPlaying;
   int32_t lastRound = 0;    // how the last round ended (RoundResult, rules/match.h)
   int32_t winner = 0;       // 1 left, 2 right, 0 none yet or drawn

@@ -7,6 +7,7 @@
 #include "menus/menus.h"
 #include "persistence/persistence.h"
 #include "platform/platform.h"
+#include "rules/match.h"
 #include "rules/rules.h"
 #include "shell/game_state.h"
 #include "shell/scene_handlers.h"
@@ -106,7 +107,10 @@ void DispatchScene() {
 
     case SceneMatch:
       MatchSceneHandler();
-      DrawMatchScreen();
+      // A headless computer match shows only its end, so it runs as fast as
+      // the rules do.
+      if (!game.match.headless || game.match.stage == MatchOverStage)
+        DrawMatchScreen();
       break;
 
     default:
@@ -228,6 +232,21 @@ void RunFrame() {
 
   game.SpeedClass = SpeedClassFor(game.framesPerSecond);
   DispatchScene();
+}
+
+void BeginComputerMatch(uint32_t seed, const int32_t strength[2], bool headless) {
+  if (game.scene == SceneTitle)
+    EndTitleSequence();
+  for (int side = 0; side < 2; ++side) {
+    MatchSide& player = game.match.sides[side];
+    player.computer = true;
+    player.strength = strength[side];
+    player.level = 5;
+    player.speed = 1;
+  }
+  StartMatch(seed);
+  ComputerMatchBegins();
+  game.match.headless = headless;
 }
 
 void (*atRunEnd)() = nullptr;

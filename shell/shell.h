@@ -31,6 +31,10 @@ bool StartUp();
 int MainLoop();   // pumps events and runs frames until Shutdown; the exit code
 void RunFrame();  // one frame: frame rate, SpeedClass, gate tick, scene dispatch
 void Shutdown();
+// A match of two computer players from `seed` (at level 5, speed 1), of the
+// strengths given left and right, begun at once without the title and the
+// menus; a headless one draws only its end and ends the run with the match.
+void BeginComputerMatch(uint32_t seed, const int32_t strength[2], bool headless);
 
 // Called once, at the start of the first Shutdown, while the drawing surface
 // still stands: the entry point writes what a recorded or played run asked for.

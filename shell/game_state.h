@@ -355,13 +355,14 @@ struct GameState {
   bool frameRateShown = false;                                // F toggles the frame counter
 
   // --- Menus and screens ---
-  int32_t titleStep = 0;    // 0 logo in, 1 logo held/out, 2 loading in, 3 held, 4 done
-  float titleFade = 0.0f;   // alpha of the title picture, 0..255 scale
-  float titleHold = 0.0f;   // frames a title picture has been fully shown
-  int32_t menuPage = 0;     // 0 main, 1 new-game options, 2 information, MorePage..
-  int32_t moreItem = 0;     // highlighted row of the More, Options and Keys pages
-  int32_t keysColumn = 0;   // the Keys page: 0 the keyboard's column, 1 the pad's
-  int32_t takingKey = 0;    // the Keys page: 0, or taking its row's new key (keys_page.cpp)
+  int32_t titleStep = 0;   // 0 logo in, 1 logo held/out, 2 loading in, 3 held, 4 done
+  float titleFade = 0.0f;  // alpha of the title picture, 0..255 scale
+  float titleHold = 0.0f;  // frames a title picture has been fully shown
+  int32_t menuPage = 0;    // 0 main, 1 new-game options, 2 information, MorePage..
+  int32_t moreItem = 0;    // highlighted row of the More, Options and Keys pages
+  int32_t keysColumn =
+      0;                  // the Keys page: 0 and 1 the keyboard and the pad, 2..5 a match's players
+  int32_t takingKey = 0;  // the Keys page: 0, or taking its row's new key (keys_page.cpp)
   bool keyRefused = false;  // the last key pressed there is another action's
   int32_t menuItem = 0;     // highlighted row (also the pause menu's)
   int32_t soundOption = 1;  // 0/1: effects play during a game

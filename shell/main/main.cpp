@@ -34,11 +34,8 @@ constexpr const char* Usage =
     "  --screenshot FILE    when the run ends, write the last frame to FILE as PNG\n"
     "  --effects-log FILE   write one line \"FRAME EFFECT\" per sound effect request\n"
     "  --frame-log FILE     write each frame's number, tick, screen and lightness\n"
-    "  --computer-match SEED  watch a match of two computer players from SEED;\n"
-    "                       with --headless, play it without a window, as fast\n"
-    "                       as possible, and end with the match\n"
-    "  --strength NAME      with --computer-match: easy, medium (the default) or hard;\n"
-    "                       LEFT/RIGHT (hard/easy) gives each side its own\n"
+    "  --computer-match SEED  play a match of two computer players from SEED\n"
+    "  --strength NAME      with --computer-match: easy, medium, hard or LEFT/RIGHT\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n";
 

@@ -226,10 +226,13 @@ async function main() {
   for (const name of fs.readdirSync(site)) fs.symlinkSync(path.join(site, name), path.join(root, name));
   const longGame = fs.readFileSync(path.join(here, 'long_game.demo'), 'utf8');
   fs.writeFileSync(path.join(root, 'long_game.demo'), longGame);
+  const versus = fs.readFileSync(path.join(here, 'versus.demo'), 'utf8');
+  fs.writeFileSync(path.join(root, 'versus.demo'), versus);
 
   const menuDemo = 'tarvanel-demo 1\nscreen 800 600 0 1\nclock 1765800000 5000\n600 16 -\n';
   const menu = desktopRun('menu', menuDemo);
   const desktopLong = desktopRun('long', longGame);
+  const desktopVersus = desktopRun('versus', versus);
 
   const server = await serve(root);
   const origin = 'http://127.0.0.1:' + server.address().port;
@@ -614,6 +617,20 @@ async function main() {
       }
     }
     check('no console error in the demo', problems.length === 0, problems.join('; '));
+    await page.close();
+
+    // A match against the computer: the browser works out the computer's
+    // presses as the desktop does, and both end with one dump.
+    problems = [];
+    page = await openPage(browser, origin + '/?lang=en&demo=versus.demo', problems);
+    const versusEnded = await waitFor(page, 'window.tarvanelStateDump !== undefined', 180000);
+    check('the match against the computer plays to its end', versusEnded);
+    if (versusEnded) {
+      const dump = await page.evaluate(() => window.tarvanelStateDump);
+      check('the match\'s state dump is the desktop\'s',
+        dump === desktopVersus.dump && dump.includes('"match"'));
+    }
+    check('no console error in the match', problems.length === 0, problems.join('; '));
 
     const foreign = requests.filter((url) => !url.startsWith(origin + '/') ||
       !/^\/[^/]*$/.test(new URL(url).pathname));

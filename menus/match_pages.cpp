@@ -209,8 +209,15 @@ void DrawMatchSetupPage() {
 }
 
 void MatchSceneHandler() {
-  PollKeyboard();
+  const uint32_t result = PollKeyboard();
   Match& match = game.match;
+  // Another window took the keyboard: the match pauses by itself, as a game does.
+  if ((result == platform::KeyboardOtherAppHasPriority ||
+       result == platform::KeyboardNotAcquired) &&
+      match.stage == MatchPlaying && KeyboardReady()) {
+    game.paused = true;
+    game.menuItem = 0;
+  }
   uint8_t tables[MatchSides][256];
   for (int side = 0; side < MatchSides; ++side) {
     if (match.sides[side].computer)
@@ -221,10 +228,20 @@ void MatchSceneHandler() {
   const uint8_t* const keys[MatchSides] = {tables[0], tables[1]};
   switch (match.stage) {
     case MatchPlaying:
-      if (game.paused)
+      if (game.paused) {
         MatchPauseHandler(keys);
-      else
-        MatchStep(keys);
+        break;
+      }
+      // Two at one keyboard pause with their own keys, and with the single
+      // player's Escape too.
+      if (!AgainstComputer() && MenuKeyActs(IsKeyDown(KeyEscape))) {
+        game.paused = true;
+        game.menuItem = 0;
+        ReleaseGateUnlessDown({KeyEscape});
+        break;
+      }
+      ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyDown, KeyUp});
+      MatchStep(keys);
       break;
     case MatchRoundOver:
       match.stageFrames += 1;

@@ -71,13 +71,13 @@ TEST_F(MatchPagesTest, AgainstTheComputerItsStrengthIsChosenToo) {
   EXPECT_EQ(game.moreItem, 2) << "back on the row that led there";
 }
 
-// Either player's pause key pauses both jars; Escape (or either pause key)
+// Either player's pause key (or Escape) pauses both jars; Escape (or either pause key)
 // goes on; the pause's second row leaves for the More page.
 TEST_F(MatchPagesTest, EitherPlayersPausePausesBoth) {
   OpenFromMore(1);
   Press({KeyReturn});
   ASSERT_EQ(game.scene, SceneMatch);
-  for (int key : {LetterE, RightShift}) {
+  for (int key : {LetterE, RightShift, static_cast<int>(KeyEscape)}) {
     SCOPED_TRACE(key);
     Press({});
     const int64_t frames = game.match.frames;

@@ -4,6 +4,7 @@
 // rounds won and each player's score and germs; over them the pause, or the
 // end of a round or of the match.
 #include <cstdio>
+#include <string>
 
 #include "gamescreen/gamescreen.h"
 #include "graphics/graphics.h"
@@ -70,10 +71,26 @@ void DrawSide(int side) {
   DrawBoard(jar, view);
 }
 
-const char* SideName(int side) {
-  if (side == 0)
-    return Word(WordPlayerOne);
-  return Word(game.match.sides[1].computer ? WordComputer : WordPlayerTwo);
+// A side's name; two computers are told apart by their numbers.
+std::string SideName(int side) {
+  const Match& match = game.match;
+  if (!match.sides[side].computer)
+    return Word(side == 0 ? WordPlayerOne : WordPlayerTwo);
+  if (match.sides[0].computer && match.sides[1].computer)
+    return std::string(Word(WordComputer)) + (side == 0 ? " 1" : " 2");
+  return Word(WordComputer);
+}
+
+// Words over the jars, on a shadow of their own so the pieces behind them
+// do not hide them.
+void OverJars(TextPrimitive draw, const char* text, float left, float top, float right,
+              float bottom) {
+  constexpr uint32_t Shadow = 0xE0000000;
+  for (const float x : {-2.0f, 2.0f}) {
+    for (const float y : {-2.0f, 2.0f})
+      DrawLayoutText(draw, text, left + x, top + y, right + x, bottom + y, Shadow);
+  }
+  DrawLayoutText(draw, text, left, top, right, bottom, TitleYellow);
 }
 
 void SmallText(const char* text, float left, float top, float right, float bottom, uint32_t argb) {
@@ -89,7 +106,7 @@ void DrawPanel() {
   for (int side = 0; side < MatchSides; ++side) {
     const Jar& jar = match.sides[side].jar;
     const float top = side == 0 ? 212.0f : 402.0f;
-    SmallText(SideName(side), 370, top, 432, top + 62, TitleYellow);
+    SmallText(SideName(side).c_str(), 370, top, 432, top + 62, TitleYellow);
     SmallText(game.text.entry[22], 370, top + 62, 432, top + 90, LabelColour);
     SmallText(DecimalText(jar.score).text, 370, top + 83, 432, top + 111, ValueColour);
     SmallText(game.text.entry[23], 370, top + 110, 432, top + 138, LabelColour);
@@ -105,16 +122,17 @@ void DrawEnd() {
     if (match.winner == 0)
       std::snprintf(line, sizeof line, "%s", Word(WordMatchDrawn));
     else
-      std::snprintf(line, sizeof line, "%s %s", SideName(match.winner - 1), Word(WordWinsMatch));
+      std::snprintf(line, sizeof line, "%s %s", SideName(match.winner - 1).c_str(),
+                    Word(WordWinsMatch));
   } else if (match.lastRound == RoundShared) {
     std::snprintf(line, sizeof line, "%s", Word(WordRoundShared));
   } else {
-    std::snprintf(line, sizeof line, "%s %s", SideName(match.lastRound == RoundToLeft ? 0 : 1),
-                  Word(WordWinsRound));
+    std::snprintf(line, sizeof line, "%s %s",
+                  SideName(match.lastRound == RoundToLeft ? 0 : 1).c_str(), Word(WordWinsRound));
   }
-  DrawLayoutText(DrawTextLarge, line, 60, 250, 760, 330, TitleYellow);
-  if (match.stage == MatchOverStage)
-    DrawLayoutText(DrawTextSmall, Word(WordMatchEndNote), 60, 560, 780, 600, TitleYellow);
+  OverJars(DrawTextLarge, line, 60, 250, 760, 330);
+  if (match.stage == MatchOverStage && !match.headless)
+    OverJars(DrawTextMedium, Word(WordMatchEndNote), 60, 340, 760, 400);
 }
 
 void DrawPause() {

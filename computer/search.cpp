@@ -248,36 +248,60 @@ int FreeBelow(const Grid& grid, int row, int column) {
   return free;
 }
 
-// Every capsule piece drops until it rests: a single alone, a capsule's halves
-// together, carried by whichever half finds support first. Germs never move.
-bool Settle(Grid& grid) {
-  bool moved = false;
-  for (int row = BoardRows - 2; row >= 0; --row) {
+// The falling phase as the rules play it: every capsule piece is lifted into a
+// layer that sinks a row at a time; a piece lands as soon as the cell under it
+// is taken (or it reaches the floor), bringing its partner along, and every
+// landing gets its own check pass. Germs never move, and a piece that has landed
+// stays where it is until the next lock lifts it again, even when a later run
+// takes its support away.
+void FallingPhase(Grid& grid, Gains* gains) {
+  int8_t layer[BoardRows][BoardColumns] = {};
+  int pieces = 0;
+  for (int row = 0; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
       const int8_t code = grid.Get(row, column);
-      if (code == 0 || Germ(code))
-        continue;
-      const int kind = KindOf(code);
-      if (kind == KindUpperHalf || kind == KindRightHalf)
-        continue;  // moves with its partner
-      int drop = FreeBelow(grid, row, column);
-      if (kind == KindLeftHalf)
-        drop = std::min(drop, FreeBelow(grid, row, column + 1));
-      if (drop == 0)
-        continue;
-      moved = true;
-      grid.Set(row, column, 0);
-      grid.Set(row + drop, column, code);
-      if (kind == KindLeftHalf) {
-        grid.Set(row + drop, column + 1, grid.Get(row, column + 1));
-        grid.Set(row, column + 1, 0);
-      } else if (kind == KindLowerHalf) {
-        grid.Set(row + drop - 1, column, grid.Get(row - 1, column));
-        grid.Set(row - 1, column, 0);
+      if (code != 0 && !Germ(code)) {
+        layer[row][column] = code;
+        grid.Set(row, column, 0);
+        ++pieces;
       }
     }
   }
-  return moved;
+  for (int shift = 0; pieces > 0 && shift < BoardRows; ++shift) {
+    for (int row = BoardRows - 1 - shift; row >= 0; --row) {
+      const int target = shift + row;
+      for (int column = 0; column < BoardColumns; ++column) {
+        const int8_t code = layer[row][column];
+        if (code == 0 || grid.Get(target, column) != 0)
+          continue;
+        if (target != BoardRows - 1 && grid.Get(target + 1, column) == 0)
+          continue;
+        grid.Set(target, column, code);
+        layer[row][column] = 0;
+        --pieces;
+        const int kind = KindOf(code);
+        int partnerRow = row;
+        int partnerColumn = column;
+        if (kind == KindLeftHalf)
+          ++partnerColumn;
+        else if (kind == KindRightHalf)
+          --partnerColumn;
+        else if (kind == KindLowerHalf)
+          --partnerRow;
+        if (partnerRow != row || partnerColumn != column) {
+          grid.Set(target + partnerRow - row, partnerColumn, layer[partnerRow][partnerColumn]);
+          pieces -= layer[partnerRow][partnerColumn] != 0;
+          layer[partnerRow][partnerColumn] = 0;
+        }
+        const int runs = ClearRuns(grid, &gains->germs);
+        if (runs > 0) {
+          gains->runs += runs;
+          gains->chainSteps += 1;
+          MarkSingles(grid);
+        }
+      }
+    }
+  }
 }
 
 // The row in which a pose dropped straight down from `row` comes to rest.
@@ -298,19 +322,14 @@ Gains Lock(Grid& grid, int row, Pose pose) {
     grid.Set(rest, pose.column, static_cast<int8_t>(CodeFor(pose.second, KindLowerHalf)));
   }
   Gains gains;
-  int runs = ClearRuns(grid, &gains.germs);
+  const int runs = ClearRuns(grid, &gains.germs);
+  if (runs > 0) {
+    gains.runs = runs;
+    gains.chainSteps = 1;
+  }
   MarkSingles(grid);
   for (int column = 0; column < BoardColumns; ++column) grid.Set(-1, column, 0);
-  while (runs > 0) {
-    gains.runs += runs;
-    gains.chainSteps += 1;
-    if (!Settle(grid))
-      break;
-    runs = ClearRuns(grid, &gains.germs);
-    if (runs > 0)
-      MarkSingles(grid);
-  }
-  Settle(grid);  // a lock over an empty column falls too
+  FallingPhase(grid, &gains);
   return gains;
 }
 
@@ -341,6 +360,7 @@ constexpr std::array<Weights, ComputerStrengthCount> StrengthWeights = {{
 }};
 
 constexpr int LookaheadWidth = 6;
+constexpr int ClearedNow = 50;  // each germ the capsule itself clears, when looking ahead
 
 bool MouthBlocked(const Grid& grid) {
   return grid.Get(0, 3) != 0 || grid.Get(0, 4) != 0;
@@ -546,6 +566,7 @@ std::vector<Placement> RankPlacements(const JarView& view, ComputerStrength stre
 
   Grid after[computer::PoseKeys];
   int gain[computer::PoseKeys];
+  int germsNow[computer::PoseKeys];
   for (int key = 0; key < computer::PoseKeys; ++key) {
     if (!reach.reached[key])
       continue;
@@ -553,6 +574,7 @@ std::vector<Placement> RankPlacements(const JarView& view, ComputerStrength stre
     after[key] = grid;
     const computer::Gains gains = computer::Lock(after[key], view.row, pose);
     gain[key] = computer::GainValue(gains, weights) - weights.press * reach.presses[key];
+    germsNow[key] = gains.germs;
     const int position = computer::Position(after[key], weights);
     Placement placement;
     placement.horizontal = pose.horizontal;
@@ -576,14 +598,22 @@ std::vector<Placement> RankPlacements(const JarView& view, ComputerStrength stre
     const int width = std::min<int>(computer::LookaheadWidth, static_cast<int>(ranked.size()));
     for (int i = 0; i < width; ++i) {
       Placement& placement = ranked[i];
-      if (placement.value <= computer::Death || placement.value >= computer::Cleared)
+      if (placement.value <= computer::Death)
         continue;
+      if (placement.value >= computer::Cleared) {
+        placement.value += computer::Cleared;  // won with this capsule, not the next
+        continue;
+      }
       const Pose pose{placement.horizontal, static_cast<int8_t>(placement.column),
                       static_cast<int8_t>(placement.firstColour),
                       static_cast<int8_t>(placement.secondColour)};
       const int key = computer::PoseKey(start, pose);
       const int next = computer::BestNext(after[key], view, weights);
-      placement.value = next <= computer::Death ? computer::Death / 2 : gain[key] + next;
+      // A germ cleared now is worth more than the same germ by the next capsule,
+      // which is then free for another.
+      placement.value = next <= computer::Death
+                            ? computer::Death / 2
+                            : gain[key] + next + computer::ClearedNow * germsNow[key];
     }
     std::stable_sort(ranked.begin(), ranked.begin() + width, better);
   }

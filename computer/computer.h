@@ -6,7 +6,7 @@
 //
 //   ComputerPlayer player = StartComputer(ComputerMedium, matchSeed);
 //   every frame, before the jar's key handler:
-//     JarView view = ViewOfJar(jar);   // what its player sees (jar_view.cpp)
+//     VisibleJar view = ViewOfJar(jar);   // what its player sees (jar_view.cpp)
 //     uint8_t keys[256];
 //     ComputerKeys(player, view, keys);
 //     ... hand `keys` to the jar's key handler as a person's keys ...
@@ -32,7 +32,7 @@ enum ComputerStrength : int32_t {
 
 // Everything a player sees of a jar: the cells, the capsule in play and the
 // preview. Nothing of the rules' inner counts, nor the jar's random generator.
-struct JarView {
+struct VisibleJar {
   CellCode cells[BoardRows][BoardColumns] = {};  // rows 0 (top) .. 12, cell codes as the jar's
   bool capsuleActive = false;                    // a capsule is in play (false while pieces fall)
   bool horizontal = true;                        // the capsule's halves side by side
@@ -64,9 +64,9 @@ struct Placement {
 // pieces in the way respected, as the rules move and turn it), each scored by
 // locking it on a copy of the cells and letting runs clear and pieces fall; best
 // first. Empty when no capsule is in play. Pure: reads nothing but `view`.
-std::vector<Placement> RankPlacements(const JarView& view, ComputerStrength strength);
+std::vector<Placement> RankPlacements(const VisibleJar& view, ComputerStrength strength);
 // The best of them; the capsule where it is when none can be reached.
-Placement ChoosePlacement(const JarView& view, ComputerStrength strength);
+Placement ChoosePlacement(const VisibleJar& view, ComputerStrength strength);
 
 // What a locked capsule does to the jar, as the search foresees it.
 struct LockOutcome {
@@ -105,4 +105,4 @@ struct ComputerPlayer {
 ComputerPlayer StartComputer(ComputerStrength strength, uint64_t seed);
 // One frame: fills `keys` (the game's own key codes, 0x80 for held, 0 for up)
 // with what the computer holds in this frame, from what it sees in `view`.
-void ComputerKeys(ComputerPlayer& player, const JarView& view, uint8_t keys[256]);
+void ComputerKeys(ComputerPlayer& player, const VisibleJar& view, uint8_t keys[256]);

@@ -41,14 +41,14 @@ computer::Pose PoseOf(const Placement& placement) {
           static_cast<int8_t>(placement.firstColour), static_cast<int8_t>(placement.secondColour)};
 }
 
-computer::Pose PoseOfView(const JarView& view) {
+computer::Pose PoseOfView(const VisibleJar& view) {
   return {view.horizontal, static_cast<int8_t>(view.column), static_cast<int8_t>(view.firstColour),
           static_cast<int8_t>(view.secondColour)};
 }
 
 // The first move from where the capsule is towards the target; MoveNone when it
 // is there; false when the target cannot be reached from here any more.
-bool NextMove(const JarView& view, const Placement& target, computer::Move* move) {
+bool NextMove(const VisibleJar& view, const Placement& target, computer::Move* move) {
   const computer::Grid grid = computer::GridOf(view.cells);
   const computer::Pose here = PoseOfView(view);
   computer::Reach reach;
@@ -63,7 +63,7 @@ bool NextMove(const JarView& view, const Placement& target, computer::Move* move
   return true;
 }
 
-Placement Decide(ComputerPlayer& player, const JarView& view) {
+Placement Decide(ComputerPlayer& player, const VisibleJar& view) {
   const std::vector<Placement> ranked = RankPlacements(view, player.strength);
   if (ranked.empty())
     return ChoosePlacement(view, player.strength);
@@ -111,7 +111,7 @@ ComputerPlayer StartComputer(ComputerStrength strength, uint64_t seed) {
   return player;
 }
 
-void ComputerKeys(ComputerPlayer& player, const JarView& view, uint8_t keys[256]) {
+void ComputerKeys(ComputerPlayer& player, const VisibleJar& view, uint8_t keys[256]) {
   std::memset(keys, 0, 256);
   // A capsule's y only grows while it sinks; the next one starts at the top again,
   // and it may come in the very frame the last one locked.

@@ -3,8 +3,8 @@
 
 #include "rules/rules.h"
 
-JarView ViewOfGame() {
-  JarView view;
+VisibleJar ViewOfGame() {
+  VisibleJar view;
   for (int row = 0; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column)
       view.cells[row][column] = Cell(row, column);

@@ -5,4 +5,4 @@
 #include "computer/computer.h"
 
 // The single-player jar of `game` as its player sees it.
-JarView ViewOfGame();
+VisibleJar ViewOfGame();

@@ -522,7 +522,7 @@ int GainValue(const Gains& gains, const Weights& weights) {
 }
 
 // The best the preview's capsule can make of `grid`, from the spawn.
-int BestNext(const Grid& grid, const JarView& view, const Weights& weights) {
+int BestNext(const Grid& grid, const VisibleJar& view, const Weights& weights) {
   const Pose spawn{true, 3, static_cast<int8_t>(view.nextLeftColour),
                    static_cast<int8_t>(view.nextRightColour)};
   if (MouthBlocked(grid))
@@ -542,7 +542,7 @@ int BestNext(const Grid& grid, const JarView& view, const Weights& weights) {
   return best;
 }
 
-Pose PoseOfView(const JarView& view) {
+Pose PoseOfView(const VisibleJar& view) {
   return {view.horizontal, static_cast<int8_t>(view.column), static_cast<int8_t>(view.firstColour),
           static_cast<int8_t>(view.secondColour)};
 }
@@ -554,7 +554,7 @@ Pose PoseOfView(const JarView& view) {
 using computer::Grid;
 using computer::Pose;
 
-std::vector<Placement> RankPlacements(const JarView& view, ComputerStrength strength) {
+std::vector<Placement> RankPlacements(const VisibleJar& view, ComputerStrength strength) {
   std::vector<Placement> ranked;
   if (!view.capsuleActive)
     return ranked;
@@ -620,7 +620,7 @@ std::vector<Placement> RankPlacements(const JarView& view, ComputerStrength stre
   return ranked;
 }
 
-Placement ChoosePlacement(const JarView& view, ComputerStrength strength) {
+Placement ChoosePlacement(const VisibleJar& view, ComputerStrength strength) {
   const std::vector<Placement> ranked = RankPlacements(view, strength);
   if (!ranked.empty())
     return ranked.front();

@@ -35,8 +35,8 @@ std::string CellToken(CellCode code) {
 
 }  // namespace
 
-JarView ViewWithBottom(const Rows& rows, int32_t left, int32_t right) {
-  JarView view;
+VisibleJar ViewWithBottom(const Rows& rows, int32_t left, int32_t right) {
+  VisibleJar view;
   const int first = BoardRows - static_cast<int>(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     std::istringstream tokens(rows[i]);
@@ -77,7 +77,7 @@ RulesLock LockByTheRules(const Rows& rows, const Placement& placement, int first
   game.SpeedClass = 1.0f;
   game.level = 1;
   game.germsLeft = 100;
-  const JarView view = ViewWithBottom(rows, 1, 1);
+  const VisibleJar view = ViewWithBottom(rows, 1, 1);
   for (int row = 0; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column)
       SetCell(row, column, view.cells[row][column]);

@@ -18,7 +18,7 @@ using Rows = std::vector<std::string>;
 
 // A view of a jar whose bottom rows are `rows`, with a fresh capsule at the
 // spawn (top row, column 3, lying flat) of colours `left` and `right`.
-JarView ViewWithBottom(const Rows& rows, int32_t left, int32_t right);
+VisibleJar ViewWithBottom(const Rows& rows, int32_t left, int32_t right);
 // The jar's rows firstRow..12 as text.
 Rows CellsText(const CellCode (&cells)[BoardRows][BoardColumns], int firstRow);
 

@@ -98,7 +98,7 @@ const LockCase LockCases[] = {
 TEST(ForeseenLock, MatchesTheRules) {
   for (const LockCase& c : LockCases) {
     SCOPED_TRACE(c.name);
-    const JarView view = ViewWithBottom(c.before, 1, 1);
+    const VisibleJar view = ViewWithBottom(c.before, 1, 1);
     const LockOutcome outcome = SimulateLock(view.cells, 0, c.placement);
     const int firstRow = BoardRows - static_cast<int>(c.before.size());
     EXPECT_EQ(CellsText(outcome.cells, firstRow), c.after);
@@ -142,7 +142,7 @@ TEST(Choice, TakesTheObviousClear) {
   for (const ChoiceCase& c : ChoiceCases) {
     for (int strength = ComputerEasy; strength <= ComputerHard; ++strength) {
       SCOPED_TRACE(std::string(c.name) + ", strength " + std::to_string(strength));
-      const JarView view = ViewWithBottom(c.bottom, c.left, c.right);
+      const VisibleJar view = ViewWithBottom(c.bottom, c.left, c.right);
       const Placement chosen = ChoosePlacement(view, static_cast<ComputerStrength>(strength));
       EXPECT_EQ(SimulateLock(view.cells, 0, chosen).germsCleared, c.germsCleared);
     }
@@ -157,7 +157,7 @@ TEST(Choice, OnlyWhatTheCapsuleCanReach) {
       ".. .. .. .. .. yv .. ..", ".. .. .. .. .. b^ .. ..", ".. .. .. .. .. bv .. ..",
       ".. .. .. .. .. y^ .. ..", ".. .. .. .. .. yv .. ..", ".. .. .. .. .. b^ .. ..",
       ".. .. .. .. .. bv .. r*", ".. .. .. .. .. y^ .. r*", "b* .. .. .. .. yv .. r*"};
-  const JarView view = ViewWithBottom(bottom, Red, Blue);
+  const VisibleJar view = ViewWithBottom(bottom, Red, Blue);
   const std::vector<Placement> ranked = RankPlacements(view, ComputerHard);
   ASSERT_FALSE(ranked.empty());
   for (const Placement& placement : ranked) {
@@ -165,7 +165,7 @@ TEST(Choice, OnlyWhatTheCapsuleCanReach) {
         << "column " << placement.column << " lies beyond the stack";
   }
   // Without the stack the same capsule clears the column at once.
-  JarView open = view;
+  VisibleJar open = view;
   for (int row = 1; row < BoardRows; ++row) open.cells[row][5] = 0;
   EXPECT_EQ(SimulateLock(open.cells, 0, ChoosePlacement(open, ComputerHard)).germsCleared, 3);
 }
@@ -179,7 +179,7 @@ TEST(Choice, KeepsTheMouthOpen) {
       ".. .. .. b^ y^ .. .. ..", ".. .. .. bv yv .. .. ..", ".. .. .. r^ b^ .. .. ..",
       ".. .. .. rv bv .. .. ..", ".. .. .. y* r* .. .. .."};
   for (int strength = ComputerEasy; strength <= ComputerHard; ++strength) {
-    const JarView view = ViewWithBottom(bottom, Red, Red);
+    const VisibleJar view = ViewWithBottom(bottom, Red, Red);
     const Placement chosen = ChoosePlacement(view, static_cast<ComputerStrength>(strength));
     const LockOutcome outcome = SimulateLock(view.cells, 0, chosen);
     for (int row : {0, 1}) {

@@ -81,9 +81,9 @@ void DrawnGameFrame(benchmark::State& state) {
   SetUpSound();
   game.gameTexturesLoaded = true;
   game.scene = SceneGame;
-  game.level = 15;
-  game.speed = 3;
-  NewGame();
+  game.jar.level = 15;
+  game.jar.speed = 3;
+  NewGame(game.jar);
   for (int frame = 0; frame < WarmUpFrames; ++frame) {
     RunFrame();
     game.paused = false;  // the first poll finds the keyboard not yet acquired

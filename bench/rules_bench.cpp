@@ -32,7 +32,8 @@ constexpr int CascadeFramesLimit = 5000;
 int LayerPieces() {
   int pieces = 0;
   for (int row = 0; row < BoardRows; ++row) {
-    for (int column = 0; column < BoardColumns; ++column) pieces += FallingCell(row, column) != 0;
+    for (int column = 0; column < BoardColumns; ++column)
+      pieces += FallingCell(game.jar, row, column) != 0;
   }
   return pieces;
 }
@@ -40,16 +41,17 @@ int LayerPieces() {
 int GermsOnBoard() {
   int germs = 0;
   for (int row = 0; row < BoardRows; ++row) {
-    for (int column = 0; column < BoardColumns; ++column) germs += IsGerm(Cell(row, column));
+    for (int column = 0; column < BoardColumns; ++column)
+      germs += IsGerm(Cell(game.jar, row, column));
   }
   return germs;
 }
 
 void StartLevel15() {
   game.scene = SceneGame;
-  game.level = 15;
-  game.speed = 3;
-  NewGame();
+  game.jar.level = 15;
+  game.jar.speed = 3;
+  NewGame(game.jar);
 }
 
 // Plays until a falling phase begins with a heap of pieces in the layer.
@@ -65,7 +67,7 @@ bool FindCascade(GameState* kept) {
   StartLevel15();
   std::mt19937 player(15);
   constexpr int Keys[] = {KeyLeft, KeyRight, KeyUp, KeySpace, KeyDown};
-  bool wasActive = game.capsuleActive;
+  bool wasActive = game.jar.capsuleActive;
   for (int frame = 0; frame < SearchFramesLimit; ++frame) {
     fake::Get().ticks += 16;
     if (player() % 4 == 0) {
@@ -75,17 +77,17 @@ bool FindCascade(GameState* kept) {
     }
     RunFrame();
     fake::ClearRecords();
-    if (game.levelEnded || game.paused)
+    if (game.jar.levelEnded || game.paused)
       StartLevel15();
     // The lock and the first step of the fall happen in one frame: what is left
     // in the layer has nothing under it.
-    if (wasActive && !game.capsuleActive && LayerPieces() >= LayerPiecesWanted &&
+    if (wasActive && !game.jar.capsuleActive && LayerPieces() >= LayerPiecesWanted &&
         GermsOnBoard() >= GermsWanted) {
       *kept = game;
       ReleaseDisplayDevice();
       return true;
     }
-    wasActive = game.capsuleActive;
+    wasActive = game.jar.capsuleActive;
   }
   return false;
 }
@@ -101,8 +103,8 @@ double ThreadSeconds() {
 void RulesFrame() {
   GameInput();
   GameUpdate();
-  if (!game.capsuleActive)
-    FallStep();
+  if (!game.jar.capsuleActive)
+    FallStep(game.jar);
 }
 
 void RulesFrameInACascade(benchmark::State& state) {
@@ -122,9 +124,9 @@ void RulesFrameInACascade(benchmark::State& state) {
     do {
       RulesFrame();
       ++cascadeFrames;
-    } while (!game.capsuleActive && cascadeFrames < CascadeFramesLimit);
+    } while (!game.jar.capsuleActive && cascadeFrames < CascadeFramesLimit);
     const double end = ThreadSeconds();
-    benchmark::DoNotOptimize(game.board);
+    benchmark::DoNotOptimize(game.jar.board);
     state.SetIterationTime(end - start);
     frames += cascadeFrames;
   }

@@ -13,8 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzFolder folder;
   game = GameState{};
-  game.level = size > 0 && (data[0] & 1) ? 0 : 4;
-  FuzzFolder::Put(game.level >= 1 ? "best.sav" : "best2.sav", data, size);
+  game.jar.level = size > 0 && (data[0] & 1) ? 0 : 4;
+  FuzzFolder::Put(game.jar.level >= 1 ? "best.sav" : "best2.sav", data, size);
   constexpr int32_t Untouched = -123456789;
   game.bestScore = Untouched;
   ReadBestScore();

@@ -24,7 +24,7 @@ constexpr BigGerm BigGerms[] = {
 
 }  // namespace
 
-void DrawBigGerms() {
+void DrawBigGerms(const Jar& jar) {
   float left = 0.0f;
   float top = 0.0f;
   if (!GermPicture(game.germPhase, &left, &top))
@@ -33,8 +33,7 @@ void DrawBigGerms() {
   const platform::Vec2 size{BigGermScale * scale.sx, BigGermScale * scale.sy};
   for (const BigGerm& germ : BigGerms) {
     const int index = germ.colour - 1;
-    const bool shown =
-        germ.dying ? game.colourGoneStage[index] == 1 : game.germColourPresent[index];
+    const bool shown = germ.dying ? jar.colourGoneStage[index] == 1 : jar.germColourPresent[index];
     if (!shown)
       continue;
     // The upper arc while the direction is +1, the lower arc while it is -1.

@@ -2,6 +2,7 @@
 // Board cells, falling pieces, the capsule in play and the preview of the next
 // capsule: every cell code turned into one sprite of the capsule atlas or of a
 // germ texture.
+#include <cmath>
 #include <numbers>
 
 #include "gamescreen/gamescreen.h"
@@ -32,42 +33,53 @@ TextureId GermTexture(int32_t colour) {
   }
 }
 
+// A point of the rules' back-buffer pixels where the view shows it. The plain
+// view gives the point itself, exactly.
+float ViewX(const JarView& view, float x) {
+  return x * view.factor + view.shiftX;
+}
+float ViewY(const JarView& view, float y) {
+  return y * view.factor + view.shiftY;
+}
+
 // One atlas tile of a colour (1..3) at the given pixel point, the size of a cell.
 // A colour outside 1..3 leaves the half undrawn.
-void DrawHalf(int32_t colour, int atlasColumn, float rotation, float x, float y) {
+void DrawHalf(int32_t colour, int atlasColumn, float rotation, float x, float y,
+              const JarView& view) {
   if (colour < Blue || colour > Yellow)
     return;
   const ScreenScale& scale = game.scale;
   const float left = TileTexels * static_cast<float>(atlasColumn);
   const float top = TileTexels * static_cast<float>(colour - 1);
-  const platform::Vec2 size{CellScale * scale.sx, CellScale * scale.sy};
+  const platform::Vec2 size{CellScale * scale.sx * view.factor, CellScale * scale.sy * view.factor};
   // Turned tiles turn about the middle of their own cell square.
-  const platform::Vec2 centre{scale.cellWidth / 2, scale.cellHeight / 2};
-  const platform::Vec2 at{x, y};
+  const platform::Vec2 centre{scale.cellWidth / 2 * view.factor,
+                              scale.cellHeight / 2 * view.factor};
+  const platform::Vec2 at{ViewX(view, x), ViewY(view, y)};
   SpriteDraw(TexPilules, left, top, left + TileTexels, top + TileTexels, &size, &centre, rotation,
              &at, NoTint);
 }
 
 // The sprite of a cell code with its top-left corner at the pixel point (x, y).
-void DrawCode(CellCode code, float x, float y, bool germsShown) {
+void DrawCode(CellCode code, float x, float y, bool germsShown, const JarView& view) {
   if (code < 1 || code > 18)
     return;
   const int32_t colour = CodeColour(code);
   switch (CodeKind(code)) {
     case KindLeftHalf:
-      DrawHalf(colour, AtlasLeftHalf, 0.0f, x, y);
+      DrawHalf(colour, AtlasLeftHalf, 0.0f, x, y, view);
       break;
     case KindRightHalf:
-      DrawHalf(colour, AtlasRightHalf, 0.0f, x, y);
+      DrawHalf(colour, AtlasRightHalf, 0.0f, x, y, view);
       break;
     case KindLowerHalf:
-      DrawHalf(colour, AtlasRightHalf, Turned, x, y);
+      DrawHalf(colour, AtlasRightHalf, Turned, x, y, view);
       break;
     case KindUpperHalf:
-      DrawHalf(colour, AtlasLeftHalf, Turned, x, y);
+      DrawHalf(colour, AtlasLeftHalf, Turned, x, y, view);
       break;
     case KindSingle:
-      DrawHalf(colour, AtlasSingle, 0.0f, x, y);
+      DrawHalf(colour, AtlasSingle, 0.0f, x, y, view);
       break;
     case KindGerm: {
       float left = 0.0f;
@@ -75,9 +87,11 @@ void DrawCode(CellCode code, float x, float y, bool germsShown) {
       if (!germsShown || !GermPicture(game.germPhase, &left, &top))
         return;
       const ScreenScale& scale = game.scale;
-      const platform::Vec2 size{CellScale * scale.sx, CellScale * scale.sy};
-      const platform::Vec2 centre{scale.cellWidth / 2, scale.cellHeight / 2};
-      const platform::Vec2 at{x, y};
+      const platform::Vec2 size{CellScale * scale.sx * view.factor,
+                                CellScale * scale.sy * view.factor};
+      const platform::Vec2 centre{scale.cellWidth / 2 * view.factor,
+                                  scale.cellHeight / 2 * view.factor};
+      const platform::Vec2 at{ViewX(view, x), ViewY(view, y)};
       SpriteDraw(GermTexture(colour), left, top, left + TileTexels, top + TileTexels, &size,
                  &centre, 0.0f, &at, NoTint);
       break;
@@ -110,46 +124,66 @@ bool GermPicture(float germPhase, float* left, float* top) {
   return true;
 }
 
-void DrawBoardCell(CellCode code, int32_t column, int32_t row) {
+void DrawBoardCell(CellCode code, int32_t column, int32_t row, const JarView& view) {
   const float y = game.scale.boardTop + static_cast<float>(row) * game.scale.cellHeight;
-  DrawCode(code, ColumnX(column), y, true);
+  DrawCode(code, ColumnX(column), y, true, view);
 }
 
-void DrawFallingCell(CellCode code, int32_t column, int32_t pixelY) {
+void DrawFallingCell(CellCode code, int32_t column, int32_t pixelY, const JarView& view) {
   // Germs never fall, so a germ code in the falling layer shows nothing.
-  DrawCode(code, ColumnX(column), static_cast<float>(pixelY), false);
+  DrawCode(code, ColumnX(column), static_cast<float>(pixelY), false, view);
 }
 
-void DrawCapsule() {
-  const Capsule& capsule = game.capsule;
-  const float x = ColumnX(capsule.column);
-  const float y = static_cast<float>(capsule.y);
-  if (capsule.horizontal) {
-    DrawHalf(capsule.leftColour, AtlasLeftHalf, 0.0f, x, y);
-    DrawHalf(capsule.rightColour, AtlasRightHalf, 0.0f, ColumnX(capsule.column + 1), y);
-  } else {
-    // The same tiles and turns the board shows once the capsule has locked.
-    DrawHalf(capsule.upperColour, AtlasLeftHalf, Turned, x, y - game.scale.cellHeight);
-    DrawHalf(capsule.lowerColour, AtlasRightHalf, Turned, x, y);
+void DrawBoard(const Jar& jar, const JarView& view) {
+  for (int32_t row = 0; row < BoardRows; ++row) {
+    for (int32_t column = 0; column < BoardColumns; ++column) {
+      DrawBoardCell(Cell(jar, row, column), column, row, view);
+    }
   }
 }
 
-void DrawNextCapsule() {
+void DrawFallingLayer(const Jar& jar, const JarView& view) {
+  for (int row = 0; row < BoardRows; ++row) {
+    const int32_t pixelY = static_cast<int32_t>(
+        std::trunc(jar.fallY + static_cast<float>(row) * game.scale.cellHeight));
+    for (int column = 0; column < BoardColumns; ++column) {
+      DrawFallingCell(FallingCell(jar, row, column), column, pixelY, view);
+    }
+  }
+}
+
+void DrawCapsule(const Jar& jar, const JarView& view) {
+  const Capsule& capsule = jar.capsule;
+  const float x = ColumnX(capsule.column);
+  const float y = static_cast<float>(capsule.y);
+  if (capsule.horizontal) {
+    DrawHalf(capsule.leftColour, AtlasLeftHalf, 0.0f, x, y, view);
+    DrawHalf(capsule.rightColour, AtlasRightHalf, 0.0f, ColumnX(capsule.column + 1), y, view);
+  } else {
+    // The same tiles and turns the board shows once the capsule has locked.
+    DrawHalf(capsule.upperColour, AtlasLeftHalf, Turned, x, y - game.scale.cellHeight, view);
+    DrawHalf(capsule.lowerColour, AtlasRightHalf, Turned, x, y, view);
+  }
+}
+
+void DrawNextCapsule(const Jar& jar, const JarView& view) {
   const ScreenScale& scale = game.scale;
   // The preview stands on whole pixels; the right half touches the left one.
   const float x = static_cast<float>(static_cast<int32_t>(595.0f * scale.sx));
   const float y = static_cast<float>(static_cast<int32_t>(170.0f * scale.sy));
   const float halfWidth = scale.cellWidth * 40.0f / 63.0f;
-  const platform::Vec2 size{PreviewScale * scale.sx, PreviewScale * scale.sy};
-  const platform::Vec2 centre{halfWidth / 2, scale.cellHeight * 40.0f / 63.0f / 2};
-  const int32_t colours[2] = {game.nextLeftColour, game.nextRightColour};
+  const platform::Vec2 size{PreviewScale * scale.sx * view.factor,
+                            PreviewScale * scale.sy * view.factor};
+  const platform::Vec2 centre{halfWidth / 2 * view.factor,
+                              scale.cellHeight * 40.0f / 63.0f / 2 * view.factor};
+  const int32_t colours[2] = {jar.nextLeftColour, jar.nextRightColour};
   for (int half = 0; half < 2; ++half) {
     const int32_t colour = colours[half];
     if (colour < Blue || colour > Yellow)
       continue;
     const float left = TileTexels * static_cast<float>(half);  // left, then right half
     const float top = TileTexels * static_cast<float>(colour - 1);
-    const platform::Vec2 at{x + halfWidth * static_cast<float>(half), y};
+    const platform::Vec2 at{ViewX(view, x + halfWidth * static_cast<float>(half)), ViewY(view, y)};
     SpriteDraw(TexPilules, left, top, left + TileTexels, top + TileTexels, &size, &centre, 0.0f,
                &at, NoTint);
   }

@@ -46,28 +46,29 @@ void DrawResultPicture(TextureId texture) {
 }
 
 void DrawResultsLayer() {
-  if (game.gameOver)
+  if (game.jar.gameOver)
     DrawResultPicture(TexGameOver);
-  if (game.levelCleared)
+  if (game.jar.levelCleared)
     DrawResultPicture(TexLevComplete);
 }
 
 void DrawPlayLayer() {
-  DrawNextCapsule();
-  if (game.capsuleActive) {
-    DrawCapsule();
+  Jar& jar = game.jar;
+  const JarView view{};  // the single-player jar where it always stood
+  DrawNextCapsule(jar, view);
+  if (jar.capsuleActive) {
+    DrawCapsule(jar, view);
   } else {
     // The falling phase advances only in frames that show it; a capsule it
-    // spawns here is first drawn in the next frame.
-    FallStep();
+    // spawns here is first drawn in the next frame. The layer is shown where
+    // its pieces landed, before it sinks.
+    LandFallingPieces(jar);
+    DrawFallingLayer(jar, view);
+    SinkFallingLayer(jar);
   }
   // Settled cells are drawn last so they cover the pieces passing over them.
-  for (int32_t row = 0; row < BoardRows; ++row) {
-    for (int32_t column = 0; column < BoardColumns; ++column) {
-      DrawBoardCell(Cell(row, column), column, row);
-    }
-  }
-  DrawBigGerms();
+  DrawBoard(jar, view);
+  DrawBigGerms(jar);
   if (game.frameRateShown) {
     // Fixed pixels in the corner, whatever the screen size.
     const DecimalText fps(static_cast<int32_t>(game.framesPerSecond));
@@ -81,15 +82,15 @@ void DrawStatusTexts() {
   // with the others at the panel's edge rather than past the screen's, so the
   // widest best score stays on the panel.
   MediumText(Text(22), 600, 320, 750, 500, LabelColour);
-  MediumText(DecimalText(game.score).text, 670, 320, 750, 500, ValueColour);
+  MediumText(DecimalText(game.jar.score).text, 670, 320, 750, 500, ValueColour);
   MediumText(Text(23), 600, 360, 750, 500, LabelColour);
-  MediumText(DecimalText(game.germsLeft).text, 725, 360, 750, 500, ValueColour);
+  MediumText(DecimalText(game.jar.germsLeft).text, 725, 360, 750, 500, ValueColour);
   MediumText(Text(24), 600, 400, 750, 500, LabelColour);
-  MediumText(DecimalText(game.speed).text, 727, 400, 750, 500, ValueColour);
+  MediumText(DecimalText(game.jar.speed).text, 727, 400, 750, 500, ValueColour);
   MediumText(Text(25), 600, 440, 850, 500, LabelColour);
   MediumText(DecimalText(game.bestScore).text, 695, 440, 750, 500, ValueColour);
   MediumText(Text(26), 30, 60, 850, 500, LabelColour);
-  MediumText(DecimalText(game.level).text, 155, 60, 750, 500, ValueColour);
+  MediumText(DecimalText(game.jar.level).text, 155, 60, 750, 500, ValueColour);
 }
 
 }  // namespace
@@ -102,7 +103,7 @@ void DrawGameScreen() {
   DrawLayoutBackground(TexBack);
   if (game.paused) {
     DrawPauseLayer();
-  } else if (game.levelEnded) {
+  } else if (game.jar.levelEnded) {
     DrawResultsLayer();
   } else {
     DrawPlayLayer();

@@ -36,7 +36,7 @@ void ChoosePauseRow() {
     case 2:  // quit to the menu: no best score is written
       game.menuPage = 0;
       game.scene = SceneMenu;
-      game.score = 0;
+      game.jar.score = 0;
       game.menuItem = 0;
       // paused stays set until the next new game clears it.
       break;
@@ -49,21 +49,21 @@ void GameOverSteps() {
   game.menuPage = 0;
   game.scene = SceneMenu;
   // Only a beaten best score is written; the next new game reads it back.
-  if (game.score > game.bestScore)
-    WriteBestScore(game.score);
-  game.score = 0;
+  if (game.jar.score > game.bestScore)
+    WriteBestScore(game.jar.score);
+  game.jar.score = 0;
   game.menuItem = 0;
 }
 
 void NextLevelSteps() {
-  if (game.level <= 0)
+  if (game.jar.level <= 0)
     return;
-  game.level += 1;
-  game.levelEnded = false;
-  if (game.level > HighestLevel)
-    game.level = 1;  // level 15 is followed by level 1
+  game.jar.level += 1;
+  game.jar.levelEnded = false;
+  if (game.jar.level > HighestLevel)
+    game.jar.level = 1;  // level 15 is followed by level 1
   // The score is carried on: a new level does not reset it.
-  NewGame();
+  NewGame(game.jar);
 }
 
 }  // namespace
@@ -87,9 +87,9 @@ void EndOfLevelHandler() {
     // The end-of-level prompt: Return goes on. A cleared level that has since
     // been lost ends the game.
     if (Acts(IsKeyDown(KeyReturn))) {
-      if (game.gameOver) {
+      if (game.jar.gameOver) {
         GameOverSteps();
-      } else if (game.levelCleared) {
+      } else if (game.jar.levelCleared) {
         NextLevelSteps();
       }
     }
@@ -107,14 +107,14 @@ void EndOfLevelHandler() {
 
 void LevelClearedRule() {
   // The endless mode never ends this way.
-  if (game.level <= 0 || game.germsLeft > 0)
+  if (game.jar.level <= 0 || game.jar.germsLeft > 0)
     return;
-  game.levelEnded = true;
-  game.levelCleared = true;
+  game.jar.levelEnded = true;
+  game.jar.levelCleared = true;
   // The rule fires on every frame of the prompt; the fanfare sounds once.
-  if (game.victoryPending)
+  if (game.jar.victoryPending)
     PlayGameEffect(EffectVictory);
-  game.victoryPending = false;
+  game.jar.victoryPending = false;
 }
 
 void DrawClosingScreen() {

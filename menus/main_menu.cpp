@@ -29,18 +29,18 @@ void ChooseMainRow() {
   switch (game.menuItem) {
     case 0:  // new game: the options page, with the level row highlighted
       game.menuPage = 1;
-      if (game.level < 1)
-        game.level = 1;
+      if (game.jar.level < 1)
+        game.jar.level = 1;
       break;
     case 1:  // continue the saved game; without a file the menu stays
-      NewGame();
+      NewGame(game.jar);
       game.scene = LoadSavedGame() ? SceneGame : SceneMenu;
       break;
     case 2:                        // endless mode, always from the slowest speed
       PlayMenuEffect(EffectMenu);  // this row clicks twice
-      game.level = 0;
-      game.speed = 1;
-      NewGame();
+      game.jar.level = 0;
+      game.jar.speed = 1;
+      NewGame(game.jar);
       break;
     case 3:
       game.menuPage = 2;
@@ -58,13 +58,13 @@ void ChooseMainRow() {
 void ChangeOption(int32_t step) {
   switch (game.menuItem) {
     case 0:
-      if ((step > 0 && game.level < HighestLevel) || (step < 0 && game.level > 1)) {
-        game.level += step;
+      if ((step > 0 && game.jar.level < HighestLevel) || (step < 0 && game.jar.level > 1)) {
+        game.jar.level += step;
       }
       break;
     case 1:
-      if ((step > 0 && game.speed < HighestSpeed) || (step < 0 && game.speed > 1)) {
-        game.speed += step;
+      if ((step > 0 && game.jar.speed < HighestSpeed) || (step < 0 && game.jar.speed > 1)) {
+        game.jar.speed += step;
       }
       break;
     case 2:
@@ -112,8 +112,8 @@ void DrawMainPage() {
 
 void DrawOptionsPage() {
   DrawLayoutBackground(TexNgBack);
-  Picture(TexCursor, 32, 16, 206.0f + 15.9f * static_cast<float>(game.level - 1), 225);
-  Picture(TexCursor, 32, 16, 192.0f + 120.0f * static_cast<float>(game.speed - 1), 400);
+  Picture(TexCursor, 32, 16, 206.0f + 15.9f * static_cast<float>(game.jar.level - 1), 225);
+  Picture(TexCursor, 32, 16, 192.0f + 120.0f * static_cast<float>(game.jar.speed - 1), 400);
   Picture(TexSel1, 256, 321.28f, 149, 177.0f * static_cast<float>(game.menuItem) - 30.0f);
   Picture(TexSel2, 128, 153.6f, game.soundOption == 1 ? 299.0f : 159.0f, 470);
   Words(DrawTextMedium, Text(7), 180, 28, 750, 500);
@@ -124,9 +124,9 @@ void DrawOptionsPage() {
   Words(DrawTextSmall, Text(12), 345, 535, 750, 600);
   Words(DrawTextMedium, Text(13), 455, 500, 750, 600, NoteYellow);
   // A two-digit level starts further left so it stays in its box.
-  Words(DrawTextLarge, DecimalText(game.level).text, game.level < 10 ? 510.0f : 500.0f, 179, 750,
-        600);
-  Words(DrawTextLarge, DecimalText(game.speed).text, 510, 357, 750, 600);
+  Words(DrawTextLarge, DecimalText(game.jar.level).text, game.jar.level < 10 ? 510.0f : 500.0f, 179,
+        750, 600);
+  Words(DrawTextLarge, DecimalText(game.jar.speed).text, 510, 357, 750, 600);
 }
 
 void DrawInformationPage() {
@@ -181,7 +181,7 @@ void OptionsPageHandler() {
   if (MenuKeyActs(IsKeyDown(KeyDown)))
     game.menuItem = NextRow(OptionRows);
   if (MenuKeyActs(IsKeyDown(KeyReturn)))
-    NewGame();  // a level-mode game at the chosen level
+    NewGame(game.jar);  // a level-mode game at the chosen level
   if (MenuKeyActs(IsKeyDown(KeyUp)))
     game.menuItem = PreviousRow(OptionRows);
   ReleaseGateUnlessDown({KeyDown, KeyRight, KeyLeft, KeyReturn, KeyUp});

@@ -15,7 +15,7 @@ namespace {
 
 // The mode is told by the level at the moment of the read or the write.
 const char* BestScoreFile() {
-  return game.level >= 1 ? LevelBestFile : EndlessBestFile;
+  return game.jar.level >= 1 ? LevelBestFile : EndlessBestFile;
 }
 
 }  // namespace

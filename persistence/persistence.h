@@ -14,7 +14,7 @@ bool LoadSavedGame();
 // Brings every field a damaged file can reach back into range.
 void ValidateGameState();
 
-// best.sav (level mode) or best2.sav (endless mode), by game.level.
+// best.sav (level mode) or best2.sav (endless mode), by game.jar.level.
 void ReadBestScore();
 void WriteBestScore(int32_t score);
 

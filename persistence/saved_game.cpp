@@ -201,29 +201,29 @@ std::string FormatSavedFloat(float value) {
 bool WriteSavedGame() {
   std::string out;
   out.reserve(1400);
-  PutFlag(out, game.capsuleActive);
-  PutInt(out, game.capsule.y);
-  PutInt(out, game.capsule.column);
-  PutLine(out, FormatSavedFloat(game.fallY));
-  PutInt(out, game.level);
-  PutInt(out, game.germsLeft);
-  PutInt(out, game.score);
-  for (bool present : game.germColourPresent) PutFlag(out, present);
-  PutFlag(out, game.capsule.horizontal);
-  PutInt(out, game.capsule.leftColour);
-  PutInt(out, game.capsule.rightColour);
-  PutInt(out, game.capsule.upperColour);
-  PutInt(out, game.capsule.lowerColour);
-  PutInt(out, game.nextLeftColour);
-  PutInt(out, game.nextRightColour);
-  PutInt(out, game.speed);
+  PutFlag(out, game.jar.capsuleActive);
+  PutInt(out, game.jar.capsule.y);
+  PutInt(out, game.jar.capsule.column);
+  PutLine(out, FormatSavedFloat(game.jar.fallY));
+  PutInt(out, game.jar.level);
+  PutInt(out, game.jar.germsLeft);
+  PutInt(out, game.jar.score);
+  for (bool present : game.jar.germColourPresent) PutFlag(out, present);
+  PutFlag(out, game.jar.capsule.horizontal);
+  PutInt(out, game.jar.capsule.leftColour);
+  PutInt(out, game.jar.capsule.rightColour);
+  PutInt(out, game.jar.capsule.upperColour);
+  PutInt(out, game.jar.capsule.lowerColour);
+  PutInt(out, game.jar.nextLeftColour);
+  PutInt(out, game.jar.nextRightColour);
+  PutInt(out, game.jar.speed);
   PutInt(out, game.soundOption);
 
   // The board's hidden row is not kept; the nine places past the grid are 0.
   for (int g = 0; g < SectionGroups; ++g) {
     for (int c = 0; c < GroupValues; ++c) {
       const int position = 8 * g + c;
-      PutInt(out, position < GridCells ? Cell(position / 8, position % 8) : 0);
+      PutInt(out, position < GridCells ? Cell(game.jar, position / 8, position % 8) : 0);
     }
   }
   // The falling layer's nine places past the grid repeat the board's first nine.
@@ -231,8 +231,8 @@ bool WriteSavedGame() {
     for (int c = 0; c < GroupValues; ++c) {
       const int position = 8 * g + c;
       PutInt(out, position < GridCells
-                      ? FallingCell(position / 8, position % 8)
-                      : Cell((position - GridCells) / 8, (position - GridCells) % 8));
+                      ? FallingCell(game.jar, position / 8, position % 8)
+                      : Cell(game.jar, (position - GridCells) / 8, (position - GridCells) % 8));
     }
   }
   // A save that cannot be made leaves the old file. Mended: it used to tell
@@ -249,22 +249,22 @@ bool LoadSavedGame() {
   if (file == nullptr)
     return false;
   SavedReader in{file};
-  ReadFlag(in, game.capsuleActive);
-  ReadInt(in, game.capsule.y);
-  ReadInt(in, game.capsule.column);
-  ReadFloat(in, game.fallY);
-  ReadInt(in, game.level);
-  ReadInt(in, game.germsLeft);
-  ReadInt(in, game.score);
-  for (bool& present : game.germColourPresent) ReadFlag(in, present);
-  ReadFlag(in, game.capsule.horizontal);
-  ReadInt(in, game.capsule.leftColour);
-  ReadInt(in, game.capsule.rightColour);
-  ReadInt(in, game.capsule.upperColour);
-  ReadInt(in, game.capsule.lowerColour);
-  ReadInt(in, game.nextLeftColour);
-  ReadInt(in, game.nextRightColour);
-  ReadInt(in, game.speed);
+  ReadFlag(in, game.jar.capsuleActive);
+  ReadInt(in, game.jar.capsule.y);
+  ReadInt(in, game.jar.capsule.column);
+  ReadFloat(in, game.jar.fallY);
+  ReadInt(in, game.jar.level);
+  ReadInt(in, game.jar.germsLeft);
+  ReadInt(in, game.jar.score);
+  for (bool& present : game.jar.germColourPresent) ReadFlag(in, present);
+  ReadFlag(in, game.jar.capsule.horizontal);
+  ReadInt(in, game.jar.capsule.leftColour);
+  ReadInt(in, game.jar.capsule.rightColour);
+  ReadInt(in, game.jar.capsule.upperColour);
+  ReadInt(in, game.jar.capsule.lowerColour);
+  ReadInt(in, game.jar.nextLeftColour);
+  ReadInt(in, game.jar.nextRightColour);
+  ReadInt(in, game.jar.speed);
   ReadInt(in, game.soundOption);
 
   // Each cell is stored as often as it is read; the later value stays. The
@@ -277,9 +277,9 @@ bool LoadSavedGame() {
         if (!ReadIntValue(in, &value) || position >= GridCells)
           continue;
         if (section == 0) {
-          SetCell(position / 8, position % 8, value);
+          SetCell(game.jar, position / 8, position % 8, value);
         } else {
-          SetFallingCell(position / 8, position % 8, value);
+          SetFallingCell(game.jar, position / 8, position % 8, value);
         }
       }
     }

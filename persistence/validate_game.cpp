@@ -17,23 +17,23 @@ int32_t Clamp(int32_t value, int32_t low, int32_t high) {
   return std::clamp(value, low, high);
 }
 
-using ReadCell = CellCode (*)(int row, int column);
-using WriteCell = void (*)(int row, int column, CellCode code);
+using ReadCell = CellCode (*)(const Jar& jar, int row, int column);
+using WriteCell = void (*)(Jar& jar, int row, int column, CellCode code);
 
 // A half whose neighbour in its partner's direction is not the matching half
 // becomes a single half of its colour, as the orphan rule does after a run.
 // Partners point at each other, so turning one half single never takes the
 // partner away from another half: the order of the scan does not matter.
-void MendHalves(ReadCell read, WriteCell write, int firstRow) {
+void MendHalves(Jar& jar, ReadCell read, WriteCell write, int firstRow) {
   for (int row = firstRow; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
-      const CellCode code = read(row, column);
+      const CellCode code = read(jar, row, column);
       Partner partner{};
       if (!PartnerOf(code, &partner))
         continue;  // single halves and germs stand alone
-      const CellCode beside = read(row + partner.rowStep, column + partner.columnStep);
+      const CellCode beside = read(jar, row + partner.rowStep, column + partner.columnStep);
       if (!IsCapsulePiece(beside) || CodeKind(beside) != partner.kind)
-        write(row, column, CodeFor(CodeColour(code), KindSingle));
+        write(jar, row, column, CodeFor(CodeColour(code), KindSingle));
     }
   }
 }
@@ -44,8 +44,8 @@ bool CapsuleFitsInRow(const Capsule& capsule, int32_t row) {
   if (row > BoardRows - 1)
     return false;
   if (capsule.horizontal)
-    return Cell(row, capsule.column) == 0 && Cell(row, capsule.column + 1) == 0;
-  return Cell(row - 1, capsule.column) == 0 && Cell(row, capsule.column) == 0;
+    return Cell(game.jar, row, capsule.column) == 0 && Cell(game.jar, row, capsule.column + 1) == 0;
+  return Cell(game.jar, row - 1, capsule.column) == 0 && Cell(game.jar, row, capsule.column) == 0;
 }
 
 // Where a spawn puts a capsule: lying across columns 3 and 4 of the top row. An
@@ -71,25 +71,25 @@ void ValidateGameState() {
   // and the endless mode fill: play never puts one there.
   for (int row = -HiddenRows; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
-      const CellCode code = Cell(row, column);
+      const CellCode code = Cell(game.jar, row, column);
       if (code < 0 || code > HighestCode || (row < FirstGermRow && IsGerm(code)))
-        SetCell(row, column, 0);
+        SetCell(game.jar, row, column, 0);
     }
   }
   // Only capsule pieces fall: germs never move, so a germ in the falling layer
   // (only a damaged file has one) is an empty cell too. Landing, it would have
   // added a germ to the jar that the level's count never had.
-  for (auto& row : game.fallingLayer) {
+  for (auto& row : game.jar.fallingLayer) {
     for (CellCode& code : row) {
       if (code < 0 || code > HighestCode || IsGerm(code))
         code = 0;
     }
   }
-  MendHalves(Cell, SetCell, -HiddenRows);
+  MendHalves(game.jar, Cell, SetCell, -HiddenRows);
 
   // The colours of the orientation in play are 1..3; the other pair keeps what
   // the last turn left there, 0 on a capsule that has never turned.
-  Capsule& capsule = game.capsule;
+  Capsule& capsule = game.jar.capsule;
   if (capsule.horizontal) {
     capsule.column = Clamp(capsule.column, 0, BoardColumns - 2);
     capsule.leftColour = Clamp(capsule.leftColour, Blue, Yellow);
@@ -103,8 +103,8 @@ void ValidateGameState() {
     capsule.leftColour = Clamp(capsule.leftColour, 0, Yellow);
     capsule.rightColour = Clamp(capsule.rightColour, 0, Yellow);
   }
-  game.nextLeftColour = Clamp(game.nextLeftColour, Blue, Yellow);
-  game.nextRightColour = Clamp(game.nextRightColour, Blue, Yellow);
+  game.jar.nextLeftColour = Clamp(game.jar.nextLeftColour, Blue, Yellow);
+  game.jar.nextRightColour = Clamp(game.jar.nextRightColour, Blue, Yellow);
 
   // The capsule's y is in back-buffer pixels of the run that saved it; at another
   // screen size it can lie below the jar, where the capsule would sink for ever.
@@ -114,7 +114,7 @@ void ValidateGameState() {
   int32_t lowestY = static_cast<int32_t>(scale.boardTop + BoardRows * scale.cellHeight);
   while (lowestY > highestY && CapsuleRowAt(lowestY + 1) > BoardRows - 1) --lowestY;
   capsule.y = Clamp(capsule.y, highestY, lowestY);
-  if (game.capsuleActive) {
+  if (game.jar.capsuleActive) {
     // A capsule lodged inside the pieces would sink through them and out of the
     // jar; it goes back where a spawn puts one, and if that place is taken the
     // next update ends the game as a blocked spawn does. Mended: it used to keep
@@ -136,8 +136,8 @@ void ValidateGameState() {
   // row 0 and could move the capsule into pieces far below. It follows y at once.
   capsule.row = CapsuleRowAt(capsule.y);
 
-  game.level = Clamp(game.level, 0, 15);
-  game.speed = Clamp(game.speed, 1, 3);
+  game.jar.level = Clamp(game.jar.level, 0, 15);
+  game.jar.speed = Clamp(game.jar.speed, 1, 3);
   game.soundOption = Clamp(game.soundOption, 0, 1);
 
   // Mended: a score or a germ count from a file went into the sums unchecked, and
@@ -146,7 +146,7 @@ void ValidateGameState() {
   // keeps it (germs never move, and each one cleared is counted off), so a level
   // whose count said otherwise could neither end nor be played to its end; the
   // endless mode counts destroyed germs up from 0.
-  game.score = Clamp(game.score, 0, HighestCount);
+  game.jar.score = Clamp(game.jar.score, 0, HighestCount);
   //
   // Mended: the level mode's colour flags were taken from the file as they stood.
   // A flag that said a colour was gone while its germs were still in the jar made
@@ -155,37 +155,37 @@ void ValidateGameState() {
   // the jar, which is what a level just begun holds (it has germs of every
   // colour) and what every check pass leaves, so a file the game wrote reads the
   // same. The endless mode sets all three every update.
-  if (game.level > 0) {
+  if (game.jar.level > 0) {
     int32_t germs = 0;
     bool present[3] = {false, false, false};
     for (int row = 0; row < BoardRows; ++row) {
       for (int column = 0; column < BoardColumns; ++column) {
-        const CellCode code = Cell(row, column);
+        const CellCode code = Cell(game.jar, row, column);
         if (IsGerm(code)) {
           germs += 1;
           present[CodeColour(code) - 1] = true;
         }
       }
     }
-    game.germsLeft = germs;
-    std::copy(std::begin(present), std::end(present), std::begin(game.germColourPresent));
+    game.jar.germsLeft = germs;
+    std::copy(std::begin(present), std::end(present), std::begin(game.jar.germColourPresent));
   } else {
-    game.germsLeft = Clamp(game.germsLeft, 0, HighestCount);
+    game.jar.germsLeft = Clamp(game.jar.germsLeft, 0, HighestCount);
   }
 
   // A capsule in play and a falling layer never exist together.
-  if (game.capsuleActive) {
-    for (auto& row : game.fallingLayer) std::fill(std::begin(row), std::end(row), 0);
+  if (game.jar.capsuleActive) {
+    for (auto& row : game.jar.fallingLayer) std::fill(std::begin(row), std::end(row), 0);
   }
 
   // fallY is in pixels too. While a capsule is in play it only keeps the height
   // the last fall reached; in the falling phase it is raised until every piece
   // of the layer stands over a board row, so none falls past the floor for ever.
-  if (!std::isfinite(game.fallY))
-    game.fallY = scale.boardTop;
+  if (!std::isfinite(game.jar.fallY))
+    game.jar.fallY = scale.boardTop;
   const float deepest = scale.boardTop + (BoardRows + 1) * scale.cellHeight;
-  if (game.capsuleActive) {
-    game.fallY = std::clamp(game.fallY, 0.0f, deepest);
+  if (game.jar.capsuleActive) {
+    game.jar.fallY = std::clamp(game.jar.fallY, 0.0f, deepest);
     return;
   }
   // An empty layer counts as one with a piece in its row 0. Mended: it used to
@@ -195,7 +195,7 @@ void ValidateGameState() {
   int lowestPiece = 0;
   for (int row = 0; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
-      if (FallingCell(row, column) != 0)
+      if (FallingCell(game.jar, row, column) != 0)
         lowestPiece = row;
     }
   }
@@ -204,17 +204,17 @@ void ValidateGameState() {
   const int mostRows = BoardRows - 1 - lowestPiece;
   float lowestFallY = scale.boardTop + static_cast<float>(mostRows + 1) * scale.cellHeight;
   while (BoardRowAt(lowestFallY) > mostRows) lowestFallY = std::nextafter(lowestFallY, 0.0f);
-  game.fallY = std::clamp(game.fallY, scale.boardTop, lowestFallY);
+  game.jar.fallY = std::clamp(game.jar.fallY, scale.boardTop, lowestFallY);
 
   // A falling piece lies over an empty cell of the board, or it would never find
   // a place to land; one that lies over a taken cell is dropped, and a half that
   // loses its partner that way stands alone.
-  const int32_t shift = BoardRowAt(game.fallY);
+  const int32_t shift = BoardRowAt(game.jar.fallY);
   for (int row = 0; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
-      if (Cell(shift + row, column) != 0)
-        SetFallingCell(row, column, 0);
+      if (Cell(game.jar, shift + row, column) != 0)
+        SetFallingCell(game.jar, row, column, 0);
     }
   }
-  MendHalves(FallingCell, SetFallingCell, 0);
+  MendHalves(game.jar, FallingCell, SetFallingCell, 0);
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gamescreen/gamescreen.h"
 #include "rules/rules.h"
 #include "sound/sound.h"
 
@@ -15,96 +14,90 @@ namespace {
 // partner along, so a capsule's two halves always land together, carried by
 // whichever half finds support first; single halves land silently. Every landing,
 // even an empty one on the floor row, gets its own check pass.
-void Land(int layerRow, int column, int target) {
-  const CellCode code = FallingCell(layerRow, column);
-  SetCell(target, column, code);
+void Land(Jar& jar, int layerRow, int column, int target) {
+  const CellCode code = FallingCell(jar, layerRow, column);
+  SetCell(jar, target, column, code);
   if (IsCapsulePiece(code)) {
     switch (CodeKind(code)) {
       case KindLeftHalf:
-        SetCell(target, column + 1, FallingCell(layerRow, column + 1));
-        SetFallingCell(layerRow, column + 1, 0);
+        SetCell(jar, target, column + 1, FallingCell(jar, layerRow, column + 1));
+        SetFallingCell(jar, layerRow, column + 1, 0);
         PlayGameEffect(EffectFail);
         break;
       case KindRightHalf:
-        SetCell(target, column - 1, FallingCell(layerRow, column - 1));
-        SetFallingCell(layerRow, column - 1, 0);
+        SetCell(jar, target, column - 1, FallingCell(jar, layerRow, column - 1));
+        SetFallingCell(jar, layerRow, column - 1, 0);
         PlayGameEffect(EffectFail);
         break;
       case KindLowerHalf:
-        SetCell(target - 1, column, FallingCell(layerRow - 1, column));
-        SetFallingCell(layerRow - 1, column, 0);
+        SetCell(jar, target - 1, column, FallingCell(jar, layerRow - 1, column));
+        SetFallingCell(jar, layerRow - 1, column, 0);
         PlayGameEffect(EffectFail);
         break;
       default:
         break;
     }
   }
-  SetFallingCell(layerRow, column, 0);
-  game.runCleared = false;
-  ResolveRuns();
-  if (game.runCleared)
-    MarkSingles();
+  SetFallingCell(jar, layerRow, column, 0);
+  jar.runCleared = false;
+  ResolveRuns(jar);
+  if (jar.runCleared)
+    MarkSingles(jar);
 }
 
 }  // namespace
 
-void LiftPieces() {
-  for (int column = 0; column < BoardColumns; ++column) SetCell(-1, column, 0);
+void LiftPieces(Jar& jar) {
+  for (int column = 0; column < BoardColumns; ++column) SetCell(jar, -1, column, 0);
   // Every capsule piece goes, supported or not; the supported ones land again in
   // the first FallStep. Germs never move.
   for (int row = BoardRows - 1; row >= 0; --row) {
     for (int column = 0; column < BoardColumns; ++column) {
-      const CellCode code = Cell(row, column);
+      const CellCode code = Cell(jar, row, column);
       if (IsCapsulePiece(code)) {
-        SetFallingCell(row, column, code);
-        SetCell(row, column, 0);
+        SetFallingCell(jar, row, column, code);
+        SetCell(jar, row, column, 0);
       } else {
-        SetFallingCell(row, column, 0);
+        SetFallingCell(jar, row, column, 0);
       }
     }
   }
 }
 
-void FallStep() {
-  const ScreenScale& scale = game.scale;
-  game.fallShift = BoardRowAt(game.fallY);
+void LandFallingPieces(Jar& jar) {
+  jar.fallShift = BoardRowAt(jar.fallY);
 
   // Bottom row first, so a piece that lands can at once carry the stack above it.
   bool layerEmpty = true;
   for (int row = BoardRows - 1; row >= 0; --row) {
-    const int target = game.fallShift + row;
+    const int target = jar.fallShift + row;
     for (int column = 0; column < BoardColumns; ++column) {
-      if (target <= BoardRows - 1 && Cell(target, column) == 0 &&
+      if (target <= BoardRows - 1 && Cell(jar, target, column) == 0 &&
           (target == BoardRows - 1 ||
-           (Cell(target + 1, column) != 0 && FallingCell(row, column) != 0))) {
-        Land(row, column, target);
+           (Cell(jar, target + 1, column) != 0 && FallingCell(jar, row, column) != 0))) {
+        Land(jar, row, column, target);
       }
-      if (FallingCell(row, column) != 0)
+      if (FallingCell(jar, row, column) != 0)
         layerEmpty = false;
     }
   }
 
   if (layerEmpty) {
-    game.capsuleActive = true;
-    if (Cell(0, 3) != 0 && Cell(0, 4) != 0) {
-      game.levelEnded = true;
-      game.gameOver = true;
+    jar.capsuleActive = true;
+    if (Cell(jar, 0, 3) != 0 && Cell(jar, 0, 4) != 0) {
+      jar.levelEnded = true;
+      jar.gameOver = true;
       PlayGameEffect(EffectGameOver);
     }
-    SpawnCapsule();
-    if (game.level == 0)
-      AddEndlessGerms();
-    game.runCleared = false;
+    SpawnCapsule(jar);
+    if (jar.level == 0)
+      AddEndlessGerms(jar);
+    jar.runCleared = false;
   }
+}
 
-  for (int row = 0; row < BoardRows; ++row) {
-    const int32_t pixelY =
-        static_cast<int32_t>(std::trunc(game.fallY + static_cast<float>(row) * scale.cellHeight));
-    for (int column = 0; column < BoardColumns; ++column) {
-      DrawFallingCell(FallingCell(row, column), column, pixelY);
-    }
-  }
-
+void SinkFallingLayer(Jar& jar) {
+  const ScreenScale& scale = game.scale;
   // BUGFIX: fallVelocity grows in every frame and is reset only by a cleared run,
   // so after enough locks without a clear the layer would pass more than a whole
   // row in one frame, skip the row a piece should land on, sink through the stack
@@ -112,9 +105,14 @@ void FallStep() {
   // rule, but the layer descends at most cellHeight - 1 pixels a frame, so it
   // passes at most one row per frame.
   // At a slower pace the layer waits out some frames, velocity and all.
-  if (!PaceStep())
+  if (!PaceStep(jar))
     return;
-  const float step = std::min(game.fallVelocity, scale.cellHeight - 1.0f);
-  game.fallY = game.fallY + step;
-  game.fallVelocity = static_cast<float>(game.fallVelocity + 0.15 * game.SpeedClass);
+  const float step = std::min(jar.fallVelocity, scale.cellHeight - 1.0f);
+  jar.fallY = jar.fallY + step;
+  jar.fallVelocity = static_cast<float>(jar.fallVelocity + 0.15 * game.SpeedClass);
+}
+
+void FallStep(Jar& jar) {
+  LandFallingPieces(jar);
+  SinkFallingLayer(jar);
 }

@@ -9,10 +9,10 @@ namespace {
 
 constexpr double HalfTurn = 3.1415927;
 
-bool EmptyCellForGerms() {
+bool EmptyCellForGerms(const Jar& jar) {
   for (int row = FirstGermRow; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
-      if (Cell(row, column) == 0)
+      if (Cell(jar, row, column) == 0)
         return true;
     }
   }
@@ -23,16 +23,16 @@ bool EmptyCellForGerms() {
 // yellow from `colour`; returns how many it placed. Positions are drawn until an
 // empty cell comes up. When those 64 cells are full no position can be found: we
 // stop placing instead of drawing for ever, which would hang the game.
-int32_t PlaceGerms(int32_t count, int32_t colour) {
+int32_t PlaceGerms(Jar& jar, int32_t count, int32_t colour) {
   int32_t placed = 0;
-  for (; placed < count && EmptyCellForGerms(); ++placed) {
+  for (; placed < count && EmptyCellForGerms(jar); ++placed) {
     int row = 0;
     int column = 0;
     do {
-      row = FirstGermRow + Random() % 8;
-      column = Random() % 8;
-    } while (Cell(row, column) != 0);
-    SetCell(row, column, CodeFor(colour, KindGerm));
+      row = FirstGermRow + Random(jar) % 8;
+      column = Random(jar) % 8;
+    } while (Cell(jar, row, column) != 0);
+    SetCell(jar, row, column, CodeFor(colour, KindGerm));
     colour = colour % 3 + 1;
   }
   return placed;
@@ -46,14 +46,14 @@ CellCode NextGermColour(CellCode code) {
 
 }  // namespace
 
-void BreakLinesOfThree() {
+void BreakLinesOfThree(Jar& jar) {
   for (int row = 0; row < BoardRows; ++row) {
     int count = 0;
     for (int column = 1; column < BoardColumns; ++column) {
-      const CellCode code = Cell(row, column);
-      if (code != 0 && code == Cell(row, column - 1)) {
+      const CellCode code = Cell(jar, row, column);
+      if (code != 0 && code == Cell(jar, row, column - 1)) {
         if (++count == 2) {
-          SetCell(row, column, NextGermColour(code));
+          SetCell(jar, row, column, NextGermColour(code));
           count = 0;
         }
       } else {
@@ -66,10 +66,10 @@ void BreakLinesOfThree() {
   for (int column = 0; column < BoardColumns; ++column) {
     int count = 0;
     for (int row = 1; row < BoardRows; ++row) {
-      const CellCode code = Cell(row, column);
-      if (code != 0 && code == Cell(row - 1, column)) {
+      const CellCode code = Cell(jar, row, column);
+      if (code != 0 && code == Cell(jar, row - 1, column)) {
         if (++count == 2) {
-          SetCell(row, column, NextGermColour(code));
+          SetCell(jar, row, column, NextGermColour(code));
           count = 0;
         }
       } else {
@@ -97,54 +97,54 @@ void SwingGerm(int index) {
 
 }  // namespace
 
-void NewGame() {
-  game.settleCounter = 0;
-  game.paceCredit = 0;
-  game.capsulesSinceClear = 0;
-  ReseedFromClock();
-  game.nextLeftColour = Random() % 3 + 1;
-  game.nextRightColour = Random() % 3 + 1;
-  for (auto& row : game.fallingLayer) {
+void NewGame(Jar& jar) {
+  jar.settleCounter = 0;
+  jar.paceCredit = 0;
+  jar.capsulesSinceClear = 0;
+  ReseedFromClock(jar);
+  jar.nextLeftColour = Random(jar) % 3 + 1;
+  jar.nextRightColour = Random(jar) % 3 + 1;
+  for (auto& row : jar.fallingLayer) {
     for (CellCode& cell : row) cell = 0;
   }
-  for (auto& row : game.board) {
+  for (auto& row : jar.board) {
     for (CellCode& cell : row) cell = 0;
   }
-  game.fallVelocity = 3.0f;
-  game.fallShift = 0;
+  jar.fallVelocity = 3.0f;
+  jar.fallShift = 0;
   game.germAngle[Blue - 1] = 5.2359877f;
   game.germAngle[Red - 1] = 7.3303833f;
   game.germAngle[Yellow - 1] = 3.1415927f;
   for (int16_t& direction : game.germAngleDir) direction = 1;
-  game.germsLeft = SeedGerms(game.level > 0 ? game.level : 1);
-  game.settleY = 0.0f;
+  jar.germsLeft = SeedGerms(jar, jar.level > 0 ? jar.level : 1);
+  jar.settleY = 0.0f;
   // These hold for the rest of this frame; the main loop measures both again.
   game.framesPerSecond = 76.0f;
   game.SpeedClass = 1.0f;
-  game.levelEnded = false;
+  jar.levelEnded = false;
   game.paused = false;
-  game.gameOver = false;
-  game.levelCleared = false;
-  game.victoryPending = true;
-  game.capsule.column = 3;
-  game.capsule.row = 0;
-  game.fastDrop = 0;
-  game.landingRow = 13;
-  game.settling = false;
-  for (bool& present : game.germColourPresent) present = true;
-  for (int32_t& stage : game.colourGoneStage) stage = -1;
+  jar.gameOver = false;
+  jar.levelCleared = false;
+  jar.victoryPending = true;
+  jar.capsule.column = 3;
+  jar.capsule.row = 0;
+  jar.fastDrop = 0;
+  jar.landingRow = 13;
+  jar.settling = false;
+  for (bool& present : jar.germColourPresent) present = true;
+  for (int32_t& stage : jar.colourGoneStage) stage = -1;
   ReadBestScore();  // a missing file leaves bestScore as it was
-  if (game.level < 1)
-    game.germsLeft = 0;
-  SpawnCapsule();
+  if (jar.level < 1)
+    jar.germsLeft = 0;
+  SpawnCapsule(jar);
   game.scene = SceneGame;
 }
 
-int32_t SeedGerms(int32_t n) {
-  ReseedFromClock();
-  const int32_t colour = Random() % 3 + 1;
-  const int32_t placed = PlaceGerms(4 * n, colour);
-  BreakLinesOfThree();
+int32_t SeedGerms(Jar& jar, int32_t n) {
+  ReseedFromClock(jar);
+  const int32_t colour = Random(jar) % 3 + 1;
+  const int32_t placed = PlaceGerms(jar, 4 * n, colour);
+  BreakLinesOfThree(jar);
   return placed;  // 4 * n: at most 60 germs go into the 64 cells of rows 5..12
 }
 
@@ -167,66 +167,67 @@ int32_t EndlessGermCount(int32_t capsules, int32_t destroyed) {
   return count;
 }
 
-void AddEndlessGerms() {
-  game.capsulesSinceClear += 1;
-  const int32_t destroyed = game.germsLeft;
-  const int32_t count = EndlessGermCount(game.capsulesSinceClear, destroyed);
+void AddEndlessGerms(Jar& jar) {
+  jar.capsulesSinceClear += 1;
+  const int32_t destroyed = jar.germsLeft;
+  const int32_t count = EndlessGermCount(jar.capsulesSinceClear, destroyed);
   // The germ count uses 70 and more, the speed more than 70.
   if (destroyed > 70)
-    game.speed = 2;
+    jar.speed = 2;
   if (destroyed > 160)
-    game.speed = 3;
-  ReseedFromClock();
-  const int32_t colour = Random() % 3 + 1;
-  PlaceGerms(count, colour);
+    jar.speed = 3;
+  ReseedFromClock(jar);
+  const int32_t colour = Random(jar) % 3 + 1;
+  PlaceGerms(jar, count, colour);
 }
 
 void GameUpdate() {
-  // A blocked spawn cell ends the game; asked again every update until the
-  // end-of-level prompt leaves the game.
-  if (Cell(0, 3) != 0 || Cell(0, 4) != 0) {
-    game.levelEnded = true;
-    game.gameOver = true;
-    PlayGameEffect(EffectGameOver);
-  }
-
   game.germPhase = static_cast<float>(game.germPhase + 0.25 * game.SpeedClass);
   if (game.germPhase > 4.0)
     game.germPhase = 1.0f;
-
-  FollowCapsuleRow();
-
   // Reduced motion: the big germs stand where they are.
   if (!game.options.reducedMotion) {
     SwingGerm(Yellow - 1);
     SwingGerm(Blue - 1);
     SwingGerm(Red - 1);
   }
+  UpdateJar(game.jar);
+}
 
-  MoveCapsule();
+void UpdateJar(Jar& jar) {
+  // A blocked spawn cell ends the game; asked again every update until the
+  // end-of-level prompt leaves the game.
+  if (Cell(jar, 0, 3) != 0 || Cell(jar, 0, 4) != 0) {
+    jar.levelEnded = true;
+    jar.gameOver = true;
+    PlayGameEffect(EffectGameOver);
+  }
 
-  if (game.runCleared)
-    game.capsulesSinceClear = 0;
+  FollowCapsuleRow(jar);
+  MoveCapsule(jar);
 
-  if (game.level > 0) {
+  if (jar.runCleared)
+    jar.capsulesSinceClear = 0;
+
+  if (jar.level > 0) {
     // A colour's last germ is gone: its big germ begins to vanish, once per level.
     for (int colour : {Yellow, Red, Blue}) {
-      if (!game.germColourPresent[colour - 1] && game.colourGoneStage[colour - 1] == -1) {
-        game.colourGoneStage[colour - 1] = 0;
+      if (!jar.germColourPresent[colour - 1] && jar.colourGoneStage[colour - 1] == -1) {
+        jar.colourGoneStage[colour - 1] = 0;
         PlayGameEffect(EffectGermDie);
       }
     }
   } else {
-    for (bool& present : game.germColourPresent) present = true;
+    for (bool& present : jar.germColourPresent) present = true;
   }
   // The vanishing starts with a new germ cycle (the phase is exactly 1.0 just after
   // a wrap) and is over once the phase reaches 3.7 in that cycle.
-  for (int32_t& stage : game.colourGoneStage) {
+  for (int32_t& stage : jar.colourGoneStage) {
     if (stage == 0 && game.germPhase == 1.0f)
       stage = 1;
   }
-  game.fastDrop = 0;
-  for (int32_t& stage : game.colourGoneStage) {
+  jar.fastDrop = 0;
+  for (int32_t& stage : jar.colourGoneStage) {
     if (stage == 1 && game.germPhase >= 3.7)
       stage = 2;
   }

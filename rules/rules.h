@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Game rules: cell codes, the capsule, the check pass, the falling phase,
-// levels, modes and scoring. Free functions over the global `game`.
+// levels, modes and scoring. Free functions over the jar they are handed; what
+// is not a jar's (the screen scale, SpeedClass, the pace) they read from `game`.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +35,11 @@ struct Partner {
 bool PartnerOf(CellCode code, Partner* partner);
 
 // ---- Chance: the classic 15-bit C library generator ----
-void SeedRandom(uint32_t seed);
-int32_t Random();          // 0..32767
+void SeedRandom(Jar& jar, uint32_t seed);
+int32_t Random(Jar& jar);  // 0..32767
 int64_t CurrentSeconds();  // wall-clock seconds, derived from the platform's clocks
-void ReseedFromClock();    // SeedRandom(CurrentSeconds())
+// SeedRandom(jar, CurrentSeconds()), unless the jar is of fixed chance
+void ReseedFromClock(Jar& jar);
 
 // ---- Pixels and rows ----
 // The board row in which back-buffer height y lies (0 at the jar's top edge),
@@ -49,40 +51,56 @@ int32_t BoardRowAt(float y);
 // A settling capsule is held one pixel lower (settleY), so from the last pixel of
 // a row it lies in the next one.
 int32_t CapsuleRowAt(int32_t y);
-void SpawnCapsule();
-bool LeftBlocked();
-bool RightBlocked();
-void TurnClockwise();
-void TurnAnticlockwise();
-void FindLandingRow();
-void LockCapsule();
-void GameInput();  // the key handler of the running game
+void SpawnCapsule(Jar& jar);
+bool LeftBlocked(const Jar& jar);
+bool RightBlocked(const Jar& jar);
+void TurnClockwise(Jar& jar);
+void TurnAnticlockwise(Jar& jar);
+void FindLandingRow(Jar& jar);
+void LockCapsule(Jar& jar);
+void GameInput();  // the key handler of the running game: polls the keys, then JarInput
+// One frame's keys for a jar: `keys` is a table of the game's own keys (KeyCode)
+// as one player holds them, `keyGate` that player's key gate. Escape pauses,
+// F5 saves the game and F shows the frame counter, as in the single-player game;
+// a table without those keys leaves them alone.
+void JarInput(Jar& jar, const uint8_t keys[256], bool& keyGate);
 // The capsule grows into the row below by more than 1.5 pixels plus one frame's fall.
-bool ReachesIntoRowBelow();
+bool ReachesIntoRowBelow(const Jar& jar);
 // The capsule step of GameUpdate: FollowCapsuleRow is its landing search, new row and
 // settle count; MoveCapsule is its sinking, settling or lock.
-void FollowCapsuleRow();
-void MoveCapsule();
-void LockSequence();  // lock, check pass, orphan rule and lift: the falling phase begins
+void FollowCapsuleRow(Jar& jar);
+void MoveCapsule(Jar& jar);
+void LockSequence(Jar& jar);  // lock, check pass, orphan rule and lift: the falling phase begins
 
 // Whether the capsule or the falling layer moves in this frame at the player's
 // pace: in every frame at 100 %, in three of four at 75 %, and so on. Counts the
 // frame; call it once for each frame that would move.
-bool PaceStep();
+bool PaceStep(Jar& jar);
 
 // ---- Check pass and falling phase ----
-bool ClearRowRun();
-bool ClearColumnRun();
-void ResolveRuns();  // ClearRowRun until false, then ClearColumnRun until false
-void MarkSingles();
-void LiftPieces();
-void FallStep();  // one frame of the falling phase; draws the falling layer
+bool ClearRowRun(Jar& jar);
+bool ClearColumnRun(Jar& jar);
+void ResolveRuns(Jar& jar);  // ClearRowRun until false, then ClearColumnRun until false
+void MarkSingles(Jar& jar);
+void LiftPieces(Jar& jar);
+// One frame of the falling phase: LandFallingPieces lands what has reached
+// support and, once the layer is empty, spawns the next capsule; then
+// SinkFallingLayer lowers the layer. The game screen draws the layer between the two.
+void LandFallingPieces(Jar& jar);
+void SinkFallingLayer(Jar& jar);
+void FallStep(Jar& jar);  // both, undrawn
 
 // ---- Levels, modes and scoring ----
 constexpr int FirstGermRow = 5;  // levels and the endless mode put germs in rows 5..12 only
-void NewGame();
-int32_t SeedGerms(int32_t n);
-void BreakLinesOfThree();  // the third of three equal germs in a line takes the next colour
-void AddEndlessGerms();
+// A new game in the jar at its level and speed. It also sets up what the game
+// screen shares (the big germs, pause off, the best score read, the game scene).
+void NewGame(Jar& jar);
+int32_t SeedGerms(Jar& jar, int32_t n);
+void BreakLinesOfThree(Jar& jar);  // the third of three equal germs in a line takes the next colour
+void AddEndlessGerms(Jar& jar);
 int32_t EndlessGermCount(int32_t capsules, int32_t destroyed);  // germs one spawn adds
+// The running game's update: the big germs' animation, then UpdateJar(game.jar).
 void GameUpdate();
+// One frame of a jar: the blocked spawn, the capsule's step, the vanishing of
+// the big germ of a colour that is gone (paced by game.germPhase).
+void UpdateJar(Jar& jar);

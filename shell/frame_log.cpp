@@ -68,8 +68,8 @@ const char* ScreenName() {
     case SceneGame:
       if (game.paused)
         return "pause";
-      if (game.levelEnded)
-        return game.gameOver ? "game-over" : "level-cleared";
+      if (game.jar.levelEnded)
+        return game.jar.gameOver ? "game-over" : "level-cleared";
       return "game";
     case SceneClosing:
       return "closing";

@@ -12,12 +12,12 @@ bool InLayer(int row, int column) {
 }
 }  // namespace
 
-void SetCell(int row, int column, CellCode code) {
+void SetCell(Jar& jar, int row, int column, CellCode code) {
   if (OnBoard(row, column))
-    game.board[row + HiddenRows][column] = code;
+    jar.board[row + HiddenRows][column] = code;
 }
 
-void SetFallingCell(int row, int column, CellCode code) {
+void SetFallingCell(Jar& jar, int row, int column, CellCode code) {
   if (InLayer(row, column))
-    game.fallingLayer[row][column] = code;
+    jar.fallingLayer[row][column] = code;
 }

@@ -2,7 +2,8 @@
 // The one record of everything that changes while Tarvanel runs.
 //
 // All game code reads and writes the single global `game`; operations are free
-// functions without objects. Every field carries its unit or range. Fields are
+// functions without objects. The rules act on the Jar they are handed, and the
+// single-player game's is game.jar. Every field carries its unit or range. Fields are
 // grouped by the subsystem that owns them; the start values are the values the
 // program begins with.
 #pragma once
@@ -55,6 +56,44 @@ struct Capsule {
   int32_t rightColour = 0;  // 1..3 while horizontal
   int32_t upperColour = 0;  // 1..3 while vertical, else 0
   int32_t lowerColour = 0;  // 1..3 while vertical, else 0
+};
+
+// One jar and everything the rules keep for it: its cells, the capsule in play
+// and the next one, the falling layer, its counts, score and speed, and its own
+// random generator. The rules act on the jar they are handed; the single-player
+// game holds one, game.jar.
+struct Jar {
+  CellCode board[BoardRows + HiddenRows][BoardColumns] = {};  // rows -1..12; use Cell()
+  CellCode fallingLayer[BoardRows][BoardColumns] = {};        // pieces falling after a lock
+  Capsule capsule;
+  int32_t nextLeftColour = 1;   // 1..3, preview of the next capsule's left half
+  int32_t nextRightColour = 1;  // 1..3, its right half
+  bool capsuleActive = false;   // a capsule is in play (false in the falling phase)
+  int32_t landingRow = 13;      // first occupied row at or below the capsule; 13 = floor
+  bool settling = false;        // the capsule rests above landingRow, waiting to lock
+  int32_t settleCounter = 0;    // updates counted while settling
+  float settleY = 0.0f;         // back-buffer pixels at which a settling capsule is held
+  int32_t fastDrop = 0;         // 1 in a frame in which Down is held
+  int32_t fastDropFactor = 5;   // multiplier of the fast-drop step
+  int32_t level = 1;            // 1..15 level mode, 0 endless mode
+  int32_t speed = 1;            // 1..3
+  int32_t score = 0;            // points of the running game, 0..HighestCount
+  int32_t germsLeft = 0;        // level mode: germs in the jar; endless: germs destroyed
+  bool germColourPresent[3] = {true, true, true};  // by colour: germs seen by the last pass
+  int32_t colourGoneStage[3] = {-1, -1, -1};       // -1 present; 0, 1, 2 big germ vanishing
+  float fallY = 0.0f;         // back-buffer pixels of the falling layer's row 0
+  int32_t fallShift = 0;      // whole rows the falling layer has descended
+  float fallVelocity = 3.0f;  // pixels the falling layer descends next frame
+  bool runCleared = false;    // a run was cleared since the falling phase reset it
+  int32_t capsulesSinceClear = 0;
+  bool levelEnded = false;     // the level ended, won or lost
+  bool levelCleared = false;   // it ended because its germs were all destroyed
+  bool gameOver = false;       // the game is lost
+  bool victoryPending = true;  // the level-cleared effect has not played yet
+  int32_t paceCredit = 0;      // percent: the capsule or the pieces move once it reaches 100
+  uint32_t randomState = 0;    // state of the jar's random generator
+  // The jar draws one sequence from its seed, never reseeded from the clock.
+  bool fixedChance = false;
 };
 
 // The words of the screens beyond the main menu's own, named in local.ini by the
@@ -215,42 +254,14 @@ struct GameState {
   uint16_t padHeldBefore = 0;
   bool keyGate = false;  // while set, gated keys do not act
 
-  // --- Game rules: the jar ---
-  CellCode board[BoardRows + HiddenRows][BoardColumns] = {};  // rows -1..12; use Cell()
-  CellCode fallingLayer[BoardRows][BoardColumns] = {};        // pieces falling after a lock
-  Capsule capsule;
-  int32_t nextLeftColour = 1;   // 1..3, preview of the next capsule's left half
-  int32_t nextRightColour = 1;  // 1..3, its right half
-  bool capsuleActive = false;   // a capsule is in play (false in the falling phase)
-  int32_t landingRow = 13;      // first occupied row at or below the capsule; 13 = floor
-  bool settling = false;        // the capsule rests above landingRow, waiting to lock
-  int32_t settleCounter = 0;    // updates counted while settling
-  float settleY = 0.0f;         // back-buffer pixels at which a settling capsule is held
-  int32_t fastDrop = 0;         // 1 in a frame in which Down is held
-  int32_t fastDropFactor = 5;   // multiplier of the fast-drop step
-  int32_t level = 1;            // 1..15 level mode, 0 endless mode
-  int32_t speed = 1;            // 1..3
-  int32_t score = 0;            // points of the running game, 0..HighestCount
-  int32_t bestScore = 0;        // best score of the current mode
-  int32_t germsLeft = 0;        // level mode: germs in the jar; endless: germs destroyed
-  bool germColourPresent[3] = {true, true, true};  // by colour: germs seen by the last pass
-  int32_t colourGoneStage[3] = {-1, -1, -1};       // -1 present; 0, 1, 2 big germ vanishing
-  float germPhase = 1.0f;                          // 1.0 .. 4.0, germ picture cycle
+  // --- Game rules: the single-player game's jar, and what is not a jar's ---
+  Jar jar;
+  int32_t bestScore = 0;                                      // best score of the current mode
+  float germPhase = 1.0f;                                     // 1.0 .. 4.0, germ picture cycle
   float germAngle[3] = {5.2359877f, 7.3303833f, 3.1415927f};  // radians, big germ swing
   int16_t germAngleDir[3] = {1, 1, 1};                        // +1 or -1
-  float fallY = 0.0f;         // back-buffer pixels of the falling layer's row 0
-  int32_t fallShift = 0;      // whole rows the falling layer has descended
-  float fallVelocity = 3.0f;  // pixels the falling layer descends next frame
-  bool runCleared = false;    // a run was cleared since the falling phase reset it
-  int32_t capsulesSinceClear = 0;
-  bool levelEnded = false;      // the level ended, won or lost
-  bool levelCleared = false;    // it ended because its germs were all destroyed
-  bool gameOver = false;        // the game is lost
-  bool victoryPending = true;   // the level-cleared effect has not played yet
-  bool paused = false;          // the pause menu is up
-  int32_t paceCredit = 0;       // percent: the capsule or the pieces move once it reaches 100
-  bool frameRateShown = false;  // F toggles the frame counter
-  uint32_t randomState = 0;     // state of the game's one random generator
+  bool paused = false;                                        // the pause menu is up
+  bool frameRateShown = false;                                // F toggles the frame counter
 
   // --- Menus and screens ---
   int32_t titleStep = 0;    // 0 logo in, 1 logo held/out, 2 loading in, 3 held, 4 done
@@ -270,16 +281,16 @@ extern GameState game;
 // A cell of the jar, rows -1..12. Rows outside that range and columns outside
 // 0..7 read as empty; writes there are dropped. The readers are inline: the
 // rules read the jar many times a frame.
-inline CellCode Cell(int row, int column) {
+inline CellCode Cell(const Jar& jar, int row, int column) {
   return row >= -HiddenRows && row < BoardRows && column >= 0 && column < BoardColumns
-             ? game.board[row + HiddenRows][column]
+             ? jar.board[row + HiddenRows][column]
              : 0;
 }
-void SetCell(int row, int column, CellCode code);
+void SetCell(Jar& jar, int row, int column, CellCode code);
 // A cell of the falling layer, rows 0..12; outside reads empty, writes are dropped.
-inline CellCode FallingCell(int row, int column) {
+inline CellCode FallingCell(const Jar& jar, int row, int column) {
   return row >= 0 && row < BoardRows && column >= 0 && column < BoardColumns
-             ? game.fallingLayer[row][column]
+             ? jar.fallingLayer[row][column]
              : 0;
 }
-void SetFallingCell(int row, int column, CellCode code);
+void SetFallingCell(Jar& jar, int row, int column, CellCode code);

@@ -81,7 +81,7 @@ void DispatchScene() {
 
     case SceneGame: {
       const bool paused = game.paused;
-      const bool levelEnded = game.levelEnded;
+      const bool levelEnded = game.jar.levelEnded;
       if (paused) {
         sceneHandlers.pause();
       } else {
@@ -92,7 +92,7 @@ void DispatchScene() {
         }
         sceneHandlers.gameUpdate();
         // The endless mode (level 0) counts destroyed germs and never clears.
-        if (game.level > 0 && game.germsLeft <= 0)
+        if (game.jar.level > 0 && game.jar.germsLeft <= 0)
           sceneHandlers.levelCleared();
       }
       sceneHandlers.drawGameScreen();
@@ -111,8 +111,8 @@ void DispatchScene() {
 
 // The game's own handlers, fixed before the program starts.
 constexpr SceneHandlers GameHandlers = {
-    TitleStep,      DrawTitle,        MainPageHandler,  OptionsPageHandler, EndOfLevelHandler,
-    DrawMenu,       PauseHandler,     GameInput,        GameUpdate,         LevelClearedRule,
+    TitleStep,      DrawTitle,        MainPageHandler,   OptionsPageHandler, EndOfLevelHandler,
+    DrawMenu,       PauseHandler,     GameInput,         GameUpdate,         LevelClearedRule,
     DrawGameScreen, ClosingScenePoll, DrawClosingScreen, MorePagesHandler};
 
 }  // namespace

@@ -91,18 +91,18 @@ TEST_F(FaultsTest, ReadOnlyFolderRefusesEverySaveAndTheGamePlaysOn) {
   EXPECT_FALSE(game.paused);
 
   // The game goes on: the capsule still falls and moves.
-  const int32_t y = game.capsule.y;
+  const int32_t y = game.jar.capsule.y;
   Frames(20);
-  EXPECT_GT(game.capsule.y, y);
+  EXPECT_GT(game.jar.capsule.y, y);
 
   // A lost game with a beaten best score: writing it fails, the menu comes back.
-  game.score = 5000;
-  SetCell(0, 3, CodeFor(Blue, KindGerm));
+  game.jar.score = 5000;
+  SetCell(game.jar, 0, 3, CodeFor(Blue, KindGerm));
   Frames(5);
-  ASSERT_TRUE(game.gameOver);
+  ASSERT_TRUE(game.jar.gameOver);
   Press(KeyReturn);
   EXPECT_EQ(game.scene, SceneMenu);
-  EXPECT_EQ(game.score, 0);
+  EXPECT_EQ(game.jar.score, 0);
   Frames(30);
   EXPECT_FALSE(game.quitRequested);
 
@@ -120,23 +120,23 @@ TEST_F(FaultsTest, ReadOnlyFolderRefusesEverySaveAndTheGamePlaysOn) {
 TEST_F(FaultsTest, SurfaceLostWhilePiecesFallResumesExactlyWhereItWas) {
   ASSERT_TRUE(StartUp());
   UntilScene(SceneMenu);
-  game.level = 1;
-  NewGame();
+  game.jar.level = 1;
+  NewGame(game.jar);
   Frames(2);
 
   // A lying capsule and a single half left hanging high in the jar: the falling
   // phase carries them down row after row.
   for (int row = 0; row < BoardRows; ++row) {
-    for (int column = 0; column < BoardColumns; ++column) SetFallingCell(row, column, 0);
+    for (int column = 0; column < BoardColumns; ++column) SetFallingCell(game.jar, row, column, 0);
   }
-  SetFallingCell(1, 1, CodeFor(Red, KindLeftHalf));
-  SetFallingCell(1, 2, CodeFor(Yellow, KindRightHalf));
-  SetFallingCell(2, 6, CodeFor(Blue, KindSingle));
-  game.capsuleActive = false;
-  game.fallY = game.scale.boardTop;
-  game.fallVelocity = 3.0f;
+  SetFallingCell(game.jar, 1, 1, CodeFor(Red, KindLeftHalf));
+  SetFallingCell(game.jar, 1, 2, CodeFor(Yellow, KindRightHalf));
+  SetFallingCell(game.jar, 2, 6, CodeFor(Blue, KindSingle));
+  game.jar.capsuleActive = false;
+  game.jar.fallY = game.scale.boardTop;
+  game.jar.fallVelocity = 3.0f;
   Frames(10);
-  ASSERT_FALSE(game.capsuleActive);
+  ASSERT_FALSE(game.jar.capsuleActive);
 
   // The present of this frame reports the surface lost; it cannot be rebuilt
   // until the window is shown again.
@@ -144,18 +144,19 @@ TEST_F(FaultsTest, SurfaceLostWhilePiecesFallResumesExactlyWhereItWas) {
   fake::Get().canRebuild = false;
   Frames(1);
   ASSERT_TRUE(game.deviceLost);
-  const float fallY = game.fallY;
-  const float fallVelocity = game.fallVelocity;
+  const float fallY = game.jar.fallY;
+  const float fallVelocity = game.jar.fallVelocity;
   const GameState atLoss = game;
   const int presents = fake::Get().presents;
 
   Frames(50);
   EXPECT_EQ(fake::Get().presents, presents);
-  EXPECT_EQ(game.fallY, fallY);
-  EXPECT_EQ(game.fallVelocity, fallVelocity);
-  EXPECT_EQ(std::memcmp(game.board, atLoss.board, sizeof game.board), 0);
-  EXPECT_EQ(std::memcmp(game.fallingLayer, atLoss.fallingLayer, sizeof game.fallingLayer), 0);
-  EXPECT_FALSE(game.capsuleActive);
+  EXPECT_EQ(game.jar.fallY, fallY);
+  EXPECT_EQ(game.jar.fallVelocity, fallVelocity);
+  EXPECT_EQ(std::memcmp(game.jar.board, atLoss.jar.board, sizeof game.jar.board), 0);
+  EXPECT_EQ(
+      std::memcmp(game.jar.fallingLayer, atLoss.jar.fallingLayer, sizeof game.jar.fallingLayer), 0);
+  EXPECT_FALSE(game.jar.capsuleActive);
 
   // Shown again: everything is rebuilt, and the fall takes its next step from
   // exactly where it stopped.
@@ -164,15 +165,15 @@ TEST_F(FaultsTest, SurfaceLostWhilePiecesFallResumesExactlyWhereItWas) {
   EXPECT_FALSE(game.deviceLost);
   EXPECT_EQ(fake::Get().presents, presents + 1);
   EXPECT_EQ(fake::Get().liveTextures.size(), static_cast<size_t>(TextureCount - 1));
-  EXPECT_FLOAT_EQ(game.fallY, fallY + fallVelocity);
+  EXPECT_FLOAT_EQ(game.jar.fallY, fallY + fallVelocity);
 
   // The pieces land and the next capsule comes.
-  for (int frame = 0; frame < 400 && !game.capsuleActive; ++frame) Frames(1);
-  EXPECT_TRUE(game.capsuleActive);
+  for (int frame = 0; frame < 400 && !game.jar.capsuleActive; ++frame) Frames(1);
+  EXPECT_TRUE(game.jar.capsuleActive);
   int landed = -1;
   for (int row = 0; row < BoardRows; ++row) {
-    if (Cell(row, 1) == CodeFor(Red, KindLeftHalf) &&
-        Cell(row, 2) == CodeFor(Yellow, KindRightHalf))
+    if (Cell(game.jar, row, 1) == CodeFor(Red, KindLeftHalf) &&
+        Cell(game.jar, row, 2) == CodeFor(Yellow, KindRightHalf))
       landed = row;
   }
   EXPECT_GE(landed, 2) << "the lying capsule landed in one piece below where it hung";
@@ -195,9 +196,9 @@ TEST_F(FaultsTest, NoSoundDeviceMeansASilentGameThatPlaysOn) {
   Press(KeyReturn);
   Press(KeyReturn);
   ASSERT_EQ(game.scene, SceneGame);
-  const int32_t column = game.capsule.column;
+  const int32_t column = game.jar.capsule.column;
   Press(KeyLeft);
-  EXPECT_EQ(game.capsule.column, column - 1);
+  EXPECT_EQ(game.jar.capsule.column, column - 1);
   Frames(200, {KeyDown});
   EXPECT_TRUE(fake::Get().effectRequests.empty());
   EXPECT_FALSE(fake::Get().sprites.empty());
@@ -257,16 +258,16 @@ Shown PlayScriptedGame(const std::set<std::string>& missing) {
   press(KeyDown);
   press(KeyReturn);        // save and go on
   frames(300, {KeyDown});  // capsules drop and lock
-  game.germsLeft = 0;      // every germ gone: the level is cleared
+  game.jar.germsLeft = 0;  // every germ gone: the level is cleared
   frames(60, {});
-  press(KeyReturn);                       // the next level
-  SetCell(0, 4, CodeFor(Red, KindGerm));  // and it is lost at once
+  press(KeyReturn);                                 // the next level
+  SetCell(game.jar, 0, 4, CodeFor(Red, KindGerm));  // and it is lost at once
   frames(60, {});
   press(KeyReturn);  // back to the menu
   frames(30, {});
   shown.frames = game.frame;
   shown.scene = game.scene;
-  shown.level = game.level;
+  shown.level = game.jar.level;
   Shutdown();
   return shown;
 }

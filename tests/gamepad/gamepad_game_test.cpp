@@ -99,22 +99,22 @@ TEST(GamepadGame, APadPlaysTheMenusAndTheCapsuleAndItsDemoPlaysBackWithoutIt) {
   EXPECT_EQ(game.menuPage, 1);  // new game: the options page
   pad.Press(SDL_CONTROLLER_BUTTON_A);
   ASSERT_EQ(game.scene, SceneGame);
-  for (int i = 0; i < 200 && !game.capsuleActive; ++i) RunFrames(1);
-  ASSERT_TRUE(game.capsuleActive);
+  for (int i = 0; i < 200 && !game.jar.capsuleActive; ++i) RunFrames(1);
+  ASSERT_TRUE(game.jar.capsuleActive);
 
   // The capsule: moved by the D-pad and the stick, turned by A and X.
-  const int column = game.capsule.column;
+  const int column = game.jar.capsule.column;
   pad.Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-  EXPECT_EQ(game.capsule.column, column - 1);
+  EXPECT_EQ(game.jar.capsule.column, column - 1);
   pad.Push(SDL_CONTROLLER_AXIS_LEFTX, 32767);
-  EXPECT_EQ(game.capsule.column, column);
+  EXPECT_EQ(game.jar.capsule.column, column);
   pad.Push(SDL_CONTROLLER_AXIS_LEFTX, 32767);
-  EXPECT_EQ(game.capsule.column, column + 1);
-  ASSERT_TRUE(game.capsule.horizontal);
+  EXPECT_EQ(game.jar.capsule.column, column + 1);
+  ASSERT_TRUE(game.jar.capsule.horizontal);
   pad.Press(SDL_CONTROLLER_BUTTON_A);
-  EXPECT_FALSE(game.capsule.horizontal);
+  EXPECT_FALSE(game.jar.capsule.horizontal);
   pad.Press(SDL_CONTROLLER_BUTTON_X);
-  EXPECT_TRUE(game.capsule.horizontal);
+  EXPECT_TRUE(game.jar.capsule.horizontal);
 
   // B pauses, and B again resumes.
   pad.Press(SDL_CONTROLLER_BUTTON_B);

@@ -58,7 +58,7 @@ TEST_F(ScreenTest, EveryCellCodeDrawsItsTileOrGermInItsCell) {
   for (const CodeSprite& expected : CodeTable) {
     SCOPED_TRACE(expected.code);
     fake::ClearRecords();
-    DrawBoardCell(expected.code, 2, 5);
+    DrawBoardCell(expected.code, 2, 5, JarView{});
     if (expected.path[0] == '\0') {
       EXPECT_TRUE(Sprites().empty());
       continue;
@@ -79,7 +79,7 @@ TEST_F(ScreenTest, FallingCellsUseTheSameTilesButNeverShowGerms) {
   for (const CodeSprite& expected : CodeTable) {
     SCOPED_TRACE(expected.code);
     fake::ClearRecords();
-    DrawFallingCell(expected.code, 7, 301);
+    DrawFallingCell(expected.code, 7, 301, JarView{});
     const bool germ = expected.code == 6 || expected.code == 12 || expected.code == 18;
     if (expected.path[0] == '\0' || germ) {
       EXPECT_TRUE(Sprites().empty());
@@ -107,7 +107,7 @@ TEST_F(ScreenTest, GermPictureFollowsGermPhaseAndVanishesOutsideItsRange) {
     SCOPED_TRACE(c.phase);
     game.germPhase = c.phase;
     fake::ClearRecords();
-    DrawBoardCell(12, 0, 0);
+    DrawBoardCell(12, 0, 0, JarView{});
     ASSERT_EQ(Sprites().size(), c.drawn ? 1u : 0u);
     if (!c.drawn)
       continue;
@@ -118,13 +118,13 @@ TEST_F(ScreenTest, GermPictureFollowsGermPhaseAndVanishesOutsideItsRange) {
 }
 
 TEST_F(ScreenTest, CapsuleHalvesSitInTheirCellsHorizontalOrTurned) {
-  game.capsule = Capsule{};
-  game.capsule.horizontal = true;
-  game.capsule.column = 6;
-  game.capsule.y = 120;
-  game.capsule.leftColour = Red;
-  game.capsule.rightColour = Yellow;
-  DrawCapsule();
+  game.jar.capsule = Capsule{};
+  game.jar.capsule.horizontal = true;
+  game.jar.capsule.column = 6;
+  game.jar.capsule.y = 120;
+  game.jar.capsule.leftColour = Red;
+  game.jar.capsule.rightColour = Yellow;
+  DrawCapsule(game.jar, JarView{});
   ASSERT_EQ(Sprites().size(), 2u);
   EXPECT_EQ(Sprites()[0].left, 0);
   EXPECT_EQ(Sprites()[0].top, 64);
@@ -137,12 +137,12 @@ TEST_F(ScreenTest, CapsuleHalvesSitInTheirCellsHorizontalOrTurned) {
   // A vertical capsule with its lower half in row 0 shows its upper half over
   // the hidden row above the jar.
   fake::ClearRecords();
-  game.capsule.horizontal = false;
-  game.capsule.column = 3;
-  game.capsule.y = 63;
-  game.capsule.upperColour = Blue;
-  game.capsule.lowerColour = Red;
-  DrawCapsule();
+  game.jar.capsule.horizontal = false;
+  game.jar.capsule.column = 3;
+  game.jar.capsule.y = 63;
+  game.jar.capsule.upperColour = Blue;
+  game.jar.capsule.lowerColour = Red;
+  DrawCapsule(game.jar, JarView{});
   ASSERT_EQ(Sprites().size(), 2u);
   EXPECT_EQ(Sprites()[0].left, 0);  // the left-half tile, turned
   EXPECT_EQ(Sprites()[0].top, 0);
@@ -155,17 +155,17 @@ TEST_F(ScreenTest, CapsuleHalvesSitInTheirCellsHorizontalOrTurned) {
 
   // A colour outside 1..3 leaves its half out.
   fake::ClearRecords();
-  game.capsule.upperColour = 0;
-  game.capsule.lowerColour = 4;
-  DrawCapsule();
+  game.jar.capsule.upperColour = 0;
+  game.jar.capsule.lowerColour = 4;
+  DrawCapsule(game.jar, JarView{});
   EXPECT_TRUE(Sprites().empty());
 }
 
 TEST_F(ScreenTest, PreviewStandsOnWholePixelsAtFullScreen) {
   Start(true);  // 1024 x 768: sx = sy = 1.28
-  game.nextLeftColour = Red;
-  game.nextRightColour = Yellow;
-  DrawNextCapsule();
+  game.jar.nextLeftColour = Red;
+  game.jar.nextRightColour = Yellow;
+  DrawNextCapsule(game.jar, JarView{});
   ASSERT_EQ(Sprites().size(), 2u);
   const fake::SpriteCall& left = Sprites()[0];
   const fake::SpriteCall& right = Sprites()[1];
@@ -185,8 +185,8 @@ TEST_F(ScreenTest, PreviewStandsOnWholePixelsAtFullScreen) {
   EXPECT_FLOAT_EQ(game.scale.cellWidth, 40.32f * 1.28f);
 
   fake::ClearRecords();
-  game.nextLeftColour = 0;
-  DrawNextCapsule();
+  game.jar.nextLeftColour = 0;
+  DrawNextCapsule(game.jar, JarView{});
   ASSERT_EQ(Sprites().size(), 1u);  // only the right half
   EXPECT_EQ(Sprites()[0].left, 64);
 }
@@ -198,7 +198,7 @@ TEST_F(ScreenTest, BigGermsTravelTheirLoopInBlueYellowRedOrder) {
   game.germAngleDir[Yellow - 1] = 1;
   game.germAngle[Red - 1] = std::numbers::pi_v<float> / 2;
   game.germAngleDir[Red - 1] = -1;
-  DrawBigGerms();
+  DrawBigGerms(game.jar);
   ASSERT_EQ(SpritePaths(), (std::vector<std::string>{"textures/germb.txe", "textures/germy.txe",
                                                      "textures/germr.txe"}));
   const float expected[3][2] = {{30.0f, 420.0f}, {80.265f, 365.0f}, {80.265f, 475.0f}};
@@ -215,25 +215,25 @@ TEST_F(ScreenTest, BigGermsTravelTheirLoopInBlueYellowRedOrder) {
   // A colour gone from the board: its normal germ goes, and its dying germ shows
   // only in the middle stage, after all living germs.
   fake::ClearRecords();
-  game.germColourPresent[Red - 1] = false;
-  game.germColourPresent[Blue - 1] = false;
-  game.colourGoneStage[Red - 1] = 1;
-  game.colourGoneStage[Blue - 1] = 2;
-  DrawBigGerms();
+  game.jar.germColourPresent[Red - 1] = false;
+  game.jar.germColourPresent[Blue - 1] = false;
+  game.jar.colourGoneStage[Red - 1] = 1;
+  game.jar.colourGoneStage[Blue - 1] = 2;
+  DrawBigGerms(game.jar);
   EXPECT_EQ(SpritePaths(), (std::vector<std::string>{"textures/germy.txe", "textures/germr2.txe"}));
 
   fake::ClearRecords();
   game.germPhase = 4.5f;
-  DrawBigGerms();
+  DrawBigGerms(game.jar);
   EXPECT_TRUE(Sprites().empty());
 }
 
 TEST_F(ScreenTest, BigGermsScaleWithTheScreen) {
   Start(true);
   game.germAngle[Blue - 1] = 0.0f;
-  game.germColourPresent[Red - 1] = false;
-  game.germColourPresent[Yellow - 1] = false;
-  DrawBigGerms();
+  game.jar.germColourPresent[Red - 1] = false;
+  game.jar.germColourPresent[Yellow - 1] = false;
+  DrawBigGerms(game.jar);
   ASSERT_EQ(Sprites().size(), 1u);
   EXPECT_FLOAT_EQ(Sprites()[0].scale.x, 1.2f * 1.28f);
   EXPECT_FLOAT_EQ(Sprites()[0].translation.x, 30.0f * 1.28f);

@@ -39,11 +39,11 @@ std::vector<ExpectedText> StatusTexts(const char* score, const char* germs, cons
 
 // A game in its falling phase: one loose half on its way down.
 void StartFallingPhase() {
-  game.capsuleActive = false;
-  game.fallingLayer[2][4] = 5;
-  game.fallY = 100.0f;
-  game.fallShift = 0;
-  game.fallVelocity = 3.0f;
+  game.jar.capsuleActive = false;
+  game.jar.fallingLayer[2][4] = 5;
+  game.jar.fallY = 100.0f;
+  game.jar.fallShift = 0;
+  game.jar.fallVelocity = 3.0f;
   game.SpeedClass = 1.0f;
   game.framesPerSecond = 60.0f;
 }
@@ -52,7 +52,7 @@ void StartFallingPhase() {
 
 TEST_F(ScreenTest, PauseLayerShowsTitleBarAndRowsOverTheBackgroundOnly) {
   game.paused = true;
-  SetCell(12, 0, 6);  // the jar is hidden while paused
+  SetCell(game.jar, 12, 0, 6);  // the jar is hidden while paused
   for (int item = 0; item < 3; ++item) {
     SCOPED_TRACE(item);
     game.menuItem = item;
@@ -88,10 +88,10 @@ TEST_F(ScreenTest, PauseLayerShowsTitleBarAndRowsOverTheBackgroundOnly) {
 
 TEST_F(ScreenTest, ResultsPicturesAreCentredWithNoJarBehindThem) {
   Start(true);  // 1024 x 768
-  game.levelEnded = true;
-  game.gameOver = true;
-  SetCell(12, 0, 6);
-  game.capsuleActive = true;
+  game.jar.levelEnded = true;
+  game.jar.gameOver = true;
+  SetCell(game.jar, 12, 0, 6);
+  game.jar.capsuleActive = true;
   DrawGameScreen();
   ASSERT_EQ(SpritePaths(),
             (std::vector<std::string>{"textures/back.txe", "textures/gameover.txe"}));
@@ -106,7 +106,7 @@ TEST_F(ScreenTest, ResultsPicturesAreCentredWithNoJarBehindThem) {
 
   // A cleared level that was then lost shows both, the level-complete one last.
   fake::ClearRecords();
-  game.levelCleared = true;
+  game.jar.levelCleared = true;
   DrawGameScreen();
   EXPECT_EQ(SpritePaths(), (std::vector<std::string>{"textures/back.txe", "textures/gameover.txe",
                                                      "textures/levcomplete.txe"}));
@@ -119,18 +119,18 @@ TEST_F(ScreenTest, ResultsPicturesAreCentredWithNoJarBehindThem) {
 }
 
 TEST_F(ScreenTest, PlayLayerDrawsPreviewCapsuleBoardAndBigGermsInOrder) {
-  game.capsuleActive = true;
-  game.capsule = Capsule{};
-  game.capsule.leftColour = Blue;
-  game.capsule.rightColour = Red;
-  game.capsule.y = 63;
-  game.nextLeftColour = Yellow;
-  game.nextRightColour = Yellow;
-  SetCell(-1, 0, 1);  // the hidden row is never drawn
-  SetCell(0, 7, 18);  // top right
-  SetCell(12, 0, 5);  // bottom left
-  game.germColourPresent[Blue - 1] = false;
-  game.germColourPresent[Red - 1] = false;
+  game.jar.capsuleActive = true;
+  game.jar.capsule = Capsule{};
+  game.jar.capsule.leftColour = Blue;
+  game.jar.capsule.rightColour = Red;
+  game.jar.capsule.y = 63;
+  game.jar.nextLeftColour = Yellow;
+  game.jar.nextRightColour = Yellow;
+  SetCell(game.jar, -1, 0, 1);  // the hidden row is never drawn
+  SetCell(game.jar, 0, 7, 18);  // top right
+  SetCell(game.jar, 12, 0, 5);  // bottom left
+  game.jar.germColourPresent[Blue - 1] = false;
+  game.jar.germColourPresent[Red - 1] = false;
   DrawGameScreen();
   ASSERT_EQ(SpritePaths(), (std::vector<std::string>{
                                "textures/back.txe", "textures/pilules.txe", "textures/pilules.txe",
@@ -149,7 +149,7 @@ TEST_F(ScreenTest, FrameCounterKeepsItsPixelsOnEveryScreen) {
   for (bool fullScreen : {false, true}) {
     SCOPED_TRACE(fullScreen);
     Start(fullScreen);
-    game.capsuleActive = true;
+    game.jar.capsuleActive = true;
     game.frameRateShown = true;
     game.framesPerSecond = 59.9f;
     DrawGameScreen();
@@ -166,12 +166,12 @@ TEST_F(ScreenTest, FrameCounterKeepsItsPixelsOnEveryScreen) {
 }
 
 TEST_F(ScreenTest, StatusNumbersAreDecimalWithTheirSign) {
-  game.capsuleActive = true;
-  game.score = -120;
-  game.germsLeft = 37;
-  game.speed = 3;
+  game.jar.capsuleActive = true;
+  game.jar.score = -120;
+  game.jar.germsLeft = 37;
+  game.jar.speed = 3;
   game.bestScore = 2147483647;
-  game.level = 0;  // the endless mode
+  game.jar.level = 0;  // the endless mode
   DrawGameScreen();
   ExpectTexts(Texts(), 0, StatusTexts("-120", "37", "3", "2147483647", "0"));
 
@@ -194,35 +194,35 @@ TEST_F(ScreenTest, FallingPhaseAdvancesOnlyInDrawnPlayFrames) {
   StartFallingPhase();
   game.paused = true;
   DrawGameScreen();
-  EXPECT_FLOAT_EQ(game.fallY, 100.0f);
+  EXPECT_FLOAT_EQ(game.jar.fallY, 100.0f);
   EXPECT_EQ(CountSprites("textures/pilules.txe"), 0);
 
   game.paused = false;
-  game.levelEnded = true;
+  game.jar.levelEnded = true;
   DrawGameScreen();
-  EXPECT_FLOAT_EQ(game.fallY, 100.0f);
+  EXPECT_FLOAT_EQ(game.jar.fallY, 100.0f);
   EXPECT_EQ(CountSprites("textures/pilules.txe"), 0);
 
   // A lost surface that cannot be rebuilt: the whole frame waits.
-  game.levelEnded = false;
+  game.jar.levelEnded = false;
   game.deviceLost = true;
   fake::Get().canRebuild = false;
   fake::ClearRecords();
   DrawGameScreen();
-  EXPECT_FLOAT_EQ(game.fallY, 100.0f);
+  EXPECT_FLOAT_EQ(game.jar.fallY, 100.0f);
   EXPECT_TRUE(Sprites().empty());
   EXPECT_TRUE(Texts().empty());
 
   fake::Get().canRebuild = true;
   DrawGameScreen();
   EXPECT_FALSE(game.deviceLost);
-  EXPECT_GT(game.fallY, 100.0f);
+  EXPECT_GT(game.jar.fallY, 100.0f);
   // The preview and the falling half.
   EXPECT_EQ(CountSprites("textures/pilules.txe"), 3);
 }
 
 TEST_F(ScreenTest, ALostPresentMarksTheSurfaceLost) {
-  game.capsuleActive = true;
+  game.jar.capsuleActive = true;
   fake::Get().loseOnNextPresent = true;
   DrawGameScreen();
   EXPECT_TRUE(game.deviceLost);
@@ -231,14 +231,14 @@ TEST_F(ScreenTest, ALostPresentMarksTheSurfaceLost) {
 TEST_F(ScreenTest, CapsuleSpawnedByTheFallingPhaseIsFirstDrawnNextFrame) {
   // The falling phase's last frame: nothing left to fall, so the next capsule
   // comes in.
-  game.capsuleActive = false;
+  game.jar.capsuleActive = false;
   game.SpeedClass = 1.0f;
   game.framesPerSecond = 60.0f;
-  game.nextLeftColour = Blue;
-  game.nextRightColour = Red;
-  game.level = 1;
+  game.jar.nextLeftColour = Blue;
+  game.jar.nextRightColour = Red;
+  game.jar.level = 1;
   DrawGameScreen();
-  ASSERT_TRUE(game.capsuleActive);
+  ASSERT_TRUE(game.jar.capsuleActive);
   EXPECT_EQ(CountSprites("textures/pilules.txe"), 2);  // the preview only
 
   fake::ClearRecords();

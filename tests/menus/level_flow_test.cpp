@@ -9,19 +9,19 @@ namespace {
 
 // A level-mode game in progress at this level, with the prompt not yet up.
 void StartLevel(int32_t level, int32_t score) {
-  game.level = level;
-  game.speed = 2;
-  NewGame();
-  game.score = score;
+  game.jar.level = level;
+  game.jar.speed = 2;
+  NewGame(game.jar);
+  game.jar.score = score;
   fake::ClearRecords();
 }
 
 // The main loop's calls of one unpaused game frame around the level's end.
 void PromptFrame(std::initializer_list<int> keys) {
   fake::PressKeys(keys);
-  if (game.levelEnded)
+  if (game.jar.levelEnded)
     EndOfLevelHandler();
-  if (game.scene == SceneGame && game.level > 0 && game.germsLeft <= 0)
+  if (game.scene == SceneGame && game.jar.level > 0 && game.jar.germsLeft <= 0)
     LevelClearedRule();
 }
 
@@ -125,26 +125,26 @@ TEST_F(MenuTest, QuittingFromThePauseMenuWritesNoBestScore) {
   EXPECT_EQ(game.scene, SceneMenu);
   EXPECT_EQ(game.menuPage, 0);
   EXPECT_EQ(game.menuItem, 0);
-  EXPECT_EQ(game.score, 0);
+  EXPECT_EQ(game.jar.score, 0);
   EXPECT_TRUE(game.paused);  // until the next new game
   EXPECT_EQ(FileText("best.sav"), "100");
-  EXPECT_EQ(game.level, 5);  // the options page offers the level again
+  EXPECT_EQ(game.jar.level, 5);  // the options page offers the level again
 }
 
 TEST_F(MenuTest, VictorySoundsOncePerClearedLevel) {
   StartLevel(2, 300);
-  game.germsLeft = 0;
+  game.jar.germsLeft = 0;
   for (int frame = 0; frame < 5; ++frame) PromptFrame({});
-  EXPECT_TRUE(game.levelEnded);
-  EXPECT_TRUE(game.levelCleared);
-  EXPECT_FALSE(game.gameOver);
-  EXPECT_FALSE(game.victoryPending);
+  EXPECT_TRUE(game.jar.levelEnded);
+  EXPECT_TRUE(game.jar.levelCleared);
+  EXPECT_FALSE(game.jar.gameOver);
+  EXPECT_FALSE(game.jar.victoryPending);
   EXPECT_EQ(Requests("sounds/victory.wav"), 1);
 
   // The next level has its own fanfare.
   PromptFrame({KeyReturn});
-  EXPECT_EQ(game.level, 3);
-  game.germsLeft = 0;
+  EXPECT_EQ(game.jar.level, 3);
+  game.jar.germsLeft = 0;
   PromptFrame({});
   PromptFrame({});
   EXPECT_EQ(Requests("sounds/victory.wav"), 2);
@@ -152,39 +152,39 @@ TEST_F(MenuTest, VictorySoundsOncePerClearedLevel) {
   // With the game's sound off the level still ends, silently.
   StartLevel(2, 0);
   game.soundOption = 0;
-  game.germsLeft = 0;
+  game.jar.germsLeft = 0;
   PromptFrame({});
-  EXPECT_TRUE(game.levelCleared);
+  EXPECT_TRUE(game.jar.levelCleared);
   EXPECT_EQ(Requests("sounds/victory.wav"), 0);
-  EXPECT_FALSE(game.victoryPending);
+  EXPECT_FALSE(game.jar.victoryPending);
 }
 
 TEST_F(MenuTest, TheEndlessModeNeverClearsALevel) {
-  game.level = 0;
-  NewGame();
-  game.germsLeft = 0;
+  game.jar.level = 0;
+  NewGame(game.jar);
+  game.jar.germsLeft = 0;
   LevelClearedRule();
-  EXPECT_FALSE(game.levelEnded);
-  EXPECT_FALSE(game.levelCleared);
+  EXPECT_FALSE(game.jar.levelEnded);
+  EXPECT_FALSE(game.jar.levelCleared);
 }
 
 TEST_F(MenuTest, ReturnOnClearedLevelFifteenStartsLevelOneWithTheScoreCarried) {
   WriteFile("best.sav", "100");
   StartLevel(15, 5000);
-  game.germsLeft = 0;
+  game.jar.germsLeft = 0;
   PromptFrame({});
-  ASSERT_TRUE(game.levelCleared);
+  ASSERT_TRUE(game.jar.levelCleared);
   PromptFrame({KeyEscape});  // Escape does nothing at the prompt
-  EXPECT_TRUE(game.levelEnded);
+  EXPECT_TRUE(game.jar.levelEnded);
   EXPECT_FALSE(game.paused);
   PromptFrame({KeyReturn});
-  EXPECT_EQ(game.level, 1);
-  EXPECT_EQ(game.score, 5000);
-  EXPECT_EQ(game.speed, 2);
+  EXPECT_EQ(game.jar.level, 1);
+  EXPECT_EQ(game.jar.score, 5000);
+  EXPECT_EQ(game.jar.speed, 2);
   EXPECT_EQ(game.scene, SceneGame);
-  EXPECT_FALSE(game.levelEnded);
-  EXPECT_FALSE(game.levelCleared);
-  EXPECT_EQ(game.germsLeft, 4);
+  EXPECT_FALSE(game.jar.levelEnded);
+  EXPECT_FALSE(game.jar.levelCleared);
+  EXPECT_EQ(game.jar.germsLeft, 4);
   EXPECT_EQ(FileText("best.sav"), "100");  // no best score between levels
   EXPECT_EQ(Clicks(), 1);
 }
@@ -192,13 +192,13 @@ TEST_F(MenuTest, ReturnOnClearedLevelFifteenStartsLevelOneWithTheScoreCarried) {
 TEST_F(MenuTest, AClearedLevelLostBeforeReturnEndsTheGame) {
   WriteFile("best.sav", "100");
   StartLevel(6, 2500);
-  game.germsLeft = 0;
+  game.jar.germsLeft = 0;
   PromptFrame({});
-  game.gameOver = true;  // the jar filled up while the prompt was shown
+  game.jar.gameOver = true;  // the jar filled up while the prompt was shown
   PromptFrame({KeyReturn});
   EXPECT_EQ(game.scene, SceneMenu);
-  EXPECT_EQ(game.level, 6);
-  EXPECT_EQ(game.score, 0);
+  EXPECT_EQ(game.jar.level, 6);
+  EXPECT_EQ(game.jar.score, 0);
   EXPECT_EQ(game.menuPage, 0);
   EXPECT_EQ(game.menuItem, 0);
   EXPECT_EQ(FileText("best.sav"), "2500");
@@ -220,12 +220,12 @@ TEST_F(MenuTest, GameOverWritesOnlyABeatenBestScoreOfItsMode) {
     WriteFile("best2.sav", "300 ");
     StartLevel(c.level, c.score);
     ASSERT_EQ(game.bestScore, 300);
-    game.levelEnded = true;
-    game.gameOver = true;
+    game.jar.levelEnded = true;
+    game.jar.gameOver = true;
     game.keyGate = false;
     PromptFrame({KeyReturn});
     EXPECT_EQ(game.scene, SceneMenu);
-    EXPECT_EQ(game.score, 0);
+    EXPECT_EQ(game.jar.score, 0);
     EXPECT_EQ(FileText(c.file), c.want);
     EXPECT_EQ(FileText(c.level > 0 ? "best2.sav" : "best.sav"), "300 ");
     Frame(EndOfLevelHandler, {});
@@ -234,8 +234,8 @@ TEST_F(MenuTest, GameOverWritesOnlyABeatenBestScoreOfItsMode) {
 
 TEST_F(MenuTest, ThePromptWaitsForReturnAndItsGate) {
   StartLevel(3, 0);
-  game.levelEnded = true;
-  game.gameOver = true;
+  game.jar.levelEnded = true;
+  game.jar.gameOver = true;
   game.keyGate = true;
   PromptFrame({KeyReturn});
   EXPECT_EQ(game.scene, SceneGame);

@@ -74,11 +74,11 @@ TEST_F(MenuTest, MainPageClicksWithTheGameSoundOffButNotWithAllSoundOff) {
 }
 
 TEST_F(MenuTest, MainPageRowsLeadToTheirPagesAndScenes) {
-  game.level = 0;  // left by an endless game
+  game.jar.level = 0;  // left by an endless game
   game.menuItem = 0;
   Frame(MainPageHandler, {KeyRight});
   EXPECT_EQ(game.menuPage, 1);
-  EXPECT_EQ(game.level, 1);
+  EXPECT_EQ(game.jar.level, 1);
   EXPECT_EQ(game.scene, SceneMenu);
 
   game.menuPage = 0;
@@ -96,14 +96,14 @@ TEST_F(MenuTest, MainPageRowsLeadToTheirPagesAndScenes) {
 }
 
 TEST_F(MenuTest, EndlessModeStartsAtSpeedOneAndLevelZeroWithTwoClicks) {
-  game.level = 7;
-  game.speed = 3;
+  game.jar.level = 7;
+  game.jar.speed = 3;
   game.menuItem = 2;
   Frame(MainPageHandler, {KeyReturn});
-  EXPECT_EQ(game.level, 0);
-  EXPECT_EQ(game.speed, 1);
+  EXPECT_EQ(game.jar.level, 0);
+  EXPECT_EQ(game.jar.speed, 1);
   EXPECT_EQ(game.scene, SceneGame);
-  EXPECT_EQ(game.germsLeft, 0);  // the endless mode counts destroyed germs
+  EXPECT_EQ(game.jar.germsLeft, 0);  // the endless mode counts destroyed germs
   EXPECT_EQ(Clicks(), 2);
 
   // Back in the menu, a new game offers level 1 again.
@@ -112,7 +112,7 @@ TEST_F(MenuTest, EndlessModeStartsAtSpeedOneAndLevelZeroWithTwoClicks) {
   game.keyGate = false;
   Frame(MainPageHandler, {KeyReturn});
   EXPECT_EQ(game.menuPage, 1);
-  EXPECT_EQ(game.level, 1);
+  EXPECT_EQ(game.jar.level, 1);
 }
 
 TEST_F(MenuTest, ContinueWithoutASavedGameStaysInTheMenu) {
@@ -123,22 +123,22 @@ TEST_F(MenuTest, ContinueWithoutASavedGameStaysInTheMenu) {
 }
 
 TEST_F(MenuTest, ContinueOpensTheSavedGame) {
-  game.level = 6;
-  game.speed = 2;
-  game.score = 4100;
-  NewGame();
+  game.jar.level = 6;
+  game.jar.speed = 2;
+  game.jar.score = 4100;
+  NewGame(game.jar);
   WriteSavedGame();
   ASSERT_TRUE(FileExists("savegame.sav"));
-  game.level = 1;
-  game.speed = 1;
-  game.score = 0;
+  game.jar.level = 1;
+  game.jar.speed = 1;
+  game.jar.score = 0;
   game.scene = SceneMenu;
   game.menuItem = 1;
   Frame(MainPageHandler, {KeyReturn});
   EXPECT_EQ(game.scene, SceneGame);
-  EXPECT_EQ(game.level, 6);
-  EXPECT_EQ(game.speed, 2);
-  EXPECT_EQ(game.score, 4100);
+  EXPECT_EQ(game.jar.level, 6);
+  EXPECT_EQ(game.jar.speed, 2);
+  EXPECT_EQ(game.jar.score, 4100);
 }
 
 TEST_F(MenuTest, OptionsPageEscapeActsEvenWhileTheGateIsSet) {
@@ -157,10 +157,10 @@ TEST_F(MenuTest, OptionsPageEscapeActsEvenWhileTheGateIsSet) {
 TEST_F(MenuTest, OptionsPageEscapeTakesPrecedenceOverEveryOtherKey) {
   game.menuPage = 1;
   game.menuItem = 0;
-  game.level = 4;
+  game.jar.level = 4;
   Frame(OptionsPageHandler, {KeyEscape, KeyRight, KeyReturn});
   EXPECT_EQ(game.menuPage, 0);
-  EXPECT_EQ(game.level, 4);
+  EXPECT_EQ(game.jar.level, 4);
   EXPECT_EQ(game.scene, SceneMenu);
   EXPECT_EQ(Clicks(), 1);
   EXPECT_TRUE(game.keyGate);
@@ -184,14 +184,14 @@ TEST_F(MenuTest, OptionsPageLevelAndSpeedStopAtTheirEnds) {
     SCOPED_TRACE(testing::Message() << "row " << c.row << " key " << c.key);
     game.menuPage = 1;
     game.menuItem = c.row;
-    game.level = c.level;
-    game.speed = c.speed;
+    game.jar.level = c.level;
+    game.jar.speed = c.speed;
     game.soundOption = c.soundOption;
     game.keyGate = false;
     fake::ClearRecords();
     Frame(OptionsPageHandler, {c.key});
-    EXPECT_EQ(game.level, c.wantLevel);
-    EXPECT_EQ(game.speed, c.wantSpeed);
+    EXPECT_EQ(game.jar.level, c.wantLevel);
+    EXPECT_EQ(game.jar.speed, c.wantSpeed);
     EXPECT_EQ(game.soundOption, c.wantSound);
     EXPECT_EQ(Clicks(), 1);  // the key acts even where nothing changes
     EXPECT_TRUE(game.keyGate);
@@ -216,13 +216,13 @@ TEST_F(MenuTest, OptionsPageRowsWrapAndReturnStartsTheChosenGame) {
   EXPECT_EQ(game.scene, SceneMenu);
   Frame(OptionsPageHandler, {});
 
-  game.level = 9;
-  game.speed = 2;
+  game.jar.level = 9;
+  game.jar.speed = 2;
   Frame(OptionsPageHandler, {KeyReturn});
   EXPECT_EQ(game.scene, SceneGame);
-  EXPECT_EQ(game.level, 9);
-  EXPECT_EQ(game.speed, 2);
-  EXPECT_EQ(game.germsLeft, 36);
+  EXPECT_EQ(game.jar.level, 9);
+  EXPECT_EQ(game.jar.speed, 2);
+  EXPECT_EQ(game.jar.germsLeft, 36);
   EXPECT_EQ(game.menuPage, 1);
   EXPECT_EQ(game.menuItem, 1);
 }
@@ -289,8 +289,8 @@ TEST_F(MenuTest, MainPageDrawsBackgroundBarAndFiveRows) {
 TEST_F(MenuTest, OptionsPageMarksLevelSpeedRowAndSound) {
   game.menuPage = 1;
   game.menuItem = 2;
-  game.level = 12;
-  game.speed = 3;
+  game.jar.level = 12;
+  game.jar.speed = 3;
   game.soundOption = 0;
   DrawMenu();
   ASSERT_EQ(SpritePaths(), (std::vector<std::string>{"textures/ngback.txe", "textures/cursor.txe",
@@ -328,7 +328,7 @@ TEST_F(MenuTest, OptionsPageMarksLevelSpeedRowAndSound) {
   EXPECT_EQ(Texts()[8].top, 357);
 
   fake::ClearRecords();
-  game.level = 9;
+  game.jar.level = 9;
   game.soundOption = 1;
   DrawMenu();
   EXPECT_FLOAT_EQ(Sprites()[4].translation.x, 299.0f);

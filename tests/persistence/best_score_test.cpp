@@ -35,7 +35,7 @@ TEST_F(BestScore, ReadsALeadingDecimalNumberAndNothingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
     WriteFile("best.sav", c.content);
-    game.level = 4;
+    game.jar.level = 4;
     game.bestScore = 321;
     ReadBestScore();
     EXPECT_EQ(game.bestScore, c.expected == -1 ? 321 : c.expected);
@@ -45,13 +45,13 @@ TEST_F(BestScore, ReadsALeadingDecimalNumberAndNothingElse) {
 TEST_F(BestScore, EachModeReadsItsOwnFile) {
   WriteFile("best.sav", "500");
   WriteFile("best2.sav", "80");
-  game.level = 15;
+  game.jar.level = 15;
   ReadBestScore();
   EXPECT_EQ(game.bestScore, 500);
-  game.level = 0;
+  game.jar.level = 0;
   ReadBestScore();
   EXPECT_EQ(game.bestScore, 80);
-  game.level = -3;  // anything below 1 is the endless mode
+  game.jar.level = -3;  // anything below 1 is the endless mode
   game.bestScore = 0;
   ReadBestScore();
   EXPECT_EQ(game.bestScore, 80);
@@ -60,22 +60,22 @@ TEST_F(BestScore, EachModeReadsItsOwnFile) {
 // With no best2.sav yet, an endless game shows the level mode's best score.
 TEST_F(BestScore, MissingFileKeepsTheOtherModesScore) {
   WriteFile("best.sav", "500");
-  game.level = 1;
+  game.jar.level = 1;
   ReadBestScore();
-  game.level = 0;
+  game.jar.level = 0;
   ReadBestScore();
   EXPECT_EQ(game.bestScore, 500);
 }
 
 TEST_F(BestScore, WriterStoresBareDigitsInTheModesFile) {
-  game.level = 2;
+  game.jar.level = 2;
   game.bestScore = 10;
   WriteBestScore(1530);
   EXPECT_EQ(ReadFile("best.sav"), "1530");
   EXPECT_EQ(game.bestScore, 10);  // brought in by the next read, not by the writer
   EXPECT_FALSE(Exists("best2.sav"));
 
-  game.level = 0;
+  game.jar.level = 0;
   WriteBestScore(600);
   EXPECT_EQ(ReadFile("best2.sav"), "600");
   WriteBestScore(-25);

@@ -40,70 +40,70 @@ std::string FlagLine(bool flag) {
 // standing upright that has turned once, and the board's first cells filled so
 // that the falling section's tail repeats something.
 void SetUpMidGame(int level, bool fallingPhase) {
-  game.level = level;
-  game.speed = 2;
+  game.jar.level = level;
+  game.jar.speed = 2;
   game.soundOption = 0;
-  game.score = 1234;
-  NewGame();
-  std::memset(game.board, 0, sizeof game.board);
-  SetCell(0, 1, 13);                   // yellow left half
-  SetCell(0, 2, 2);                    // blue right half
-  SetCell(1, 0, 17);                   // yellow single
-  SetCell(9, 2, 12);                   // red germ
-  SetCell(10, 5, 4);                   // blue upper half
-  SetCell(11, 5, 15);                  // yellow lower half
-  SetCell(12, 0, 7);                   // red left half
-  SetCell(12, 1, 14);                  // yellow right half
-  SetCell(12, 3, 6);                   // blue germ
-  SetCell(12, 7, 11);                  // red single
-  game.germsLeft = level > 0 ? 2 : 7;  // the two germs in the jar, or germs destroyed
+  game.jar.score = 1234;
+  NewGame(game.jar);
+  std::memset(game.jar.board, 0, sizeof game.jar.board);
+  SetCell(game.jar, 0, 1, 13);             // yellow left half
+  SetCell(game.jar, 0, 2, 2);              // blue right half
+  SetCell(game.jar, 1, 0, 17);             // yellow single
+  SetCell(game.jar, 9, 2, 12);             // red germ
+  SetCell(game.jar, 10, 5, 4);             // blue upper half
+  SetCell(game.jar, 11, 5, 15);            // yellow lower half
+  SetCell(game.jar, 12, 0, 7);             // red left half
+  SetCell(game.jar, 12, 1, 14);            // yellow right half
+  SetCell(game.jar, 12, 3, 6);             // blue germ
+  SetCell(game.jar, 12, 7, 11);            // red single
+  game.jar.germsLeft = level > 0 ? 2 : 7;  // the two germs in the jar, or germs destroyed
   // No yellow germ is in the jar, and the last check pass said so.
-  game.germColourPresent[Yellow - 1] = false;
-  game.capsule.horizontal = false;
-  game.capsule.column = 6;
-  game.capsule.y = 300;
-  game.capsule.upperColour = 3;
-  game.capsule.lowerColour = 2;
-  game.capsule.leftColour = 2;
-  game.capsule.rightColour = 3;
-  game.nextLeftColour = 3;
-  game.nextRightColour = 1;
-  game.fallY = 587.5f;  // where the last fall ended, below the jar's floor
+  game.jar.germColourPresent[Yellow - 1] = false;
+  game.jar.capsule.horizontal = false;
+  game.jar.capsule.column = 6;
+  game.jar.capsule.y = 300;
+  game.jar.capsule.upperColour = 3;
+  game.jar.capsule.lowerColour = 2;
+  game.jar.capsule.leftColour = 2;
+  game.jar.capsule.rightColour = 3;
+  game.jar.nextLeftColour = 3;
+  game.jar.nextRightColour = 1;
+  game.jar.fallY = 587.5f;  // where the last fall ended, below the jar's floor
   if (fallingPhase) {
-    game.capsuleActive = false;
-    SetFallingCell(3, 2, 1);   // blue left half
-    SetFallingCell(3, 3, 8);   // red right half
-    SetFallingCell(4, 0, 10);  // red upper half
-    SetFallingCell(5, 0, 3);   // blue lower half
-    SetFallingCell(6, 6, 17);  // yellow single
-    game.fallY = 104.5f;       // one row down
+    game.jar.capsuleActive = false;
+    SetFallingCell(game.jar, 3, 2, 1);   // blue left half
+    SetFallingCell(game.jar, 3, 3, 8);   // red right half
+    SetFallingCell(game.jar, 4, 0, 10);  // red upper half
+    SetFallingCell(game.jar, 5, 0, 3);   // blue lower half
+    SetFallingCell(game.jar, 6, 6, 17);  // yellow single
+    game.jar.fallY = 104.5f;             // one row down
   }
 }
 
 void ExpectSameStoredFields(const GameState& saved) {
-  EXPECT_EQ(game.capsuleActive, saved.capsuleActive);
-  EXPECT_EQ(game.capsule.y, saved.capsule.y);
-  EXPECT_EQ(game.capsule.column, saved.capsule.column);
-  EXPECT_EQ(game.fallY, saved.fallY);
-  EXPECT_EQ(game.level, saved.level);
-  EXPECT_EQ(game.germsLeft, saved.germsLeft);
-  EXPECT_EQ(game.score, saved.score);
+  EXPECT_EQ(game.jar.capsuleActive, saved.jar.capsuleActive);
+  EXPECT_EQ(game.jar.capsule.y, saved.jar.capsule.y);
+  EXPECT_EQ(game.jar.capsule.column, saved.jar.capsule.column);
+  EXPECT_EQ(game.jar.fallY, saved.jar.fallY);
+  EXPECT_EQ(game.jar.level, saved.jar.level);
+  EXPECT_EQ(game.jar.germsLeft, saved.jar.germsLeft);
+  EXPECT_EQ(game.jar.score, saved.jar.score);
   for (int colour = 0; colour < 3; ++colour)
-    EXPECT_EQ(game.germColourPresent[colour], saved.germColourPresent[colour]) << colour;
-  EXPECT_EQ(game.capsule.horizontal, saved.capsule.horizontal);
-  EXPECT_EQ(game.capsule.leftColour, saved.capsule.leftColour);
-  EXPECT_EQ(game.capsule.rightColour, saved.capsule.rightColour);
-  EXPECT_EQ(game.capsule.upperColour, saved.capsule.upperColour);
-  EXPECT_EQ(game.capsule.lowerColour, saved.capsule.lowerColour);
-  EXPECT_EQ(game.nextLeftColour, saved.nextLeftColour);
-  EXPECT_EQ(game.nextRightColour, saved.nextRightColour);
-  EXPECT_EQ(game.speed, saved.speed);
+    EXPECT_EQ(game.jar.germColourPresent[colour], saved.jar.germColourPresent[colour]) << colour;
+  EXPECT_EQ(game.jar.capsule.horizontal, saved.jar.capsule.horizontal);
+  EXPECT_EQ(game.jar.capsule.leftColour, saved.jar.capsule.leftColour);
+  EXPECT_EQ(game.jar.capsule.rightColour, saved.jar.capsule.rightColour);
+  EXPECT_EQ(game.jar.capsule.upperColour, saved.jar.capsule.upperColour);
+  EXPECT_EQ(game.jar.capsule.lowerColour, saved.jar.capsule.lowerColour);
+  EXPECT_EQ(game.jar.nextLeftColour, saved.jar.nextLeftColour);
+  EXPECT_EQ(game.jar.nextRightColour, saved.jar.nextRightColour);
+  EXPECT_EQ(game.jar.speed, saved.jar.speed);
   EXPECT_EQ(game.soundOption, saved.soundOption);
   for (int row = 0; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
-      EXPECT_EQ(game.board[row + HiddenRows][column], saved.board[row + HiddenRows][column])
+      EXPECT_EQ(game.jar.board[row + HiddenRows][column], saved.jar.board[row + HiddenRows][column])
           << "board " << row << "," << column;
-      EXPECT_EQ(game.fallingLayer[row][column], saved.fallingLayer[row][column])
+      EXPECT_EQ(game.jar.fallingLayer[row][column], saved.jar.fallingLayer[row][column])
           << "falling " << row << "," << column;
     }
   }
@@ -111,44 +111,48 @@ void ExpectSameStoredFields(const GameState& saved) {
 
 // Every field a file can reach lies in its range, and the rules' invariants hold.
 void ExpectPlayableState() {
-  EXPECT_GE(game.score, 0);
-  EXPECT_LE(game.score, HighestCount);
+  EXPECT_GE(game.jar.score, 0);
+  EXPECT_LE(game.jar.score, HighestCount);
   int germs = 0;
   for (int row = 0; row < BoardRows; ++row)
     for (int column = 0; column < BoardColumns; ++column)
-      germs += IsGerm(Cell(row, column)) ? 1 : 0;
-  if (game.level > 0) {
-    EXPECT_EQ(game.germsLeft, germs) << "the level's count is the germs in the jar";
+      germs += IsGerm(Cell(game.jar, row, column)) ? 1 : 0;
+  if (game.jar.level > 0) {
+    EXPECT_EQ(game.jar.germsLeft, germs) << "the level's count is the germs in the jar";
   } else {
-    EXPECT_GE(game.germsLeft, 0);
+    EXPECT_GE(game.jar.germsLeft, 0);
   }
   for (int row = -1; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
-      EXPECT_GE(Cell(row, column), 0);
-      EXPECT_LE(Cell(row, column), 18);
-      EXPECT_GE(FallingCell(row, column), 0);
-      EXPECT_LE(FallingCell(row, column), 18);
+      EXPECT_GE(Cell(game.jar, row, column), 0);
+      EXPECT_LE(Cell(game.jar, row, column), 18);
+      EXPECT_GE(FallingCell(game.jar, row, column), 0);
+      EXPECT_LE(FallingCell(game.jar, row, column), 18);
     }
   }
   // Halves stand next to their partners in the board and in the falling layer.
-  const auto expectPartners = [](CellCode (*read)(int, int), const char* grid) {
+  const auto expectPartners = [](CellCode (*read)(const Jar&, int, int), const char* grid) {
     for (int row = 0; row < BoardRows; ++row) {
       for (int column = 0; column < BoardColumns; ++column) {
-        const CellCode code = read(row, column);
+        const CellCode code = read(game.jar, row, column);
         if (code == 0 || IsGerm(code))
           continue;
         const int kind = CodeKind(code);
         if (kind == KindLeftHalf) {
-          EXPECT_EQ(CodeKind(read(row, column + 1)), KindRightHalf) << grid << row << column;
+          EXPECT_EQ(CodeKind(read(game.jar, row, column + 1)), KindRightHalf)
+              << grid << row << column;
         }
         if (kind == KindRightHalf) {
-          EXPECT_EQ(CodeKind(read(row, column - 1)), KindLeftHalf) << grid << row << column;
+          EXPECT_EQ(CodeKind(read(game.jar, row, column - 1)), KindLeftHalf)
+              << grid << row << column;
         }
         if (kind == KindLowerHalf) {
-          EXPECT_EQ(CodeKind(read(row - 1, column)), KindUpperHalf) << grid << row << column;
+          EXPECT_EQ(CodeKind(read(game.jar, row - 1, column)), KindUpperHalf)
+              << grid << row << column;
         }
         if (kind == KindUpperHalf) {
-          EXPECT_EQ(CodeKind(read(row + 1, column)), KindLowerHalf) << grid << row << column;
+          EXPECT_EQ(CodeKind(read(game.jar, row + 1, column)), KindLowerHalf)
+              << grid << row << column;
         }
       }
     }
@@ -156,33 +160,34 @@ void ExpectPlayableState() {
   expectPartners(Cell, "board ");
   expectPartners(FallingCell, "falling ");
 
-  const Capsule& capsule = game.capsule;
+  const Capsule& capsule = game.jar.capsule;
   EXPECT_GE(capsule.column, 0);
   EXPECT_LE(capsule.column, capsule.horizontal ? 6 : 7);
   const int activeFirst = capsule.horizontal ? capsule.leftColour : capsule.upperColour;
   const int activeSecond = capsule.horizontal ? capsule.rightColour : capsule.lowerColour;
-  for (int colour : {activeFirst, activeSecond, game.nextLeftColour, game.nextRightColour}) {
+  for (int colour :
+       {activeFirst, activeSecond, game.jar.nextLeftColour, game.jar.nextRightColour}) {
     EXPECT_GE(colour, 1);
     EXPECT_LE(colour, 3);
   }
   const int row = CapsuleRowAt(capsule.y);
   EXPECT_GE(row, 0);
   EXPECT_LE(row, 12);
-  EXPECT_GE(game.level, 0);
-  EXPECT_LE(game.level, 15);
-  EXPECT_GE(game.speed, 1);
-  EXPECT_LE(game.speed, 3);
+  EXPECT_GE(game.jar.level, 0);
+  EXPECT_LE(game.jar.level, 15);
+  EXPECT_GE(game.jar.speed, 1);
+  EXPECT_LE(game.jar.speed, 3);
   EXPECT_TRUE(game.soundOption == 0 || game.soundOption == 1);
-  ASSERT_TRUE(std::isfinite(game.fallY));
-  const int shift = BoardRowAt(game.fallY);
+  ASSERT_TRUE(std::isfinite(game.jar.fallY));
+  const int shift = BoardRowAt(game.jar.fallY);
   for (int layerRow = 0; layerRow < BoardRows; ++layerRow) {
     for (int column = 0; column < BoardColumns; ++column) {
-      if (FallingCell(layerRow, column) == 0)
+      if (FallingCell(game.jar, layerRow, column) == 0)
         continue;
-      EXPECT_FALSE(game.capsuleActive) << "a capsule in play beside a falling layer";
+      EXPECT_FALSE(game.jar.capsuleActive) << "a capsule in play beside a falling layer";
       EXPECT_GE(shift, 0);
       EXPECT_LE(shift + layerRow, 12) << "a falling piece below the floor";
-      EXPECT_EQ(Cell(shift + layerRow, column), 0) << "a falling piece inside the board";
+      EXPECT_EQ(Cell(game.jar, shift + layerRow, column), 0) << "a falling piece inside the board";
     }
   }
 }
@@ -203,34 +208,36 @@ void PlayFrames(int frames) {
   for (int frame = 0; frame < frames; ++frame) {
     fake::PressKeys({keys[frame / 7 % 5]});
     game.keyGate = false;
-    if (!game.paused && !game.levelEnded)
+    if (!game.paused && !game.jar.levelEnded)
       GameInput();
     game.paused = false;
     GameUpdate();
-    if (!game.capsuleActive && !game.levelEnded)
-      FallStep();
+    if (!game.jar.capsuleActive && !game.jar.levelEnded)
+      FallStep(game.jar);
   }
 }
 
 TEST_F(SavedGame, FreshLevelOneGameIsWrittenByteForByte) {
-  game.level = 1;
-  game.speed = 1;
-  game.score = 0;
-  NewGame();
+  game.jar.level = 1;
+  game.jar.speed = 1;
+  game.jar.score = 0;
+  NewGame(game.jar);
   WriteSavedGame();
 
   // Lines 1 to 19, as a game that has just begun holds them.
-  std::string expected = FlagLine(true) + Line(63) + Line(3) + Line("0") + Line(1) + Line(4) +
-                         Line(0) + FlagLine(true) + FlagLine(true) + FlagLine(true) +
-                         FlagLine(true) + Line(game.capsule.leftColour) +
-                         Line(game.capsule.rightColour) + Line(0) + Line(0) +
-                         Line(game.nextLeftColour) + Line(game.nextRightColour) + Line(1) + Line(1);
+  std::string expected =
+      FlagLine(true) + Line(63) + Line(3) + Line("0") + Line(1) + Line(4) + Line(0) +
+      FlagLine(true) + FlagLine(true) + FlagLine(true) + FlagLine(true) +
+      Line(game.jar.capsule.leftColour) + Line(game.jar.capsule.rightColour) + Line(0) + Line(0) +
+      Line(game.jar.nextLeftColour) + Line(game.jar.nextRightColour) + Line(1) + Line(1);
   // Both grids row by row: each row's eight cells and then the first cell of the
   // next row. The board has nothing below row 12; the falling layer continues
   // with the board's top rows.
-  const auto boardAt = [](int row, int column) { return row <= 12 ? Cell(row, column) : 0; };
+  const auto boardAt = [](int row, int column) {
+    return row <= 12 ? Cell(game.jar, row, column) : 0;
+  };
   const auto layerAt = [](int row, int column) {
-    return row <= 12 ? FallingCell(row, column) : Cell(row - 13, column);
+    return row <= 12 ? FallingCell(game.jar, row, column) : Cell(game.jar, row - 13, column);
   };
   for (int row = 0; row < 14; ++row) {
     for (int column = 0; column < 8; ++column) expected += Line(boardAt(row, column));
@@ -252,7 +259,7 @@ TEST_F(SavedGame, FreshLevelOneGameIsWrittenByteForByte) {
   // The level's four germs are in the file.
   int germs = 0;
   for (int row = 5; row <= 12; ++row)
-    for (int column = 0; column < 8; ++column) germs += IsGerm(Cell(row, column)) ? 1 : 0;
+    for (int column = 0; column < 8; ++column) germs += IsGerm(Cell(game.jar, row, column)) ? 1 : 0;
   EXPECT_EQ(germs, 4);
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"savegame.sav"});
   EXPECT_EQ(fake::Get().filesWritten, std::vector<std::string>{"savegame.sav"});
@@ -286,10 +293,10 @@ TEST_F(SavedGame, RoundTripsKeepEveryStoredField) {
 
     // The continue row runs NewGame with whatever the options page showed.
     game = GameState{};
-    game.level = 9;
-    game.speed = 3;
+    game.jar.level = 9;
+    game.jar.speed = 3;
     game.soundOption = 1;
-    NewGame();
+    NewGame(game.jar);
     ASSERT_TRUE(LoadSavedGame());
     ExpectSameStoredFields(saved);
     EXPECT_EQ(game.bestScore, c.bestScore);
@@ -310,7 +317,7 @@ TEST_F(SavedGame, LineFeedsAloneLoadLikeCarriageReturnLineFeeds) {
   WriteFile("savegame.sav", lineFeeds);
 
   game = GameState{};
-  NewGame();
+  NewGame(game.jar);
   ASSERT_TRUE(LoadSavedGame());
   ExpectSameStoredFields(saved);
 }
@@ -325,44 +332,45 @@ TEST_F(SavedGame, FileCutAfterLineSevenKeepsTheNewGameForTheRest) {
   WriteFile("savegame.sav", bytes.substr(0, end));
 
   game = GameState{};
-  game.level = 2;
-  game.speed = 3;
-  NewGame();
+  game.jar.level = 2;
+  game.jar.speed = 3;
+  NewGame(game.jar);
   const GameState fresh = game;
   ASSERT_TRUE(LoadSavedGame());
-  EXPECT_EQ(game.capsuleActive, saved.capsuleActive);
-  EXPECT_EQ(game.capsule.y, saved.capsule.y);
-  EXPECT_EQ(game.capsule.column, saved.capsule.column);
-  EXPECT_EQ(game.fallY, saved.fallY);
-  EXPECT_EQ(game.level, saved.level);
+  EXPECT_EQ(game.jar.capsuleActive, saved.jar.capsuleActive);
+  EXPECT_EQ(game.jar.capsule.y, saved.jar.capsule.y);
+  EXPECT_EQ(game.jar.capsule.column, saved.jar.capsule.column);
+  EXPECT_EQ(game.jar.fallY, saved.jar.fallY);
+  EXPECT_EQ(game.jar.level, saved.jar.level);
   // The jar is the one NewGame filled, and the level's count is its germs.
-  EXPECT_EQ(game.germsLeft, fresh.germsLeft);
-  EXPECT_EQ(game.score, saved.score);
+  EXPECT_EQ(game.jar.germsLeft, fresh.jar.germsLeft);
+  EXPECT_EQ(game.jar.score, saved.jar.score);
   // From line 8 on, what NewGame prepared.
-  EXPECT_EQ(game.germColourPresent[Yellow - 1], fresh.germColourPresent[Yellow - 1]);
-  EXPECT_EQ(game.capsule.horizontal, fresh.capsule.horizontal);
-  EXPECT_EQ(game.capsule.leftColour, fresh.capsule.leftColour);
-  EXPECT_EQ(game.capsule.upperColour, fresh.capsule.upperColour);
-  EXPECT_EQ(game.nextLeftColour, fresh.nextLeftColour);
-  EXPECT_EQ(game.speed, 3);
+  EXPECT_EQ(game.jar.germColourPresent[Yellow - 1], fresh.jar.germColourPresent[Yellow - 1]);
+  EXPECT_EQ(game.jar.capsule.horizontal, fresh.jar.capsule.horizontal);
+  EXPECT_EQ(game.jar.capsule.leftColour, fresh.jar.capsule.leftColour);
+  EXPECT_EQ(game.jar.capsule.upperColour, fresh.jar.capsule.upperColour);
+  EXPECT_EQ(game.jar.nextLeftColour, fresh.jar.nextLeftColour);
+  EXPECT_EQ(game.jar.speed, 3);
   EXPECT_EQ(game.soundOption, fresh.soundOption);
-  EXPECT_EQ(std::memcmp(game.board, fresh.board, sizeof game.board), 0);
-  EXPECT_EQ(std::memcmp(game.fallingLayer, fresh.fallingLayer, sizeof game.fallingLayer), 0);
+  EXPECT_EQ(std::memcmp(game.jar.board, fresh.jar.board, sizeof game.jar.board), 0);
+  EXPECT_EQ(
+      std::memcmp(game.jar.fallingLayer, fresh.jar.fallingLayer, sizeof game.jar.fallingLayer), 0);
 }
 
 TEST_F(SavedGame, ZeroByteFileStartsTheGameNewGamePrepared) {
   WriteFile("savegame.sav", "");
-  game.level = 7;
-  NewGame();
+  game.jar.level = 7;
+  NewGame(game.jar);
   const GameState fresh = game;
   ASSERT_TRUE(LoadSavedGame());
   ExpectSameStoredFields(fresh);
-  EXPECT_EQ(game.level, 7);
+  EXPECT_EQ(game.jar.level, 7);
 }
 
 TEST_F(SavedGame, MissingFileChangesNothing) {
-  game.level = 7;
-  NewGame();
+  game.jar.level = 7;
+  NewGame(game.jar);
   const GameState before = game;
   EXPECT_FALSE(LoadSavedGame());
   ExpectSameStoredFields(before);
@@ -391,24 +399,24 @@ TEST_F(SavedGame, ValuesAreReadAsStreamExtractionReadsThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     game = GameState{};
-    game.level = 2;
-    NewGame();
+    game.jar.level = 2;
+    NewGame(game.jar);
     WriteFile("savegame.sav", c.file);
     ASSERT_TRUE(LoadSavedGame());
-    EXPECT_EQ(game.capsule.y, c.y);
-    EXPECT_EQ(game.capsule.column, c.column);
-    EXPECT_EQ(game.fallY, c.fallY);
-    EXPECT_EQ(game.level, c.level);
+    EXPECT_EQ(game.jar.capsule.y, c.y);
+    EXPECT_EQ(game.jar.capsule.column, c.column);
+    EXPECT_EQ(game.jar.fallY, c.fallY);
+    EXPECT_EQ(game.jar.level, c.level);
   }
 }
 
 TEST_F(SavedGame, FlagIsAnyByteButZero) {
   for (char flag : {'\x00', '\x01', '0', '\x7f'}) {
     game = GameState{};
-    NewGame();
+    NewGame(game.jar);
     WriteFile("savegame.sav", std::string(1, flag) + "\r\n");
     ASSERT_TRUE(LoadSavedGame());
-    EXPECT_EQ(game.capsuleActive, flag != 0) << int(flag);
+    EXPECT_EQ(game.jar.capsuleActive, flag != 0) << int(flag);
   }
 }
 
@@ -432,9 +440,9 @@ TEST_F(SavedGame, LaterValueOfACellWins) {
   for (const std::string& line : lines) edited += line + "\r\n";
   WriteFile("savegame.sav", edited);
   game = GameState{};
-  NewGame();
+  NewGame(game.jar);
   ASSERT_TRUE(LoadSavedGame());
-  EXPECT_EQ(Cell(6, 0), 6);
+  EXPECT_EQ(Cell(game.jar, 6, 0), 6);
 }
 
 // Six significant digits and a three-digit exponent, as the game has always
@@ -513,25 +521,25 @@ TEST_F(SavedGame, FallHeightJustAboveARowEndComesBackWithItsPieces) {
   }
   ASSERT_LT(shift, 8) << "no row end where six digits round into the next row";
 
-  game.level = 2;
-  NewGame();
-  std::memset(game.board, 0, sizeof game.board);
-  std::memset(game.fallingLayer, 0, sizeof game.fallingLayer);
-  game.capsuleActive = false;
-  game.fallY = fallY;
-  SetFallingCell(4, 2, 17);  // a yellow single over row shift + 4 ...
-  SetCell(shift + 5, 2, 6);  // ... that lands on this germ in the next frame
-  game.germsLeft = 1;
-  game.germColourPresent[Red - 1] = game.germColourPresent[Yellow - 1] = false;
+  game.jar.level = 2;
+  NewGame(game.jar);
+  std::memset(game.jar.board, 0, sizeof game.jar.board);
+  std::memset(game.jar.fallingLayer, 0, sizeof game.jar.fallingLayer);
+  game.jar.capsuleActive = false;
+  game.jar.fallY = fallY;
+  SetFallingCell(game.jar, 4, 2, 17);  // a yellow single over row shift + 4 ...
+  SetCell(game.jar, shift + 5, 2, 6);  // ... that lands on this germ in the next frame
+  game.jar.germsLeft = 1;
+  game.jar.germColourPresent[Red - 1] = game.jar.germColourPresent[Yellow - 1] = false;
   WriteSavedGame();
   const GameState saved = game;
 
   game = GameState{};
-  NewGame();
+  NewGame(game.jar);
   ASSERT_TRUE(LoadSavedGame());
   ExpectSameStoredFields(saved);
   PlayFrames(1);
-  EXPECT_EQ(Cell(shift + 4, 2), 17) << "the piece landed on the germ";
+  EXPECT_EQ(Cell(game.jar, shift + 4, 2), 17) << "the piece landed on the germ";
 }
 
 // A file full of values no game could hold: nothing may crash or reach outside
@@ -548,17 +556,17 @@ TEST_F(SavedGame, DamagedFileIsBroughtIntoRange) {
     for (int i = 0; i < 126; ++i) file += Line(boardValues[i % 15] * (i % 4 == 0 ? 0 : 1));
     for (int i = 0; i < 126; ++i) file += Line(layerValues[i % 12]);
     game = GameState{};
-    NewGame();
+    NewGame(game.jar);
     WriteFile("savegame.sav", file);
     ASSERT_TRUE(LoadSavedGame());
-    EXPECT_EQ(game.level, 15);
-    EXPECT_EQ(game.score, 123);
+    EXPECT_EQ(game.jar.level, 15);
+    EXPECT_EQ(game.jar.score, 123);
     ExpectPlayableState();
     PlayFrames(400);
     for (int row = -1; row < BoardRows; ++row) {
       for (int column = 0; column < BoardColumns; ++column) {
-        EXPECT_GE(Cell(row, column), 0);
-        EXPECT_LE(Cell(row, column), 18);
+        EXPECT_GE(Cell(game.jar, row, column), 0);
+        EXPECT_LE(Cell(game.jar, row, column), 18);
       }
     }
   }
@@ -590,36 +598,36 @@ TEST_F(SavedGame, LevelColourFlagsFollowTheGermsInTheJar) {
     SCOPED_TRACE(testing::Message() << c.germColours.size() << " colours, flags "
                                     << c.flagsInFile[0] << c.flagsInFile[1] << c.flagsInFile[2]);
     game = GameState{};
-    game.level = 2;
-    NewGame();
-    std::memset(game.board, 0, sizeof game.board);
+    game.jar.level = 2;
+    NewGame(game.jar);
+    std::memset(game.jar.board, 0, sizeof game.jar.board);
     int column = 0;
     for (int colour : c.germColours) {
-      SetCell(12, column, CodeFor(colour, KindGerm));
+      SetCell(game.jar, 12, column, CodeFor(colour, KindGerm));
       column += 2;
     }
-    std::copy(std::begin(c.flagsInFile), std::end(c.flagsInFile), game.germColourPresent);
+    std::copy(std::begin(c.flagsInFile), std::end(c.flagsInFile), game.jar.germColourPresent);
     WriteSavedGame();
 
     game = GameState{};
-    NewGame();
+    NewGame(game.jar);
     ASSERT_TRUE(LoadSavedGame());
     fake::Get().effectRequests.clear();
     GameUpdate();
     EXPECT_EQ(germdies(), c.germdies);
     for (int colour = 0; colour < 3; ++colour) {
-      EXPECT_EQ(game.germColourPresent[colour], c.present[colour]) << colour;
-      EXPECT_EQ(game.colourGoneStage[colour] == -1, c.present[colour]) << colour;
+      EXPECT_EQ(game.jar.germColourPresent[colour], c.present[colour]) << colour;
+      EXPECT_EQ(game.jar.colourGoneStage[colour] == -1, c.present[colour]) << colour;
     }
   }
   // Red's real last germ goes with a run: then, and only then, its big germ vanishes.
-  for (int row = 8; row < 12; ++row) SetCell(row, 2, CodeFor(Red, KindSingle));
-  ResolveRuns();
+  for (int row = 8; row < 12; ++row) SetCell(game.jar, row, 2, CodeFor(Red, KindSingle));
+  ResolveRuns(game.jar);
   fake::Get().effectRequests.clear();
   GameUpdate();
   EXPECT_EQ(germdies(), 1);
-  EXPECT_FALSE(game.germColourPresent[Red - 1]);
-  EXPECT_EQ(game.colourGoneStage[Red - 1], 0);
+  EXPECT_FALSE(game.jar.germColourPresent[Red - 1]);
+  EXPECT_EQ(game.jar.colourGoneStage[Red - 1], 0);
   ForgetSound();
 }
 
@@ -633,22 +641,22 @@ TEST_F(SavedGame, FileFromALargerScreenIsBroughtBackIntoTheJar) {
     game.scale.cellHeight = 1.28f * 40.32f;
     game.scale.boardTop = 1.28f * 63.16f;
     SetUpMidGame(5, fallingPhase);
-    game.capsule.y = static_cast<int>(game.scale.boardTop + 12.5f * game.scale.cellHeight);
-    game.capsule.column = 2;  // over an empty column
+    game.jar.capsule.y = static_cast<int>(game.scale.boardTop + 12.5f * game.scale.cellHeight);
+    game.jar.capsule.column = 2;  // over an empty column
     if (fallingPhase)
-      game.fallY = game.scale.boardTop + 6.5f * game.scale.cellHeight;
+      game.jar.fallY = game.scale.boardTop + 6.5f * game.scale.cellHeight;
     WriteSavedGame();
 
     game = GameState{};
-    NewGame();
+    NewGame(game.jar);
     ASSERT_TRUE(LoadSavedGame());
     ExpectPlayableState();
     if (fallingPhase) {
       // Raised until the lowest piece (layer row 6) stands over row 12, and no more.
-      EXPECT_EQ(BoardRowAt(game.fallY), 6);
-      EXPECT_GT(game.fallY, 63.16f + 6.99f * 40.32f);
+      EXPECT_EQ(BoardRowAt(game.jar.fallY), 6);
+      EXPECT_GT(game.jar.fallY, 63.16f + 6.99f * 40.32f);
     } else {
-      EXPECT_EQ(game.capsule.y, 586);  // the last pixel of row 12 a settling capsule keeps
+      EXPECT_EQ(game.jar.capsule.y, 586);  // the last pixel of row 12 a settling capsule keeps
     }
     PlayFrames(300);
   }
@@ -657,8 +665,8 @@ TEST_F(SavedGame, FileFromALargerScreenIsBroughtBackIntoTheJar) {
 TEST_F(SavedGame, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
   WriteFile("savegame.sav", "an older game");
   WriteFile("best.sav", "900");
-  game.level = 1;
-  NewGame();
+  game.jar.level = 1;
+  NewGame(game.jar);
   ASSERT_EQ(chmod(".", 0555), 0);
   {
     Unprivileged unprivileged;
@@ -777,8 +785,8 @@ TEST_F(SavedGame, TemporaryFileOfAKilledSaveIsTidied) {
 // fails, and the game that was saved before is still there.
 TEST_F(SavedGame, InterruptedSaveKeepsTheOldFile) {
   WriteFile("savegame.sav", "an older game");
-  game.level = 1;
-  NewGame();
+  game.jar.level = 1;
+  NewGame(game.jar);
   rlimit limit{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
   const rlimit original = limit;

@@ -14,8 +14,8 @@ namespace {
 // rows too, and a half without its partner stands alone.
 TEST(ValidateGameState, MendsUnknownCodesAndLonelyHalves) {
   game = GameState{};
-  game.capsuleActive = false;
-  game.fallY = game.scale.boardTop;
+  game.jar.capsuleActive = false;
+  game.jar.fallY = game.scale.boardTop;
   struct Case {
     int row, column;
     CellCode before, after;
@@ -40,56 +40,57 @@ TEST(ValidateGameState, MendsUnknownCodesAndLonelyHalves) {
       {2, 2, 13, 13}, {2, 3, 14, 14},  {4, 4, 9, 11},
       {5, 5, 2, 5},   {1, 1, 1000, 0}, {8, 1, 6, 0},  // a germ: only capsule pieces fall
   };
-  for (const Case& c : board) SetCell(c.row, c.column, c.before);
-  for (const Case& c : layer) SetFallingCell(c.row, c.column, c.before);
+  for (const Case& c : board) SetCell(game.jar, c.row, c.column, c.before);
+  for (const Case& c : layer) SetFallingCell(game.jar, c.row, c.column, c.before);
   ValidateGameState();
   for (const Case& c : board)
-    EXPECT_EQ(Cell(c.row, c.column), c.after) << "board " << c.row << "," << c.column;
+    EXPECT_EQ(Cell(game.jar, c.row, c.column), c.after) << "board " << c.row << "," << c.column;
   for (const Case& c : layer)
-    EXPECT_EQ(FallingCell(c.row, c.column), c.after) << "layer " << c.row << "," << c.column;
+    EXPECT_EQ(FallingCell(game.jar, c.row, c.column), c.after)
+        << "layer " << c.row << "," << c.column;
 }
 
 TEST(ValidateGameState, BringsTheCapsuleBackIntoTheJar) {
   game = GameState{};
-  game.capsuleActive = true;
-  game.capsule.horizontal = true;
-  game.capsule.column = 7;
-  game.capsule.leftColour = 0;
-  game.capsule.rightColour = 4;
-  game.capsule.upperColour = 2;  // left over from an earlier turn: kept
-  game.capsule.y = -500;
-  game.nextLeftColour = -1;
-  game.nextRightColour = 12;
-  game.fallY = 1e30f;
-  SetFallingCell(3, 3, 6);
+  game.jar.capsuleActive = true;
+  game.jar.capsule.horizontal = true;
+  game.jar.capsule.column = 7;
+  game.jar.capsule.leftColour = 0;
+  game.jar.capsule.rightColour = 4;
+  game.jar.capsule.upperColour = 2;  // left over from an earlier turn: kept
+  game.jar.capsule.y = -500;
+  game.jar.nextLeftColour = -1;
+  game.jar.nextRightColour = 12;
+  game.jar.fallY = 1e30f;
+  SetFallingCell(game.jar, 3, 3, 6);
   ValidateGameState();
-  EXPECT_EQ(game.capsule.column, 6);
-  EXPECT_EQ(game.capsule.leftColour, 1);
-  EXPECT_EQ(game.capsule.rightColour, 3);
-  EXPECT_EQ(game.capsule.upperColour, 2);
-  EXPECT_EQ(game.capsule.y, 63);
-  EXPECT_EQ(game.nextLeftColour, 1);
-  EXPECT_EQ(game.nextRightColour, 3);
-  EXPECT_EQ(FallingCell(3, 3), 0);  // no falling layer beside a capsule in play
-  EXPECT_LE(game.fallY, 63.16f + 14 * 40.32f);
+  EXPECT_EQ(game.jar.capsule.column, 6);
+  EXPECT_EQ(game.jar.capsule.leftColour, 1);
+  EXPECT_EQ(game.jar.capsule.rightColour, 3);
+  EXPECT_EQ(game.jar.capsule.upperColour, 2);
+  EXPECT_EQ(game.jar.capsule.y, 63);
+  EXPECT_EQ(game.jar.nextLeftColour, 1);
+  EXPECT_EQ(game.jar.nextRightColour, 3);
+  EXPECT_EQ(FallingCell(game.jar, 3, 3), 0);  // no falling layer beside a capsule in play
+  EXPECT_LE(game.jar.fallY, 63.16f + 14 * 40.32f);
 
   // Standing in row 8: the row follows y at once, for the first frame's keys.
-  game.capsule.horizontal = false;
-  game.capsule.column = 5;
-  game.capsule.y = 400;
+  game.jar.capsule.horizontal = false;
+  game.jar.capsule.column = 5;
+  game.jar.capsule.y = 400;
   ValidateGameState();
-  EXPECT_EQ(game.capsule.row, 8);
-  EXPECT_EQ(game.capsule.y, 400);
+  EXPECT_EQ(game.jar.capsule.row, 8);
+  EXPECT_EQ(game.jar.capsule.y, 400);
 
   // Lodged inside the pieces: back where a spawn puts a capsule, lying across
   // columns 3 and 4 of the top row, with its colours.
-  SetCell(7, 5, 12);
+  SetCell(game.jar, 7, 5, 12);
   ValidateGameState();
-  EXPECT_TRUE(game.capsule.horizontal);
-  EXPECT_EQ(game.capsule.column, 3);
-  EXPECT_EQ(game.capsule.y, 63);
-  EXPECT_EQ(game.capsule.leftColour, 2);
-  EXPECT_EQ(game.capsule.rightColour,
+  EXPECT_TRUE(game.jar.capsule.horizontal);
+  EXPECT_EQ(game.jar.capsule.column, 3);
+  EXPECT_EQ(game.jar.capsule.y, 63);
+  EXPECT_EQ(game.jar.capsule.leftColour, 2);
+  EXPECT_EQ(game.jar.capsule.rightColour,
             1);  // the lower colour was 0: a capsule's halves are coloured
 }
 
@@ -97,22 +98,22 @@ TEST(ValidateGameState, BringsTheCapsuleBackIntoTheJar) {
 // half onto whatever lies at the top of column 3.
 TEST(ValidateGameState, LodgedCapsuleIsPlacedAsASpawnPlacesIt) {
   game = GameState{};
-  game.capsuleActive = true;
-  game.capsule.horizontal = false;
-  game.capsule.column = 7;
-  game.capsule.upperColour = 3;
-  game.capsule.lowerColour = 1;
-  game.capsule.y = 400;
-  SetCell(8, 7, 18);  // under the lower half
-  SetCell(1, 3, 12);  // where a standing capsule at column 3 would put its lower half
+  game.jar.capsuleActive = true;
+  game.jar.capsule.horizontal = false;
+  game.jar.capsule.column = 7;
+  game.jar.capsule.upperColour = 3;
+  game.jar.capsule.lowerColour = 1;
+  game.jar.capsule.y = 400;
+  SetCell(game.jar, 8, 7, 18);  // under the lower half
+  SetCell(game.jar, 1, 3, 12);  // where a standing capsule at column 3 would put its lower half
   ValidateGameState();
-  EXPECT_TRUE(game.capsule.horizontal);
-  EXPECT_EQ(game.capsule.column, 3);
-  EXPECT_EQ(game.capsule.row, 0);
-  EXPECT_EQ(Cell(0, 3), 0);
-  EXPECT_EQ(Cell(0, 4), 0);
-  EXPECT_EQ(game.capsule.leftColour, 3);
-  EXPECT_EQ(game.capsule.rightColour, 1);
+  EXPECT_TRUE(game.jar.capsule.horizontal);
+  EXPECT_EQ(game.jar.capsule.column, 3);
+  EXPECT_EQ(game.jar.capsule.row, 0);
+  EXPECT_EQ(Cell(game.jar, 0, 3), 0);
+  EXPECT_EQ(Cell(game.jar, 0, 4), 0);
+  EXPECT_EQ(game.jar.capsule.leftColour, 3);
+  EXPECT_EQ(game.jar.capsule.rightColour, 1);
 }
 
 // Settling holds a capsule one pixel lower than where it came to rest. From the
@@ -133,21 +134,21 @@ TEST(ValidateGameState, SettlingCapsuleNeverLocksOverThePieceBelow) {
       game.scale.sx = game.scale.sy = scale;
       game.scale.boardTop = boardTop;
       game.scale.cellHeight = cellHeight;
-      game.level = 1;
-      game.capsuleActive = true;
-      game.capsule.horizontal = true;
-      game.capsule.column = 3;
-      game.capsule.leftColour = game.capsule.rightColour = 2;
-      game.capsule.y = y;
-      SetCell(9, 3, 6);  // a blue germ under the left half
+      game.jar.level = 1;
+      game.jar.capsuleActive = true;
+      game.jar.capsule.horizontal = true;
+      game.jar.capsule.column = 3;
+      game.jar.capsule.leftColour = game.jar.capsule.rightColour = 2;
+      game.jar.capsule.y = y;
+      SetCell(game.jar, 9, 3, 6);  // a blue germ under the left half
       ValidateGameState();
-      ASSERT_EQ(CapsuleRowAt(game.capsule.y), 8);
-      for (int frame = 0; frame < 20 && game.capsuleActive; ++frame) GameUpdate();
-      ASSERT_FALSE(game.capsuleActive);
+      ASSERT_EQ(CapsuleRowAt(game.jar.capsule.y), 8);
+      for (int frame = 0; frame < 20 && game.jar.capsuleActive; ++frame) GameUpdate();
+      ASSERT_FALSE(game.jar.capsuleActive);
       // Locked in row 8 and lifted into the falling layer, over the germ.
-      EXPECT_EQ(FallingCell(8, 3), CodeFor(2, KindLeftHalf));
-      EXPECT_EQ(Cell(9, 3), 6);
-      EXPECT_EQ(game.germsLeft, 1);
+      EXPECT_EQ(FallingCell(game.jar, 8, 3), CodeFor(2, KindLeftHalf));
+      EXPECT_EQ(Cell(game.jar, 9, 3), 6);
+      EXPECT_EQ(game.jar.germsLeft, 1);
     }
   }
 }
@@ -157,18 +158,18 @@ TEST(ValidateGameState, SettlingCapsuleNeverLocksOverThePieceBelow) {
 TEST(ValidateGameState, FallingLayerKeepsItsLastRowAndIsRaisedFromBelow) {
   for (float savedFallY : {553.16f, 587.0f, 5000.0f}) {
     game = GameState{};
-    game.capsuleActive = false;
-    SetFallingCell(0, 4, 11);
-    game.fallY = savedFallY;
+    game.jar.capsuleActive = false;
+    SetFallingCell(game.jar, 0, 4, 11);
+    game.jar.fallY = savedFallY;
     ValidateGameState();
-    const int shift = static_cast<int>((game.fallY - 63.16f) / 40.32f);
+    const int shift = static_cast<int>((game.jar.fallY - 63.16f) / 40.32f);
     if (savedFallY < 587.3f) {
-      EXPECT_EQ(game.fallY, savedFallY);
+      EXPECT_EQ(game.jar.fallY, savedFallY);
     } else {
       EXPECT_EQ(shift, 12) << savedFallY;
-      EXPECT_GT(game.fallY, 587.0f);
+      EXPECT_GT(game.jar.fallY, 587.0f);
     }
-    EXPECT_EQ(FallingCell(0, 4), 11);
+    EXPECT_EQ(FallingCell(game.jar, 0, 4), 11);
   }
 }
 
@@ -192,16 +193,16 @@ TEST(ValidateGameState, BringsScoreAndGermCountIntoRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " score " << c.score);
     game = GameState{};
-    game.capsuleActive = true;
-    game.level = c.level;
-    game.score = c.score;
-    game.germsLeft = c.germsLeft;
+    game.jar.capsuleActive = true;
+    game.jar.level = c.level;
+    game.jar.score = c.score;
+    game.jar.germsLeft = c.germsLeft;
     for (int germ = 0; germ < c.germsInJar; ++germ)
-      SetCell(12 - germ % 4, germ / 4, 6 + germ % 3 * 6);
-    SetCell(11, 7, 17);  // a single half is no germ
+      SetCell(game.jar, 12 - germ % 4, germ / 4, 6 + germ % 3 * 6);
+    SetCell(game.jar, 11, 7, 17);  // a single half is no germ
     ValidateGameState();
-    EXPECT_EQ(game.score, c.scoreAfter);
-    EXPECT_EQ(game.germsLeft, c.germsAfter);
+    EXPECT_EQ(game.jar.score, c.scoreAfter);
+    EXPECT_EQ(game.jar.germsLeft, c.germsAfter);
   }
 }
 

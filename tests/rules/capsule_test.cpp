@@ -6,15 +6,15 @@ namespace {
 
 TEST_F(RulesTest, SpawnTakesThePreviewAndDrawsTheNextFromTheClock) {
   fake::Get().startupSeconds = 0;  // the generator is seeded with 0: 38, 7719, ...
-  game.nextLeftColour = Red;
-  game.nextRightColour = Yellow;
-  game.capsule.horizontal = false;
-  game.capsule.upperColour = 1;
-  game.fastDrop = 1;
-  game.settleCounter = 7;
+  game.jar.nextLeftColour = Red;
+  game.jar.nextRightColour = Yellow;
+  game.jar.capsule.horizontal = false;
+  game.jar.capsule.upperColour = 1;
+  game.jar.fastDrop = 1;
+  game.jar.settleCounter = 7;
   PutBottom({".. .. .. .. b* .. .. .."});
-  SpawnCapsule();
-  const Capsule& capsule = game.capsule;
+  SpawnCapsule(game.jar);
+  const Capsule& capsule = game.jar.capsule;
   EXPECT_TRUE(capsule.horizontal);
   EXPECT_EQ(capsule.column, 3);
   EXPECT_EQ(capsule.row, 0);
@@ -23,18 +23,18 @@ TEST_F(RulesTest, SpawnTakesThePreviewAndDrawsTheNextFromTheClock) {
   EXPECT_EQ(capsule.rightColour, Yellow);
   EXPECT_EQ(capsule.upperColour, 0);
   EXPECT_EQ(capsule.lowerColour, 0);
-  EXPECT_EQ(game.fastDrop, 0);
-  EXPECT_EQ(game.settleCounter, 0);
-  EXPECT_EQ(game.landingRow, 12);
-  EXPECT_EQ(game.nextLeftColour, 38 % 3 + 1);
-  EXPECT_EQ(game.nextRightColour, 7719 % 3 + 1);
-  EXPECT_TRUE(game.capsuleActive);
+  EXPECT_EQ(game.jar.fastDrop, 0);
+  EXPECT_EQ(game.jar.settleCounter, 0);
+  EXPECT_EQ(game.jar.landingRow, 12);
+  EXPECT_EQ(game.jar.nextLeftColour, 38 % 3 + 1);
+  EXPECT_EQ(game.jar.nextRightColour, 7719 % 3 + 1);
+  EXPECT_TRUE(game.jar.capsuleActive);
   // Within the same second the next capsule gets the same preview.
-  SpawnCapsule();
-  EXPECT_EQ(game.capsule.leftColour, 3);
-  EXPECT_EQ(game.capsule.rightColour, 1);
-  EXPECT_EQ(game.nextLeftColour, 3);
-  EXPECT_EQ(game.nextRightColour, 1);
+  SpawnCapsule(game.jar);
+  EXPECT_EQ(game.jar.capsule.leftColour, 3);
+  EXPECT_EQ(game.jar.capsule.rightColour, 1);
+  EXPECT_EQ(game.jar.nextLeftColour, 3);
+  EXPECT_EQ(game.jar.nextRightColour, 1);
 }
 
 struct MoveCase {
@@ -130,24 +130,24 @@ TEST_P(MoveTable, SideMovesAreTestedAgainstWallsAndPieces) {
   PlaceCapsule(move.horizontal, move.column, 5, Blue, Red);
   // Row 5 begins at 264.76 pixels; the margin is 1.5 + one frame's fall (1 pixel at
   // speed 1), so 267 is still inside it and 268 is past it.
-  game.capsule.y = 265 + move.pixelsIntoRow;
-  game.fastDrop = move.fastDrop;
-  EXPECT_EQ(LeftBlocked(), move.leftBlocked) << move.name;
-  EXPECT_EQ(RightBlocked(), move.rightBlocked) << move.name;
+  game.jar.capsule.y = 265 + move.pixelsIntoRow;
+  game.jar.fastDrop = move.fastDrop;
+  EXPECT_EQ(LeftBlocked(game.jar), move.leftBlocked) << move.name;
+  EXPECT_EQ(RightBlocked(game.jar), move.rightBlocked) << move.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MoveTable, ::testing::ValuesIn(MoveCases));
 
 TEST_F(RulesTest, SideMovesSeeTheHiddenRowAndTheFloorAsEmpty) {
-  SetCell(-1, 2, 6);
-  SetCell(-1, 4, 6);
+  SetCell(game.jar, -1, 2, 6);
+  SetCell(game.jar, -1, 4, 6);
   PlaceCapsule(false, 3, 0, Blue, Red);
-  EXPECT_FALSE(LeftBlocked());
-  EXPECT_FALSE(RightBlocked());
+  EXPECT_FALSE(LeftBlocked(game.jar));
+  EXPECT_FALSE(RightBlocked(game.jar));
   PlaceCapsule(true, 3, 12, Blue, Red);
-  game.capsule.y = RowTopY(12) + 30;
-  EXPECT_FALSE(LeftBlocked());
-  EXPECT_FALSE(RightBlocked());
+  game.jar.capsule.y = RowTopY(12) + 30;
+  EXPECT_FALSE(LeftBlocked(game.jar));
+  EXPECT_FALSE(RightBlocked(game.jar));
 }
 
 enum Turn { Clockwise, Anticlockwise };
@@ -238,15 +238,15 @@ TEST_P(TurnTable, TurnsWithTheirColourTables) {
   PutRows(3, turn.board);  // rows 3..5: the row above the capsule and its own
   PlaceCapsule(turn.horizontal, turn.column, 5, Blue, Red);
   if (turn.horizontal) {
-    game.capsule.upperColour = 0;
-    game.capsule.lowerColour = 0;
+    game.jar.capsule.upperColour = 0;
+    game.jar.capsule.lowerColour = 0;
   }
   if (turn.turn == Clockwise) {
-    TurnClockwise();
+    TurnClockwise(game.jar);
   } else {
-    TurnAnticlockwise();
+    TurnAnticlockwise(game.jar);
   }
-  const Capsule& capsule = game.capsule;
+  const Capsule& capsule = game.jar.capsule;
   EXPECT_EQ(capsule.horizontal, turn.horizontalAfter) << turn.name;
   EXPECT_EQ(capsule.column, turn.columnAfter) << turn.name;
   if (turn.horizontalAfter) {
@@ -263,10 +263,10 @@ INSTANTIATE_TEST_SUITE_P(Boards, TurnTable, ::testing::ValuesIn(TurnCases));
 
 TEST_F(RulesTest, AtRowZeroACapsuleAlwaysTurnsUprightIntoTheHiddenRow) {
   PlaceCapsule(true, 3, 0, Blue, Yellow);
-  TurnClockwise();
-  EXPECT_FALSE(game.capsule.horizontal);
-  EXPECT_EQ(game.capsule.upperColour, Blue);
-  EXPECT_EQ(game.capsule.lowerColour, Yellow);
+  TurnClockwise(game.jar);
+  EXPECT_FALSE(game.jar.capsule.horizontal);
+  EXPECT_EQ(game.jar.capsule.upperColour, Blue);
+  EXPECT_EQ(game.jar.capsule.lowerColour, Yellow);
 }
 
 TEST_F(RulesTest, FourTurnsRestoreTheColoursAndTwoSwapTheSides) {
@@ -274,18 +274,18 @@ TEST_F(RulesTest, FourTurnsRestoreTheColoursAndTwoSwapTheSides) {
     PlaceCapsule(true, 3, 6, Blue, Yellow);
     for (int quarter = 1; quarter <= 4; ++quarter) {
       if (direction == Clockwise) {
-        TurnClockwise();
+        TurnClockwise(game.jar);
       } else {
-        TurnAnticlockwise();
+        TurnAnticlockwise(game.jar);
       }
       if (quarter == 2) {
-        EXPECT_EQ(game.capsule.leftColour, Yellow);
-        EXPECT_EQ(game.capsule.rightColour, Blue);
+        EXPECT_EQ(game.jar.capsule.leftColour, Yellow);
+        EXPECT_EQ(game.jar.capsule.rightColour, Blue);
       }
     }
-    EXPECT_TRUE(game.capsule.horizontal);
-    EXPECT_EQ(game.capsule.leftColour, Blue);
-    EXPECT_EQ(game.capsule.rightColour, Yellow);
+    EXPECT_TRUE(game.jar.capsule.horizontal);
+    EXPECT_EQ(game.jar.capsule.leftColour, Blue);
+    EXPECT_EQ(game.jar.capsule.rightColour, Yellow);
   }
 }
 
@@ -304,9 +304,9 @@ TEST_F(RulesTest, LandingRowIsTheFirstOccupiedRowBelowTheCapsule) {
   };
   for (const auto& c : cases) {
     PlaceCapsule(c.horizontal, c.column, c.row, Blue, Red);
-    game.landingRow = -5;
-    FindLandingRow();
-    EXPECT_EQ(game.landingRow, c.landing) << c.column << "," << c.row;
+    game.jar.landingRow = -5;
+    FindLandingRow(game.jar);
+    EXPECT_EQ(game.jar.landingRow, c.landing) << c.column << "," << c.row;
   }
 }
 
@@ -314,14 +314,14 @@ TEST_F(RulesTest, LandingRowIsTheFirstOccupiedRowBelowTheCapsule) {
 int UpdatesUntilLock(float speedClass) {
   game = GameState{};
   game.SpeedClass = speedClass;
-  game.speed = 1;
+  game.jar.speed = 1;
   PlaceCapsule(true, 2, 12, Yellow, Red);
-  game.capsule.y = RowTopY(12);
+  game.jar.capsule.y = RowTopY(12);
   int updates = 0;
   GameUpdate();
-  EXPECT_TRUE(game.settling);
-  EXPECT_TRUE(game.capsuleActive);
-  while (game.capsuleActive && updates < 100) {
+  EXPECT_TRUE(game.jar.settling);
+  EXPECT_TRUE(game.jar.capsuleActive);
+  while (game.jar.capsuleActive && updates < 100) {
     GameUpdate();
     ++updates;
   }
@@ -338,78 +338,78 @@ TEST_F(RulesTest, SettlingLastsThreeUpdatesTimesTheSpeedClass) {
 TEST_F(RulesTest, ACapsuleSinksSettlesOnePixelLowerAndLocks) {
   PutBottom({".. .. .. r* .. .. .. .."});
   PlaceCapsule(true, 3, 10, Blue, Yellow);
-  game.capsule.y = RowTopY(11) - 3;  // three pixels above row 11
+  game.jar.capsule.y = RowTopY(11) - 3;  // three pixels above row 11
   // Row 10: the capsule sinks one pixel a frame at speed 1.
   GameUpdate();
-  EXPECT_EQ(game.capsule.y, RowTopY(11) - 2);
-  EXPECT_FALSE(game.settling);
+  EXPECT_EQ(game.jar.capsule.y, RowTopY(11) - 2);
+  EXPECT_FALSE(game.jar.settling);
   GameUpdate();
   GameUpdate();
   GameUpdate();
   // In row 11, directly above the germ: held one pixel lower.
-  EXPECT_EQ(game.capsule.row, 11);
-  EXPECT_TRUE(game.settling);
-  EXPECT_EQ(game.capsule.y, RowTopY(11) + 1);
-  EXPECT_FLOAT_EQ(game.settleY, static_cast<float>(RowTopY(11) + 1));
+  EXPECT_EQ(game.jar.capsule.row, 11);
+  EXPECT_TRUE(game.jar.settling);
+  EXPECT_EQ(game.jar.capsule.y, RowTopY(11) + 1);
+  EXPECT_FLOAT_EQ(game.jar.settleY, static_cast<float>(RowTopY(11) + 1));
   // Down held while settling changes nothing.
-  game.fastDrop = 1;
+  game.jar.fastDrop = 1;
   GameUpdate();
-  EXPECT_EQ(game.capsule.y, RowTopY(11) + 1);
+  EXPECT_EQ(game.jar.capsule.y, RowTopY(11) + 1);
   fake::ClearRecords();
   GameUpdate();
   GameUpdate();
-  EXPECT_FALSE(game.capsuleActive);
-  EXPECT_FALSE(game.settling);
+  EXPECT_FALSE(game.jar.capsuleActive);
+  EXPECT_FALSE(game.jar.settling);
   EXPECT_EQ(Requests("sounds/fail.wav"), 1);
   // The lock lifted the halves into the falling layer; the germ stays.
   EXPECT_EQ(LayerText(11, 11), Tidy({".. .. .. b< y> .. .. .."}));
   EXPECT_EQ(BoardText(11, 12), Tidy({".. .. .. .. .. .. .. ..", ".. .. .. r* .. .. .. .."}));
-  EXPECT_FLOAT_EQ(game.fallY, game.scale.boardTop);
+  EXPECT_FLOAT_EQ(game.jar.fallY, game.scale.boardTop);
 }
 
 TEST_F(RulesTest, FastDropSinksFiveTimesTheScaleMore) {
   game.scale.sy = 1.5f;
   PlaceCapsule(true, 3, 2, Blue, Red);
-  const int y = game.capsule.y;
-  game.fastDrop = 1;
-  game.speed = 2;
+  const int y = game.jar.capsule.y;
+  game.jar.fastDrop = 1;
+  game.jar.speed = 2;
   game.SpeedClass = 2.0f;
   GameUpdate();
-  EXPECT_EQ(game.capsule.y, y + 4 + 15);  // 2 x 2, then 2 x 5 x 1 x 1.5
-  EXPECT_EQ(game.fastDrop, 0);            // cleared at the end of every update
+  EXPECT_EQ(game.jar.capsule.y, y + 4 + 15);  // 2 x 2, then 2 x 5 x 1 x 1.5
+  EXPECT_EQ(game.jar.fastDrop, 0);            // cleared at the end of every update
 }
 
 TEST_F(RulesTest, LockWritesTheCodesOfBothOrientations) {
   PlaceCapsule(true, 5, 12, Red, Yellow);
-  LockCapsule();
-  EXPECT_EQ(Cell(12, 5), CodeFor(Red, KindLeftHalf));
-  EXPECT_EQ(Cell(12, 6), CodeFor(Yellow, KindRightHalf));
+  LockCapsule(game.jar);
+  EXPECT_EQ(Cell(game.jar, 12, 5), CodeFor(Red, KindLeftHalf));
+  EXPECT_EQ(Cell(game.jar, 12, 6), CodeFor(Yellow, KindRightHalf));
   PlaceCapsule(false, 0, 12, Blue, Yellow);
-  LockCapsule();
-  EXPECT_EQ(Cell(11, 0), CodeFor(Blue, KindUpperHalf));
-  EXPECT_EQ(Cell(12, 0), CodeFor(Yellow, KindLowerHalf));
+  LockCapsule(game.jar);
+  EXPECT_EQ(Cell(game.jar, 11, 0), CodeFor(Blue, KindUpperHalf));
+  EXPECT_EQ(Cell(game.jar, 12, 0), CodeFor(Yellow, KindLowerHalf));
   // Upright at row 0: the upper half goes into the hidden row.
   PlaceCapsule(false, 2, 0, Red, Blue);
-  LockCapsule();
-  EXPECT_EQ(Cell(-1, 2), CodeFor(Red, KindUpperHalf));
-  EXPECT_EQ(Cell(0, 2), CodeFor(Blue, KindLowerHalf));
+  LockCapsule(game.jar);
+  EXPECT_EQ(Cell(game.jar, -1, 2), CodeFor(Red, KindUpperHalf));
+  EXPECT_EQ(Cell(game.jar, 0, 2), CodeFor(Blue, KindLowerHalf));
 }
 
 TEST_F(RulesTest, AHalfAboveTheJarTakesPartInItsLockAndIsThenDropped) {
   // Two yellow cells below: the capsule completes a column run from the hidden row.
   PutRows(1, {".. .. .. .. .. .. y* ..", ".. .. .. .. .. .. yo .."});
   PlaceCapsule(false, 6, 0, Yellow, Yellow);
-  LockSequence();
-  EXPECT_EQ(game.score, 20);
+  LockSequence(game.jar);
+  EXPECT_EQ(game.jar.score, 20);
   EXPECT_TRUE(LayerEmpty());
   EXPECT_EQ(BoardText(-1, 2), Tidy({".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
                                     ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. .."}));
   // Without a run the lower half turns single and the half above the jar is gone.
   PlaceCapsule(false, 1, 0, Blue, Red);
-  LockSequence();
-  EXPECT_EQ(Cell(-1, 1), 0);
-  EXPECT_EQ(FallingCell(0, 1), CodeFor(Red, KindSingle));
-  EXPECT_FALSE(game.capsuleActive);
+  LockSequence(game.jar);
+  EXPECT_EQ(Cell(game.jar, -1, 1), 0);
+  EXPECT_EQ(FallingCell(game.jar, 0, 1), CodeFor(Red, KindSingle));
+  EXPECT_FALSE(game.jar.capsuleActive);
 }
 
 }  // namespace

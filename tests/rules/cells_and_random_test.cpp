@@ -30,20 +30,20 @@ TEST(CellCodes, ColourAndKindOfEveryCode) {
 TEST(Generator, GivesTheClassicSequenceForSeedsZeroAndOne) {
   const int32_t fromZero[] = {38, 7719, 21238, 2437, 8855};
   const int32_t fromOne[] = {41, 18467, 6334, 26500, 19169};
-  SeedRandom(0);
-  for (int32_t value : fromZero) EXPECT_EQ(Random(), value);
-  SeedRandom(1);
-  for (int32_t value : fromOne) EXPECT_EQ(Random(), value);
+  SeedRandom(game.jar, 0);
+  for (int32_t value : fromZero) EXPECT_EQ(Random(game.jar), value);
+  SeedRandom(game.jar, 1);
+  for (int32_t value : fromOne) EXPECT_EQ(Random(game.jar), value);
   // The state wraps modulo 2^32 and stays in the game record, so a run replays.
-  SeedRandom(1);
-  for (int i = 0; i < 10000; ++i) Random();
-  EXPECT_EQ(game.randomState, 3379307729u);
+  SeedRandom(game.jar, 1);
+  for (int i = 0; i < 10000; ++i) Random(game.jar);
+  EXPECT_EQ(game.jar.randomState, 3379307729u);
 }
 
 TEST(Generator, ValuesStayWithinFifteenBits) {
-  SeedRandom(0xFFFFFFFFu);
+  SeedRandom(game.jar, 0xFFFFFFFFu);
   for (int i = 0; i < 100000; ++i) {
-    const int32_t value = Random();
+    const int32_t value = Random(game.jar);
     ASSERT_GE(value, 0);
     ASSERT_LE(value, 32767);
   }
@@ -61,6 +61,6 @@ TEST_F(RulesTest, SecondsComeFromTheStartUpSecondAndTheTicks) {
   fake::Get().ticks = 0x00000300u;
   EXPECT_EQ(CurrentSeconds(), 1001);
   fake::Get().ticks = 0xFFFFFF00u;
-  ReseedFromClock();
-  EXPECT_EQ(game.randomState, 1000u);
+  ReseedFromClock(game.jar);
+  EXPECT_EQ(game.jar.randomState, 1000u);
 }

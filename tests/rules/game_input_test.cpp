@@ -26,44 +26,44 @@ class GameKeys : public RulesTest {
 TEST_F(GameKeys, LeftMovesOnceAndAgainOnlyWhenTheGateOpens) {
   game.gateFrames = 17;
   Press({KeyLeft});
-  EXPECT_EQ(game.capsule.column, 2);
+  EXPECT_EQ(game.jar.capsule.column, 2);
   EXPECT_TRUE(game.keyGate);
   EXPECT_EQ(game.gateFrames, 0u);
   EXPECT_EQ(Requests("sounds/move.wav"), 1);
   Press({KeyLeft});  // still held, gate closed
-  EXPECT_EQ(game.capsule.column, 2);
+  EXPECT_EQ(game.jar.capsule.column, 2);
   game.keyGate = false;  // the main loop's tick
   Press({KeyLeft});
-  EXPECT_EQ(game.capsule.column, 1);
+  EXPECT_EQ(game.jar.capsule.column, 1);
   Press({});  // let go: the gate opens at the end of the handler
   EXPECT_FALSE(game.keyGate);
   Press({KeyLeft});
-  EXPECT_EQ(game.capsule.column, 0);
+  EXPECT_EQ(game.jar.capsule.column, 0);
   EXPECT_EQ(Requests("sounds/move.wav"), 3);
 }
 
 TEST_F(GameKeys, MovesRecomputeTheLandingRow) {
   PutBottom({".. .. .. .. .. .. b* ..", ".. .. r* .. .. .. .. .."});
   Press({KeyLeft});
-  EXPECT_EQ(game.landingRow, 12);
+  EXPECT_EQ(game.jar.landingRow, 12);
   game.keyGate = false;
   PlaceCapsule(true, 4, 2, Blue, Red);
   Press({KeyRight});
-  EXPECT_EQ(game.capsule.column, 5);
-  EXPECT_EQ(game.landingRow, 11);
+  EXPECT_EQ(game.jar.capsule.column, 5);
+  EXPECT_EQ(game.jar.landingRow, 11);
 }
 
 TEST_F(GameKeys, ABlockedMoveLeavesTheGateToTheKeysAfterIt) {
   PlaceCapsule(true, 6, 2, Blue, Red);
   Press({KeyRight, KeySpace});
-  EXPECT_FALSE(game.capsule.horizontal);  // Space turned it in the same frame
-  EXPECT_EQ(game.capsule.column, 6);
+  EXPECT_FALSE(game.jar.capsule.horizontal);  // Space turned it in the same frame
+  EXPECT_EQ(game.jar.capsule.column, 6);
   PlaceCapsule(true, 0, 2, Blue, Red);
   game.keyGate = false;
   Press({KeyLeft, KeyUp});
-  EXPECT_FALSE(game.capsule.horizontal);
-  EXPECT_EQ(game.capsule.upperColour, Red);   // anticlockwise
-  EXPECT_EQ(Requests("sounds/move.wav"), 2);  // the turns only
+  EXPECT_FALSE(game.jar.capsule.horizontal);
+  EXPECT_EQ(game.jar.capsule.upperColour, Red);  // anticlockwise
+  EXPECT_EQ(Requests("sounds/move.wav"), 2);     // the turns only
 }
 
 struct OrderCase {
@@ -100,8 +100,8 @@ TEST_P(KeyOrder, FirstGatedKeyActs) {
   std::filesystem::current_path(home);
   std::filesystem::remove_all(scratch);
   EXPECT_EQ(game.paused, order.paused) << order.name;
-  EXPECT_EQ(game.capsule.column, order.column) << order.name;
-  EXPECT_EQ(game.capsule.horizontal, order.horizontal) << order.name;
+  EXPECT_EQ(game.jar.capsule.column, order.column) << order.name;
+  EXPECT_EQ(game.jar.capsule.horizontal, order.horizontal) << order.name;
   EXPECT_EQ(game.frameRateShown, order.frameRateShown) << order.name;
   EXPECT_EQ(Requests("sounds/save.wav"), order.saves) << order.name;
   EXPECT_TRUE(game.keyGate) << order.name;
@@ -149,23 +149,23 @@ TEST_F(GameKeys, FTogglesTheFrameRate) {
 TEST_F(GameKeys, DownIsOutsideTheGate) {
   game.keyGate = true;
   Press({KeyDown});
-  EXPECT_EQ(game.fastDrop, 1);
+  EXPECT_EQ(game.jar.fastDrop, 1);
   EXPECT_FALSE(game.keyGate);  // Down is not a release key either
-  game.fastDrop = 0;
+  game.jar.fastDrop = 0;
   Press({KeyDown, KeyLeft});
-  EXPECT_EQ(game.fastDrop, 1);
-  EXPECT_EQ(game.capsule.column, 2);
+  EXPECT_EQ(game.jar.fastDrop, 1);
+  EXPECT_EQ(game.jar.capsule.column, 2);
 }
 
 TEST_F(GameKeys, CapsuleKeysWaitForACapsule) {
-  game.capsuleActive = false;
+  game.jar.capsuleActive = false;
   for (int key : {KeyLeft, KeyRight, KeySpace, KeyUp, KeyDown}) {
     Press({key});
     EXPECT_FALSE(game.keyGate) << key;
   }
-  EXPECT_EQ(game.capsule.column, 3);
-  EXPECT_TRUE(game.capsule.horizontal);
-  EXPECT_EQ(game.fastDrop, 0);
+  EXPECT_EQ(game.jar.capsule.column, 3);
+  EXPECT_TRUE(game.jar.capsule.horizontal);
+  EXPECT_EQ(game.jar.fastDrop, 0);
   EXPECT_TRUE(fake::Get().effectRequests.empty());
   Press({KeyF});  // the others still act
   EXPECT_TRUE(game.frameRateShown);
@@ -174,7 +174,7 @@ TEST_F(GameKeys, CapsuleKeysWaitForACapsule) {
 TEST_F(GameKeys, ARefusedTurnStillSounds) {
   PutRows(1, {".. .. .. y* .. .. .. .."});
   Press({KeySpace});
-  EXPECT_TRUE(game.capsule.horizontal);
+  EXPECT_TRUE(game.jar.capsule.horizontal);
   EXPECT_EQ(Requests("sounds/move.wav"), 1);
   EXPECT_TRUE(game.keyGate);
 }
@@ -185,7 +185,7 @@ TEST_F(GameKeys, LosingTheKeyboardPausesSilently) {
   game.keyGate = true;
   GameInput();
   EXPECT_TRUE(game.paused);
-  EXPECT_EQ(game.capsule.column, 3);
+  EXPECT_EQ(game.jar.capsule.column, 3);
   EXPECT_FALSE(game.keyGate);  // the failed poll saw every key up
   EXPECT_TRUE(fake::Get().effectRequests.empty());
   // Back in focus: the next poll acquires the keyboard again without pausing.
@@ -194,7 +194,7 @@ TEST_F(GameKeys, LosingTheKeyboardPausesSilently) {
   GameInput();
   EXPECT_FALSE(game.paused);
   GameInput();
-  EXPECT_EQ(game.capsule.column, 2);
+  EXPECT_EQ(game.jar.capsule.column, 2);
 }
 
 TEST_F(GameKeys, WithoutAKeyboardNothingActs) {

@@ -55,7 +55,8 @@ void PutText(int firstRow, const Rows& rows, Put put) {
     if (tokens.size() != BoardColumns)
       ADD_FAILURE() << "row needs 8 cells: " << rows[i];
     for (size_t column = 0; column < tokens.size() && column < BoardColumns; ++column) {
-      put(firstRow + static_cast<int>(i), static_cast<int>(column), ParseCell(tokens[column]));
+      put(game.jar, firstRow + static_cast<int>(i), static_cast<int>(column),
+          ParseCell(tokens[column]));
     }
   }
 }
@@ -68,7 +69,7 @@ Rows Text(int firstRow, int lastRow, Get get) {
     for (int column = 0; column < BoardColumns; ++column) {
       if (column > 0)
         line += ' ';
-      line += CellText(get(row, column));
+      line += CellText(get(game.jar, row, column));
     }
     rows.push_back(line);
   }
@@ -111,7 +112,7 @@ Rows LayerText(int firstRow, int lastRow) {
 }
 
 bool LayerEmpty() {
-  for (const auto& row : game.fallingLayer) {
+  for (const auto& row : game.jar.fallingLayer) {
     for (CellCode code : row) {
       if (code != 0)
         return false;
@@ -130,7 +131,7 @@ int Requests(const char* path) {
 }
 
 void PlaceCapsule(bool horizontal, int column, int row, int first, int second) {
-  Capsule& capsule = game.capsule;
+  Capsule& capsule = game.jar.capsule;
   capsule = Capsule{};
   capsule.horizontal = horizontal;
   capsule.column = column;
@@ -143,7 +144,7 @@ void PlaceCapsule(bool horizontal, int column, int row, int first, int second) {
     capsule.upperColour = first;
     capsule.lowerColour = second;
   }
-  game.capsuleActive = true;
+  game.jar.capsuleActive = true;
 }
 
 int RowTopY(int row) {
@@ -160,8 +161,8 @@ void RulesTest::SetUp() {
   game.scene = SceneGame;
   game.framesPerSecond = 60.0f;
   game.SpeedClass = 1.0f;
-  game.level = 1;
-  game.speed = 1;
+  game.jar.level = 1;
+  game.jar.speed = 1;
   ForgetSound();
   SetUpSound();
   ReleaseKeyboard();

@@ -35,11 +35,11 @@ struct SoakCounts {
 void ExpectSound(int frame) {
   for (int row = -1; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
-      const CellCode code = Cell(row, column);
+      const CellCode code = Cell(game.jar, row, column);
       ASSERT_TRUE(code >= 0 && code <= 18)
           << "frame " << frame << " board " << row << "," << column;
       if (row >= 0) {
-        const CellCode falling = FallingCell(row, column);
+        const CellCode falling = FallingCell(game.jar, row, column);
         ASSERT_TRUE(falling >= 0 && falling <= 18) << "frame " << frame;
         ASSERT_FALSE(IsGerm(falling)) << "frame " << frame;
       }
@@ -47,15 +47,15 @@ void ExpectSound(int frame) {
   }
   // The level mode's count of germs left is the germs in the jar, in every frame
   // and so in every file the game saves; the score never leaves its range.
-  if (game.level > 0) {
+  if (game.jar.level > 0) {
     int germs = 0;
     for (int row = 0; row < BoardRows; ++row)
       for (int column = 0; column < BoardColumns; ++column)
-        germs += IsGerm(Cell(row, column)) ? 1 : 0;
-    ASSERT_EQ(game.germsLeft, germs) << "frame " << frame;
+        germs += IsGerm(Cell(game.jar, row, column)) ? 1 : 0;
+    ASSERT_EQ(game.jar.germsLeft, germs) << "frame " << frame;
   }
-  ASSERT_TRUE(game.score >= 0 && game.score <= HighestCount) << "frame " << frame;
-  const Capsule& capsule = game.capsule;
+  ASSERT_TRUE(game.jar.score >= 0 && game.jar.score <= HighestCount) << "frame " << frame;
+  const Capsule& capsule = game.jar.capsule;
   if (capsule.horizontal) {
     ASSERT_TRUE(capsule.column >= 0 && capsule.column <= 6) << "frame " << frame;
     ASSERT_TRUE(capsule.leftColour >= 1 && capsule.leftColour <= 3) << "frame " << frame;
@@ -65,19 +65,19 @@ void ExpectSound(int frame) {
     ASSERT_TRUE(capsule.upperColour >= 1 && capsule.upperColour <= 3) << "frame " << frame;
     ASSERT_TRUE(capsule.lowerColour >= 1 && capsule.lowerColour <= 3) << "frame " << frame;
   }
-  if (!game.capsuleActive)
+  if (!game.jar.capsuleActive)
     return;
   ASSERT_TRUE(LayerEmpty()) << "frame " << frame;
-  const bool spawnBlocked = Cell(0, 3) != 0 || Cell(0, 4) != 0;
-  if (game.levelEnded || spawnBlocked)
+  const bool spawnBlocked = Cell(game.jar, 0, 3) != 0 || Cell(game.jar, 0, 4) != 0;
+  if (game.jar.levelEnded || spawnBlocked)
     return;
   // In play: inside the jar and over empty cells only.
   ASSERT_TRUE(capsule.row >= 0 && capsule.row <= 12) << "frame " << frame;
-  ASSERT_EQ(Cell(capsule.row, capsule.column), 0) << "frame " << frame;
+  ASSERT_EQ(Cell(game.jar, capsule.row, capsule.column), 0) << "frame " << frame;
   if (capsule.horizontal) {
-    ASSERT_EQ(Cell(capsule.row, capsule.column + 1), 0) << "frame " << frame;
+    ASSERT_EQ(Cell(game.jar, capsule.row, capsule.column + 1), 0) << "frame " << frame;
   } else {
-    ASSERT_EQ(Cell(capsule.row - 1, capsule.column), 0) << "frame " << frame;
+    ASSERT_EQ(Cell(game.jar, capsule.row - 1, capsule.column), 0) << "frame " << frame;
   }
 }
 
@@ -92,7 +92,9 @@ void ChooseTarget(std::mt19937& chance, Player& player) {
   int deepest = -1;
   for (int column = 0; column < BoardColumns - 1; ++column) {
     int depth = 0;
-    while (depth < BoardRows && Cell(depth, column) == 0 && Cell(depth, column + 1) == 0) ++depth;
+    while (depth < BoardRows && Cell(game.jar, depth, column) == 0 &&
+           Cell(game.jar, depth, column + 1) == 0)
+      ++depth;
     if (depth > deepest || (depth == deepest && chance() % 2 == 0)) {
       deepest = depth;
       player.column = column;
@@ -115,20 +117,20 @@ void RunFrame(std::mt19937& chance, Player& player, SoakCounts& counts) {
   if (game.paused) {
     game.paused = false;  // resume
   } else {
-    if (game.levelEnded) {
+    if (game.jar.levelEnded) {
       // Lost: a fresh game in the same mode; cleared: the next level.
-      if (game.gameOver) {
-        game.score = 0;
-        if (game.level > 0) {
-          game.level = static_cast<int32_t>(1 + chance() % 15);
-          game.speed = static_cast<int32_t>(1 + chance() % 3);
+      if (game.jar.gameOver) {
+        game.jar.score = 0;
+        if (game.jar.level > 0) {
+          game.jar.level = static_cast<int32_t>(1 + chance() % 15);
+          game.jar.speed = static_cast<int32_t>(1 + chance() % 3);
         } else {
-          game.speed = 1;  // the endless mode always starts slow
+          game.jar.speed = 1;  // the endless mode always starts slow
         }
       } else {
-        game.level = game.level % 15 + 1;
+        game.jar.level = game.jar.level % 15 + 1;
       }
-      NewGame();
+      NewGame(game.jar);
       ++counts.games;
     } else {
       uint8_t* keys = fake::Get().keys;
@@ -144,11 +146,11 @@ void RunFrame(std::mt19937& chance, Player& player, SoakCounts& counts) {
       } else if (counts.frames % 2 == 0) {
         // A player who taps the capsule towards a chosen column and turns it a
         // few times, so that the jar fills across its width and games last.
-        if (game.capsule.column > player.column)
+        if (game.jar.capsule.column > player.column)
           keys[KeyLeft] = 0x80;
-        if (game.capsule.column < player.column)
+        if (game.jar.capsule.column < player.column)
           keys[KeyRight] = 0x80;
-        if (game.capsule.column == player.column && player.turns > 0) {
+        if (game.jar.capsule.column == player.column && player.turns > 0) {
           keys[KeySpace] = 0x80;
           --player.turns;
         }
@@ -157,22 +159,22 @@ void RunFrame(std::mt19937& chance, Player& player, SoakCounts& counts) {
       }
       GameInput();
     }
-    const bool wasActive = game.capsuleActive;
-    const bool clearedBefore = game.runCleared;
+    const bool wasActive = game.jar.capsuleActive;
+    const bool clearedBefore = game.jar.runCleared;
     GameUpdate();
-    if (wasActive && !game.capsuleActive)
+    if (wasActive && !game.jar.capsuleActive)
       ++counts.locks;
-    if (game.runCleared && !clearedBefore)
+    if (game.jar.runCleared && !clearedBefore)
       ++counts.clears;
-    if (game.level > 0 && game.germsLeft <= 0 && !game.levelEnded) {
-      game.levelEnded = true;
-      game.levelCleared = true;
+    if (game.jar.level > 0 && game.jar.germsLeft <= 0 && !game.jar.levelEnded) {
+      game.jar.levelEnded = true;
+      game.jar.levelCleared = true;
     }
-    if (!game.capsuleActive && !game.paused && !game.levelEnded) {
-      if (game.fallVelocity > counts.fastestFall)
-        counts.fastestFall = game.fallVelocity;
-      FallStep();
-      if (game.capsuleActive)
+    if (!game.jar.capsuleActive && !game.paused && !game.jar.levelEnded) {
+      if (game.jar.fallVelocity > counts.fastestFall)
+        counts.fastestFall = game.jar.fallVelocity;
+      FallStep(game.jar);
+      if (game.jar.capsuleActive)
         ChooseTarget(chance, player);
     }
   }
@@ -181,9 +183,9 @@ void RunFrame(std::mt19937& chance, Player& player, SoakCounts& counts) {
 
 void Soak(int level, uint32_t seed, int frames, SoakCounts& counts) {
   std::mt19937 chance(seed);
-  game.level = level;
-  game.speed = 1;
-  NewGame();
+  game.jar.level = level;
+  game.jar.speed = 1;
+  NewGame(game.jar);
   int fallingFrames = 0;
   int band = 1;
   Player player;
@@ -200,7 +202,7 @@ void Soak(int level, uint32_t seed, int frames, SoakCounts& counts) {
     ExpectSound(frame);
     if (::testing::Test::HasFatalFailure())
       return;
-    if (!game.capsuleActive && !game.levelEnded) {
+    if (!game.jar.capsuleActive && !game.jar.levelEnded) {
       ++fallingFrames;
       if (fallingFrames > counts.longestFall)
         counts.longestFall = fallingFrames;

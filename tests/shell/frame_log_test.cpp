@@ -76,8 +76,8 @@ TEST(FrameLog, TheScreenIsNamedFromTheSceneAndItsState) {
     game.scene = c.scene;
     game.menuPage = c.menuPage;
     game.paused = c.paused;
-    game.levelEnded = c.levelEnded;
-    game.gameOver = c.gameOver;
+    game.jar.levelEnded = c.levelEnded;
+    game.jar.gameOver = c.gameOver;
     EXPECT_STREQ(ScreenName(), c.name);
   }
   game = GameState{};

@@ -163,36 +163,36 @@ TEST_F(FrameLoopTest, EachSceneCallsItsHandlersInOrder) {
       {"running game",
        [] {
          game.scene = SceneGame;
-         game.germsLeft = 4;
+         game.jar.germsLeft = 4;
        },
        {"GameInput", "GameUpdate", "DrawGameScreen"}},
       {"last germ gone",
        [] {
          game.scene = SceneGame;
-         game.level = 3;
-         game.germsLeft = 0;
+         game.jar.level = 3;
+         game.jar.germsLeft = 0;
        },
        {"GameInput", "GameUpdate", "LevelCleared", "DrawGameScreen"}},
       {"endless mode never clears",
        [] {
          game.scene = SceneGame;
-         game.level = 0;
-         game.germsLeft = 0;
+         game.jar.level = 0;
+         game.jar.germsLeft = 0;
        },
        {"GameInput", "GameUpdate", "DrawGameScreen"}},
       {"paused",
        [] {
          game.scene = SceneGame;
          game.paused = true;
-         game.levelEnded = true;
-         game.germsLeft = 0;
+         game.jar.levelEnded = true;
+         game.jar.germsLeft = 0;
        },
        {"Pause", "DrawGameScreen"}},
       {"level ended",
        [] {
          game.scene = SceneGame;
-         game.levelEnded = true;
-         game.germsLeft = 5;
+         game.jar.levelEnded = true;
+         game.jar.germsLeft = 5;
        },
        {"EndOfLevel", "GameUpdate", "DrawGameScreen"}},
       {"closing", [] { game.scene = SceneClosing; }, {"ClosingPoll", "DrawClosing"}},
@@ -211,8 +211,8 @@ TEST_F(FrameLoopTest, AHandlerThatChangesTheSceneSteersTheNextFrame) {
   // Escape in the game pauses it; the update, the level-cleared rule and the
   // drawing of that frame still run.
   game.scene = SceneGame;
-  game.level = 2;
-  game.germsLeft = 0;
+  game.jar.level = 2;
+  game.jar.germsLeft = 0;
   onCall = [](const std::string& name) {
     if (name == "GameInput")
       game.paused = true;
@@ -226,7 +226,7 @@ TEST_F(FrameLoopTest, AHandlerThatChangesTheSceneSteersTheNextFrame) {
   // A menu handler that starts a game still sees its menu drawn.
   game = GameState{};
   game.scene = SceneMenu;
-  game.germsLeft = 4;
+  game.jar.germsLeft = 4;
   onCall = [](const std::string& name) {
     if (name == "MainPage")
       game.scene = SceneGame;

@@ -49,29 +49,29 @@ struct Seen {
 };
 
 std::string CapsuleText() {
-  const Capsule& capsule = game.capsule;
+  const Capsule& capsule = game.jar.capsule;
   return "capsule row " + std::to_string(capsule.row) + " y " + std::to_string(capsule.y) +
          " column " + std::to_string(capsule.column) +
          (capsule.horizontal ? " lying" : " standing") + ", landing row " +
-         std::to_string(game.landingRow) + (game.settling ? ", settling" : "") +
-         (game.paused ? ", paused" : "") + (game.levelEnded ? ", level ended" : "") +
-         (game.gameOver ? ", game over" : "") + (game.levelCleared ? ", cleared" : "") +
+         std::to_string(game.jar.landingRow) + (game.jar.settling ? ", settling" : "") +
+         (game.paused ? ", paused" : "") + (game.jar.levelEnded ? ", level ended" : "") +
+         (game.jar.gameOver ? ", game over" : "") + (game.jar.levelCleared ? ", cleared" : "") +
          ", speed class " + std::to_string(game.SpeedClass) + ", speed " +
-         std::to_string(game.speed) + ", fast drop " + std::to_string(game.fastDrop);
+         std::to_string(game.jar.speed) + ", fast drop " + std::to_string(game.jar.fastDrop);
 }
 
 void ExpectInvariants(int64_t frame) {
   SCOPED_TRACE("frame " + std::to_string(frame));
   for (int row = -1; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
-      const CellCode code = Cell(row, column);
+      const CellCode code = Cell(game.jar, row, column);
       ASSERT_TRUE(code >= 0 && code <= HighestCode) << "board " << row << "," << column;
     }
   }
   bool layerEmpty = true;
   for (int row = 0; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
-      const CellCode code = FallingCell(row, column);
+      const CellCode code = FallingCell(game.jar, row, column);
       ASSERT_TRUE(code >= 0 && code <= HighestCode) << "layer " << row << "," << column;
       layerEmpty = layerEmpty && code == 0;
     }
@@ -79,12 +79,12 @@ void ExpectInvariants(int64_t frame) {
 
   ASSERT_TRUE(game.scene >= SceneTitle && game.scene <= SceneClosing) << game.scene;
   ASSERT_TRUE(game.menuPage >= 0 && game.menuPage <= 2) << game.menuPage;
-  ASSERT_TRUE(game.level >= 0 && game.level <= 15) << game.level;
-  ASSERT_TRUE(game.speed >= 1 && game.speed <= 3) << game.speed;
+  ASSERT_TRUE(game.jar.level >= 0 && game.jar.level <= 15) << game.jar.level;
+  ASSERT_TRUE(game.jar.speed >= 1 && game.jar.speed <= 3) << game.jar.speed;
   ASSERT_TRUE(game.SpeedClass == 1.0f || game.SpeedClass == 2.0f || game.SpeedClass == 3.0f)
       << game.SpeedClass;
-  ASSERT_TRUE(game.nextLeftColour >= Blue && game.nextLeftColour <= Yellow);
-  ASSERT_TRUE(game.nextRightColour >= Blue && game.nextRightColour <= Yellow);
+  ASSERT_TRUE(game.jar.nextLeftColour >= Blue && game.jar.nextLeftColour <= Yellow);
+  ASSERT_TRUE(game.jar.nextRightColour >= Blue && game.jar.nextRightColour <= Yellow);
   if (game.scene == SceneMenu) {
     const int rows = game.menuPage == 1 ? OptionRows : MainRows;
     ASSERT_TRUE(game.menuItem >= 0 && game.menuItem < rows)
@@ -96,9 +96,9 @@ void ExpectInvariants(int64_t frame) {
 
   // Once a game is lost, the capsule that could not enter is no longer played:
   // it sinks on behind the game-over prompt, so only a running level is held to it.
-  if (game.scene == SceneGame && game.capsuleActive && !game.levelEnded) {
+  if (game.scene == SceneGame && game.jar.capsuleActive && !game.jar.levelEnded) {
     ASSERT_TRUE(layerEmpty) << "the falling layer holds pieces while a capsule is in play";
-    const Capsule& capsule = game.capsule;
+    const Capsule& capsule = game.jar.capsule;
     ASSERT_TRUE(capsule.row >= 0 && capsule.row < BoardRows) << CapsuleText();
     if (capsule.horizontal) {
       ASSERT_TRUE(capsule.column >= 0 && capsule.column <= BoardColumns - 2) << capsule.column;
@@ -123,9 +123,9 @@ void Note(Seen* seen) {
   seen->speedClass[static_cast<int>(game.SpeedClass)] = true;
   if (game.scene == SceneGame) {
     seen->paused = seen->paused || game.paused;
-    seen->levelEnded = seen->levelEnded || game.levelEnded;
-    seen->endless = seen->endless || game.level == 0;
-    seen->fallingPhase = seen->fallingPhase || !game.capsuleActive;
+    seen->levelEnded = seen->levelEnded || game.jar.levelEnded;
+    seen->endless = seen->endless || game.jar.level == 0;
+    seen->fallingPhase = seen->fallingPhase || !game.jar.capsuleActive;
   }
 }
 

@@ -128,14 +128,14 @@ TEST_F(TextFit, TheWidestNumbersAndEveryLabelStayInTheirBoxesOnThePanel) {
     Speak(language);
     game.scene = SceneGame;
     game.paused = false;
-    game.levelEnded = true;  // the results layer with no picture: the status texts alone
-    game.gameOver = false;
-    game.levelCleared = false;
-    game.score = HighestCount;
+    game.jar.levelEnded = true;  // the results layer with no picture: the status texts alone
+    game.jar.gameOver = false;
+    game.jar.levelCleared = false;
+    game.jar.score = HighestCount;
     game.bestScore = HighestCount;
-    game.germsLeft = HighestCount;
-    game.speed = 3;
-    game.level = 15;
+    game.jar.germsLeft = HighestCount;
+    game.jar.speed = 3;
+    game.jar.level = 15;
     DrawGameScreen();
     ExpectInkOnlyInBoxes(ReadFrame(), {
                                           {"score label", false, 600, 320, 670, 320 + Line},

@@ -6,7 +6,7 @@
 //
 //   ComputerPlayer player = StartComputer(ComputerMedium, matchSeed);
 //   every frame, before the jar's key handler:
-//     VisibleJar view = ViewOfJar(jar);   // what its player sees (jar_view.cpp)
+//     VisibleJar view = ViewOfJar(jar);   // what its player sees (jar_view.h)
 //     uint8_t keys[256];
 //     ComputerKeys(player, view, keys);
 //     ... hand `keys` to the jar's key handler as a person's keys ...
@@ -60,13 +60,23 @@ struct Placement {
   }
 };
 
+// How slow the hands are beside the capsule's fall: the rows it sinks before the
+// first press and between two presses. Zero for hands quicker than the fall.
+struct PressTiming {
+  float rowsBeforeFirstPress = 0.0f;
+  float rowsPerPress = 0.0f;
+};
+
 // Every placement the capsule of `view` can reach from where it is (walls and
-// pieces in the way respected, as the rules move and turn it), each scored by
-// locking it on a copy of the cells and letting runs clear and pieces fall; best
-// first. Empty when no capsule is in play. Pure: reads nothing but `view`.
-std::vector<Placement> RankPlacements(const VisibleJar& view, ComputerStrength strength);
+// pieces in the way respected, as the rules move and turn it, while it sinks at
+// `timing`), each scored by locking it on a copy of the cells and letting runs
+// clear and pieces fall; best first. Empty when no capsule is in play. Pure:
+// reads nothing but its arguments.
+std::vector<Placement> RankPlacements(const VisibleJar& view, ComputerStrength strength,
+                                      const PressTiming& timing = {});
 // The best of them; the capsule where it is when none can be reached.
-Placement ChoosePlacement(const VisibleJar& view, ComputerStrength strength);
+Placement ChoosePlacement(const VisibleJar& view, ComputerStrength strength,
+                          const PressTiming& timing = {});
 
 // What a locked capsule does to the jar, as the search foresees it.
 struct LockOutcome {
@@ -100,6 +110,10 @@ struct ComputerPlayer {
   int32_t holdFrames = 0;  // frames the press is still held
   int32_t waitFrames = 0;  // frames of thinking or of keys let go before the next press
   int64_t presses = 0;     // key presses made so far (a held key counts once)
+  // How fast the capsule sinks, as watched: frames it spent in its last row.
+  int32_t lastRow = 0;
+  int32_t framesInRow = 0;
+  int32_t framesPerRow = 13;  // until seen, as fast as the fastest speed
 };
 
 ComputerPlayer StartComputer(ComputerStrength strength, uint64_t seed);

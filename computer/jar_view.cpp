@@ -3,21 +3,21 @@
 
 #include "rules/rules.h"
 
-VisibleJar ViewOfGame() {
+VisibleJar ViewOfJar(const Jar& jar) {
   VisibleJar view;
   for (int row = 0; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column)
-      view.cells[row][column] = Cell(row, column);
+      view.cells[row][column] = Cell(jar, row, column);
   }
-  const Capsule& capsule = game.capsule;
-  view.capsuleActive = game.capsuleActive;
+  const Capsule& capsule = jar.capsule;
+  view.capsuleActive = jar.capsuleActive;
   view.horizontal = capsule.horizontal;
   view.column = capsule.column;
   view.row = capsule.row;
   view.y = capsule.y;
   view.firstColour = capsule.horizontal ? capsule.leftColour : capsule.upperColour;
   view.secondColour = capsule.horizontal ? capsule.rightColour : capsule.lowerColour;
-  view.nextLeftColour = game.nextLeftColour;
-  view.nextRightColour = game.nextRightColour;
+  view.nextLeftColour = jar.nextLeftColour;
+  view.nextRightColour = jar.nextRightColour;
   return view;
 }

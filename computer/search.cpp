@@ -140,8 +140,29 @@ bool Resting(const Grid& grid, int row, Pose pose) {
   return Occupied(grid, row + 1, pose.column);
 }
 
-void ReachFrom(const Grid& grid, int row, Pose start, bool reaches, Reach* reach) {
+namespace {
+
+// Whether a capsule in `pose` sinks from row `from` down to row `to` without
+// coming to rest on the way.
+bool SinksTo(const Grid& grid, Pose pose, int from, int to) {
+  for (int row = from + 1; row <= to; ++row) {
+    if (row >= BoardRows || Occupied(grid, row, pose.column))
+      return false;
+    if (pose.horizontal && Occupied(grid, row, pose.column + 1))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReachFrom(const Grid& grid, int row, Pose start, const PressTiming& timing, Reach* reach) {
   std::fill(std::begin(reach->reached), std::end(reach->reached), false);
+  // The row of the capsule at its n-th press.
+  const auto rowAtPress = [&](int press) {
+    return row + static_cast<int>(timing.rowsBeforeFirstPress +
+                                  static_cast<float>(press - 1) * timing.rowsPerPress);
+  };
   int queue[PoseKeys];
   int head = 0;
   int tail = 0;
@@ -149,13 +170,19 @@ void ReachFrom(const Grid& grid, int row, Pose start, bool reaches, Reach* reach
   reach->reached[startKey] = true;
   reach->presses[startKey] = 0;
   reach->firstMove[startKey] = MoveNone;
+  reach->row[startKey] = static_cast<int8_t>(row);
   reach->pose[startKey] = start;
   queue[tail++] = startKey;
   while (head < tail) {
     const int key = queue[head++];
+    const Pose pose = reach->pose[key];
+    const int pressRow = rowAtPress(reach->presses[key] + 1);
+    if (!SinksTo(grid, pose, reach->row[key], pressRow))
+      continue;  // it comes to rest before the next press
+    const bool reaches = !Resting(grid, pressRow, pose);
     for (int move = 0; move < MoveCount; ++move) {
       Pose next{};
-      if (!Step(grid, row, reach->pose[key], static_cast<Move>(move), reaches, &next))
+      if (!Step(grid, pressRow, pose, static_cast<Move>(move), reaches, &next))
         continue;
       const int nextKey = PoseKey(start, next);
       if (reach->reached[nextKey])
@@ -164,6 +191,7 @@ void ReachFrom(const Grid& grid, int row, Pose start, bool reaches, Reach* reach
       reach->presses[nextKey] = static_cast<int8_t>(reach->presses[key] + 1);
       reach->firstMove[nextKey] =
           key == startKey ? static_cast<int8_t>(move) : reach->firstMove[key];
+      reach->row[nextKey] = static_cast<int8_t>(pressRow);
       reach->pose[nextKey] = next;
       queue[tail++] = nextKey;
     }
@@ -351,10 +379,12 @@ struct Weights {
   bool lookahead;  // plans the preview's capsule as well
 };
 
-// Found by playing level 5 alone on twenty jars: the medium computer clears each.
+// Found by playing levels 1 and 5 alone on thirty jars at the slowest speed:
+// the easy computer clears nearly every level 1 and few of level 5, the medium
+// one nearly every level 5, the hard one all of them.
 constexpr std::array<Weights, ComputerStrengthCount> StrengthWeights = {{
     // germ run extra three two cover hole mismatch need height mouth press lookahead
-    {200, 20, 0, 0, 0, 10, 8, 5, 6, 2, 300, 8, false},  // easy: sees no setups
+    {200, 20, 0, 15, 4, 10, 8, 10, 6, 2, 300, 8, false},  // easy: a short view, no preview
     {200, 25, 0, 30, 8, 10, 8, 10, 10, 2, 300, 1, false},
     {200, 25, 40, 30, 8, 10, 8, 10, 14, 2, 300, 1, true},  // hard: chains to attack, the preview
 }};
@@ -522,19 +552,20 @@ int GainValue(const Gains& gains, const Weights& weights) {
 }
 
 // The best the preview's capsule can make of `grid`, from the spawn.
-int BestNext(const Grid& grid, const VisibleJar& view, const Weights& weights) {
+int BestNext(const Grid& grid, const VisibleJar& view, const Weights& weights,
+             const PressTiming& timing) {
   const Pose spawn{true, 3, static_cast<int8_t>(view.nextLeftColour),
                    static_cast<int8_t>(view.nextRightColour)};
   if (MouthBlocked(grid))
     return Death;
   Reach reach;
-  ReachFrom(grid, 0, spawn, !Resting(grid, 0, spawn), &reach);
+  ReachFrom(grid, 0, spawn, timing, &reach);
   int best = Death;
   for (int key = 0; key < PoseKeys; ++key) {
     if (!reach.reached[key])
       continue;
     Grid after = grid;
-    const Gains gains = Lock(after, 0, reach.pose[key]);
+    const Gains gains = Lock(after, reach.row[key], reach.pose[key]);
     const int position = Position(after, weights);
     const int value = position <= Death ? Death : GainValue(gains, weights) + position;
     best = std::max(best, value);
@@ -554,7 +585,8 @@ Pose PoseOfView(const VisibleJar& view) {
 using computer::Grid;
 using computer::Pose;
 
-std::vector<Placement> RankPlacements(const VisibleJar& view, ComputerStrength strength) {
+std::vector<Placement> RankPlacements(const VisibleJar& view, ComputerStrength strength,
+                                      const PressTiming& timing) {
   std::vector<Placement> ranked;
   if (!view.capsuleActive)
     return ranked;
@@ -562,7 +594,7 @@ std::vector<Placement> RankPlacements(const VisibleJar& view, ComputerStrength s
   const Grid grid = computer::GridOf(view.cells);
   const Pose start = computer::PoseOfView(view);
   computer::Reach reach;
-  computer::ReachFrom(grid, view.row, start, !computer::Resting(grid, view.row, start), &reach);
+  computer::ReachFrom(grid, view.row, start, timing, &reach);
 
   Grid after[computer::PoseKeys];
   int gain[computer::PoseKeys];
@@ -572,7 +604,7 @@ std::vector<Placement> RankPlacements(const VisibleJar& view, ComputerStrength s
       continue;
     const Pose pose = reach.pose[key];
     after[key] = grid;
-    const computer::Gains gains = computer::Lock(after[key], view.row, pose);
+    const computer::Gains gains = computer::Lock(after[key], reach.row[key], pose);
     gain[key] = computer::GainValue(gains, weights) - weights.press * reach.presses[key];
     germsNow[key] = gains.germs;
     const int position = computer::Position(after[key], weights);
@@ -608,7 +640,7 @@ std::vector<Placement> RankPlacements(const VisibleJar& view, ComputerStrength s
                       static_cast<int8_t>(placement.firstColour),
                       static_cast<int8_t>(placement.secondColour)};
       const int key = computer::PoseKey(start, pose);
-      const int next = computer::BestNext(after[key], view, weights);
+      const int next = computer::BestNext(after[key], view, weights, timing);
       // A germ cleared now is worth more than the same germ by the next capsule,
       // which is then free for another.
       placement.value = next <= computer::Death
@@ -620,8 +652,9 @@ std::vector<Placement> RankPlacements(const VisibleJar& view, ComputerStrength s
   return ranked;
 }
 
-Placement ChoosePlacement(const VisibleJar& view, ComputerStrength strength) {
-  const std::vector<Placement> ranked = RankPlacements(view, strength);
+Placement ChoosePlacement(const VisibleJar& view, ComputerStrength strength,
+                          const PressTiming& timing) {
+  const std::vector<Placement> ranked = RankPlacements(view, strength, timing);
   if (!ranked.empty())
     return ranked.front();
   Placement here;

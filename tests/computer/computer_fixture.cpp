@@ -8,7 +8,6 @@
 
 #include "computer/jar_view.h"
 #include "graphics/graphics.h"
-#include "input/input.h"
 #include "platform/fake/fake_platform.h"
 #include "rules/rules.h"
 #include "sound/sound.h"
@@ -75,14 +74,15 @@ RulesLock LockByTheRules(const Rows& rows, const Placement& placement, int first
   game = GameState{};
   ComputeScreenScale(false);
   game.SpeedClass = 1.0f;
-  game.level = 1;
-  game.germsLeft = 100;
+  Jar jar;
+  jar.level = 1;
+  jar.germsLeft = 100;
   const VisibleJar view = ViewWithBottom(rows, 1, 1);
   for (int row = 0; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column)
-      SetCell(row, column, view.cells[row][column]);
+      SetCell(jar, row, column, view.cells[row][column]);
   }
-  Capsule& capsule = game.capsule;
+  Capsule& capsule = jar.capsule;
   capsule = Capsule{};
   capsule.horizontal = placement.horizontal;
   capsule.column = placement.column;
@@ -94,61 +94,58 @@ RulesLock LockByTheRules(const Rows& rows, const Placement& placement, int first
     capsule.upperColour = placement.firstColour;
     capsule.lowerColour = placement.secondColour;
   }
-  game.capsuleActive = true;
-  FindLandingRow();
-  capsule.row = game.landingRow - 1;
-  LockSequence();
-  for (int frame = 0; frame < 1000 && !game.capsuleActive; ++frame) FallStep();
-  EXPECT_TRUE(game.capsuleActive) << "the falling phase never ended";
+  jar.capsuleActive = true;
+  FindLandingRow(jar);
+  capsule.row = jar.landingRow - 1;
+  LockSequence(jar);
+  for (int frame = 0; frame < 1000 && !jar.capsuleActive; ++frame) FallStep(jar);
+  EXPECT_TRUE(jar.capsuleActive) << "the falling phase never ended";
   RulesLock result;
-  CellCode cells[BoardRows][BoardColumns] = {};
-  for (int row = 0; row < BoardRows; ++row) {
-    for (int column = 0; column < BoardColumns; ++column) cells[row][column] = Cell(row, column);
-  }
-  result.cells = CellsText(cells, firstRow);
-  result.germsCleared = 100 - game.germsLeft;
+  result.cells = CellsText(ViewOfJar(jar).cells, firstRow);
+  result.germsCleared = 100 - jar.germsLeft;
   return result;
 }
 
-void StartRealGame(int32_t level, int32_t speed, int64_t gameSeconds) {
+void StartRealGame(Jar& jar, int32_t level, int32_t speed, uint32_t jarSeed) {
   fake::Reset();
-  fake::Get().startupSeconds = gameSeconds;
   game = GameState{};
   ComputeScreenScale(false);
-  ReleaseKeyboard();
-  SetUpKeyboard();
+  jar = Jar{};
+  jar.fixedChance = true;
+  SeedRandom(jar, jarSeed);
+  jar.level = level;
+  jar.speed = speed;
+  NewGame(jar);
   game.framesPerSecond = 60.0f;
-  game.level = level;
-  game.speed = speed;
-  NewGame();
 }
 
-void RunGameFrame(const uint8_t keys[256]) {
+void RunGameFrame(Jar& jar, const uint8_t keys[256], bool& keyGate) {
   fake::Get().ticks += 16;
   game.frame += 1;
   game.gateFrames += 1;
   if (0.75f * game.framesPerSecond <= static_cast<float>(game.gateFrames)) {
     game.gateFrames = 0;
-    game.keyGate = false;
+    keyGate = false;
   }
   game.SpeedClass = 1.0f;
-  std::memcpy(fake::Get().keys, keys, 256);
-  GameInput();
-  GameUpdate();
-  if (!game.capsuleActive && !game.levelEnded)
-    FallStep();
+  JarInput(jar, keys, keyGate);
+  UpdateJar(jar);
+  if (!jar.capsuleActive && !jar.levelEnded)
+    FallStep(jar);
   fake::ClearRecords();
 }
 
-AloneResult PlayAlone(ComputerStrength strength, int32_t level, int32_t speed, int64_t gameSeconds,
+AloneResult PlayAlone(ComputerStrength strength, int32_t level, int32_t speed, uint32_t jarSeed,
                       uint64_t computerSeed, int64_t frameBudget) {
-  StartRealGame(level, speed, gameSeconds);
+  Jar jar;
+  StartRealGame(jar, level, speed, jarSeed);
   ComputerPlayer player = StartComputer(strength, computerSeed);
   AloneResult result;
+  bool keyGate = false;
   uint8_t keys[256] = {};
   uint8_t before[256] = {};
-  for (; result.frames < frameBudget && !game.levelEnded; ++result.frames) {
-    ComputerKeys(player, ViewOfGame(), keys);
+  for (; result.frames < frameBudget && !jar.levelEnded; ++result.frames) {
+    ComputerKeys(player, ViewOfJar(jar), keys);
     for (int code = 0; code < 256; ++code) {
       if (keys[code] != 0 && before[code] == 0) {
         result.keyDownFrames.push_back(result.frames);
@@ -156,12 +153,12 @@ AloneResult PlayAlone(ComputerStrength strength, int32_t level, int32_t speed, i
       }
     }
     std::memcpy(before, keys, sizeof keys);
-    RunGameFrame(keys);
-    if (game.level > 0 && game.germsLeft == 0)
-      game.levelEnded = true;  // the level-cleared rule of the game screen
+    RunGameFrame(jar, keys, keyGate);
+    if (jar.level > 0 && jar.germsLeft == 0)
+      jar.levelEnded = true;  // the level-cleared rule of the game screen
   }
-  result.lost = game.gameOver;
-  result.cleared = !game.gameOver && game.germsLeft == 0;
+  result.lost = jar.gameOver;
+  result.cleared = !jar.gameOver && jar.germsLeft == 0;
   result.presses = player.presses;
   return result;
 }

@@ -31,12 +31,13 @@ struct RulesLock {
 };
 RulesLock LockByTheRules(const Rows& rows, const Placement& placement, int firstRow);
 
-// A real game of level `level` at `speed` (1..3) in `game`, its germs and
-// capsules drawn from `gameSeconds`, headless.
-void StartRealGame(int32_t level, int32_t speed, int64_t gameSeconds);
-// One frame of that game at 60 frames a second with `keys` held: the frame
-// loop's key-gate tick, the key handler, the update and the falling phase.
-void RunGameFrame(const uint8_t keys[256]);
+// A real game of level `level` at `speed` (1..3) in `jar`, headless, its germs
+// and capsules drawn from `jarSeed` (a jar of fixed chance, as a match's).
+void StartRealGame(Jar& jar, int32_t level, int32_t speed, uint32_t jarSeed);
+// One frame of that game at 60 frames a second with `keys` held by the jar's
+// player, whose key gate is `keyGate`: the frame loop's tick of the gate, the
+// jar's key handler, its update and its falling phase.
+void RunGameFrame(Jar& jar, const uint8_t keys[256], bool& keyGate);
 
 // How a game played alone by a computer ended.
 struct AloneResult {
@@ -49,7 +50,7 @@ struct AloneResult {
 };
 // Plays one level of the real game (its rules, its key handler and gate) with
 // the computer at the keys, headless, until the level ends or `frameBudget`
-// frames have run. The jar's germs and capsules come from `gameSeconds`, the
+// frames have run. The jar's germs and capsules come from `jarSeed`, the
 // computer's choices from `computerSeed`.
-AloneResult PlayAlone(ComputerStrength strength, int32_t level, int32_t speed, int64_t gameSeconds,
+AloneResult PlayAlone(ComputerStrength strength, int32_t level, int32_t speed, uint32_t jarSeed,
                       uint64_t computerSeed, int64_t frameBudget);

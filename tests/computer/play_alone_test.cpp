@@ -12,18 +12,16 @@
 
 namespace {
 
-constexpr int64_t FirstSeconds = 1765800000;
-
 // An empty jar (its germs taken away) with a red-yellow capsule just spawned.
-void StartEmptyJar() {
-  StartRealGame(1, 1, FirstSeconds);
+void StartEmptyJar(Jar& jar) {
+  StartRealGame(jar, 1, 1, 1);
   for (int row = 0; row < BoardRows; ++row) {
-    for (int column = 0; column < BoardColumns; ++column) SetCell(row, column, 0);
+    for (int column = 0; column < BoardColumns; ++column) SetCell(jar, row, column, 0);
   }
-  game.germsLeft = 100;  // the level does not end with its germs gone
-  game.nextLeftColour = Red;
-  game.nextRightColour = Yellow;
-  SpawnCapsule();
+  jar.germsLeft = 100;  // the level does not end with its germs gone
+  jar.nextLeftColour = Red;
+  jar.nextRightColour = Yellow;
+  SpawnCapsule(jar);
 }
 
 struct TargetCase {
@@ -54,21 +52,23 @@ TEST(ComputerKeys, BringTheCapsuleToItsTarget) {
     for (const TargetCase& c : TargetCases) {
       SCOPED_TRACE("strength " + std::to_string(strength) + ", column " +
                    std::to_string(c.target.column));
-      StartEmptyJar();
+      Jar jar;
+      StartEmptyJar(jar);
       ComputerPlayer player = StartComputer(static_cast<ComputerStrength>(strength), 1);
+      bool keyGate = false;
       uint8_t keys[256];
-      ComputerKeys(player, ViewOfGame(), keys);  // sees the capsule and plans
+      ComputerKeys(player, ViewOfJar(jar), keys);  // sees the capsule and plans
       player.target = c.target;
       // Until the capsule has locked: the next one may come in the same frame.
       CellCode cells[BoardRows][BoardColumns] = {};
-      const auto locked = [&cells] {
-        std::memcpy(cells, ViewOfGame().cells, sizeof cells);
+      const auto locked = [&cells, &jar] {
+        std::memcpy(cells, ViewOfJar(jar).cells, sizeof cells);
         return std::any_of(&cells[0][0], &cells[0][0] + BoardRows * BoardColumns,
                            [](CellCode code) { return code != 0; });
       };
       for (int frame = 0; frame < 2000 && !locked(); ++frame) {
-        RunGameFrame(keys);
-        ComputerKeys(player, ViewOfGame(), keys);
+        RunGameFrame(jar, keys, keyGate);
+        ComputerKeys(player, ViewOfJar(jar), keys);
       }
       EXPECT_EQ(CellsText(cells, BoardRows - 2), c.bottom);
     }
@@ -79,7 +79,7 @@ TEST(ComputerKeys, TheSameSeedPressesTheSameKeys) {
   for (int strength = ComputerEasy; strength <= ComputerHard; ++strength) {
     SCOPED_TRACE("strength " + std::to_string(strength));
     const auto play = [strength](uint64_t seed) {
-      return PlayAlone(static_cast<ComputerStrength>(strength), 3, 1, FirstSeconds, seed, 6000);
+      return PlayAlone(static_cast<ComputerStrength>(strength), 3, 1, 11, seed, 6000);
     };
     const AloneResult first = play(7);
     EXPECT_FALSE(first.keyRecord.empty());
@@ -105,7 +105,7 @@ const PaceCase PaceCases[] = {
 TEST(ComputerKeys, PressAtTheirStrengthsPace) {
   for (const PaceCase& c : PaceCases) {
     SCOPED_TRACE("strength " + std::to_string(c.strength));
-    const AloneResult result = PlayAlone(c.strength, 5, 1, FirstSeconds, 3, 3600);
+    const AloneResult result = PlayAlone(c.strength, 5, 1, 12, 3, 3600);
     const std::vector<int64_t>& downs = result.keyDownFrames;
     ASSERT_GT(downs.size(), 10u);
     EXPECT_EQ(result.presses, static_cast<int64_t>(downs.size()));
@@ -122,8 +122,7 @@ TEST(PlayingAlone, MediumClearsLevelFive) {
   // Four jars of level 5 at the slowest speed, each within ten minutes of play.
   for (int jar = 0; jar < 4; ++jar) {
     SCOPED_TRACE("jar " + std::to_string(jar));
-    const AloneResult result =
-        PlayAlone(ComputerMedium, 5, 1, FirstSeconds + 1000 * jar, jar, 60 * 60 * 10);
+    const AloneResult result = PlayAlone(ComputerMedium, 5, 1, 100 + jar, jar, 60 * 60 * 10);
     EXPECT_TRUE(result.cleared) << "after " << result.frames << " frames";
   }
 }

@@ -208,49 +208,53 @@ struct Gains {
   int chainSteps = 0;
 };
 
-// One check pass as the rules make it: every run of four or more along a row,
-// then along a column (from the hidden row down) of what the rows left.
-int ClearRuns(Grid& grid, int* germs) {
+// Clears every run of four or more cells of one colour along one line of the
+// jar: `length` cells from `first`, `stride` apart. Returns the runs.
+int ClearLine(int8_t* first, int stride, int length, int* germs) {
   int runs = 0;
-  auto clearLine = [&](int lines, int first, int last, auto at) {
-    for (int line = 0; line < lines; ++line) {
-      int start = first;
-      while (start <= last) {
-        const auto [row, column] = at(line, start);
-        const int8_t code = grid.Get(row, column);
-        if (code == 0) {
-          ++start;
-          continue;
-        }
-        const int colour = ColourOf(code);
-        int end = start + 1;
-        while (end <= last) {
-          const auto [endRow, endColumn] = at(line, end);
-          const int8_t next = grid.Get(endRow, endColumn);
-          if (next == 0 || ColourOf(next) != colour)
-            break;
-          ++end;
-        }
-        if (end - start >= 4) {
-          ++runs;
-          for (int p = start; p < end; ++p) {
-            const auto [clearRow, clearColumn] = at(line, p);
-            *germs += Germ(grid.Get(clearRow, clearColumn));
-            grid.Set(clearRow, clearColumn, 0);
-          }
-        }
-        start = end;
+  int start = 0;
+  while (start < length) {
+    const int8_t code = first[start * stride];
+    if (code == 0) {
+      ++start;
+      continue;
+    }
+    const int colour = ColourOf(code);
+    int end = start + 1;
+    while (end < length) {
+      const int8_t next = first[end * stride];
+      if (next == 0 || ColourOf(next) != colour)
+        break;
+      ++end;
+    }
+    if (end - start >= 4) {
+      ++runs;
+      for (int p = start; p < end; ++p) {
+        *germs += Germ(first[p * stride]);
+        first[p * stride] = 0;
       }
     }
-  };
-  struct Place {
-    int row;
-    int column;
-  };
-  clearLine(BoardRows, 0, BoardColumns - 1, [](int row, int column) { return Place{row, column}; });
-  clearLine(BoardColumns, -1, BoardRows - 1, [](int column, int row) {
-    return Place{row, column};
-  });
+    start = end;
+  }
+  return runs;
+}
+
+int ClearRow(Grid& grid, int row, int* germs) {
+  return ClearLine(&grid.cell[row + 1][0], 1, BoardColumns, germs);
+}
+
+// A column from the hidden row down, as the rules scan it.
+int ClearColumn(Grid& grid, int column, int* germs) {
+  return ClearLine(&grid.cell[0][column], BoardColumns, BoardRows + 1, germs);
+}
+
+// One check pass as the rules make it: every run of four or more along a row,
+// then along a column of what the rows left. A cell shared by a row run and a
+// column run goes with the row run.
+int ClearRuns(Grid& grid, int* germs) {
+  int runs = 0;
+  for (int row = 0; row < BoardRows; ++row) runs += ClearRow(grid, row, germs);
+  for (int column = 0; column < BoardColumns; ++column) runs += ClearColumn(grid, column, germs);
   return runs;
 }
 
@@ -321,7 +325,15 @@ void FallingPhase(Grid& grid, Gains* gains) {
           pieces -= layer[partnerRow][partnerColumn] != 0;
           layer[partnerRow][partnerColumn] = 0;
         }
-        const int runs = ClearRuns(grid, &gains->germs);
+        // The jar had no run before this landing, so a new one runs through the
+        // landed cells: the rows and columns of those are all the pass must scan.
+        const int topRow = std::min(target, target + partnerRow - row);
+        const int leftColumn = std::min(column, partnerColumn);
+        int runs = 0;
+        for (int r = topRow; r <= std::max(target, target + partnerRow - row); ++r)
+          runs += ClearRow(grid, r, &gains->germs);
+        for (int c = leftColumn; c <= std::max(column, partnerColumn); ++c)
+          runs += ClearColumn(grid, c, &gains->germs);
         if (runs > 0) {
           gains->runs += runs;
           gains->chainSteps += 1;
@@ -355,7 +367,9 @@ Gains Lock(Grid& grid, int row, Pose pose) {
     gains.runs = runs;
     gains.chainSteps = 1;
   }
-  MarkSingles(grid);
+  // Halves lose partners only to a run, or above the jar.
+  if (runs > 0 || rest <= 0)
+    MarkSingles(grid);
   for (int column = 0; column < BoardColumns; ++column) grid.Set(-1, column, 0);
   FallingPhase(grid, &gains);
   return gains;
@@ -389,38 +403,65 @@ constexpr std::array<Weights, ComputerStrengthCount> StrengthWeights = {{
     {200, 25, 40, 30, 8, 10, 8, 10, 14, 2, 300, 1, true},  // hard: chains to attack, the preview
 }};
 
-constexpr int LookaheadWidth = 6;
+constexpr int LookaheadWidth = 4;
 constexpr int ClearedNow = 50;  // each germ the capsule itself clears, when looking ahead
 
 bool MouthBlocked(const Grid& grid) {
   return grid.Get(0, 3) != 0 || grid.Get(0, 4) != 0;
 }
 
-// A line of four cells as a promise: one colour only, and in a column nothing
-// empty under a piece, so the rest can be dropped in from above.
-int LinePromise(const Grid& grid, int row, int column, int rowStep, int columnStep,
-                const Weights& weights) {
-  int colour = 0;
-  int pieces = 0;
-  bool germ = false;
-  bool filledAbove = false;
-  for (int k = 0; k < 4; ++k) {
-    const int8_t code = grid.Get(row + k * rowStep, column + k * columnStep);
-    if (code == 0) {
-      if (rowStep != 0 && filledAbove)
-        return 0;
-      continue;
-    }
-    filledAbove = true;
-    const int own = ColourOf(code);
-    if (colour != 0 && own != colour)
-      return 0;
-    colour = own;
-    ++pieces;
-    germ = germ || Germ(code);
-  }
+// Lines of four cells as promises: one colour only, two or three of it (worth
+// more with a germ among them), and in a column nothing empty under a piece, so
+// the rest can be dropped in from above. Each cell is read as a mask: a bit for
+// its colour and one for a germ.
+constexpr uint8_t GermBit = 16;
+
+int LineValue(uint8_t masks, int pieces, const Weights& weights) {
+  const uint8_t colours = masks & 0x0E;
+  if ((colours & (colours - 1)) != 0)
+    return 0;  // two colours
   const int value = pieces == 3 ? weights.three : pieces == 2 ? weights.two : 0;
-  return germ ? value : value / 3;
+  return (masks & GermBit) != 0 ? value : value / 3;
+}
+
+int Promises(const Grid& grid, int highest, const Weights& weights) {
+  uint8_t mask[BoardRows + 1][BoardColumns] = {};  // one row of empty cells below the floor
+  for (int row = highest; row < BoardRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column) {
+      const int8_t code = grid.cell[row + 1][column];
+      if (code != 0)
+        mask[row][column] =
+            static_cast<uint8_t>((1 << ColourOf(code)) | (Germ(code) ? GermBit : 0));
+    }
+  }
+  int value = 0;
+  for (int row = highest; row < BoardRows; ++row) {
+    const uint8_t* line = mask[row];
+    for (int column = 0; column + 3 < BoardColumns; ++column) {
+      const int pieces = (line[column] != 0) + (line[column + 1] != 0) + (line[column + 2] != 0) +
+                         (line[column + 3] != 0);
+      if (pieces >= 2)
+        value += LineValue(line[column] | line[column + 1] | line[column + 2] | line[column + 3],
+                           pieces, weights);
+    }
+  }
+  for (int column = 0; column < BoardColumns; ++column) {
+    for (int row = std::max(0, highest - 3); row + 3 < BoardRows; ++row) {
+      uint8_t masks = 0;
+      int pieces = 0;
+      bool open = true;  // no empty cell under a piece
+      for (int k = 0; k < 4; ++k) {
+        const uint8_t cell = mask[row + k][column];
+        if (cell == 0 && pieces > 0)
+          open = false;
+        masks |= cell;
+        pieces += cell != 0;
+      }
+      if (open && pieces >= 2)
+        value += LineValue(masks, pieces, weights);
+    }
+  }
+  return value;
 }
 
 // How far a cell is from being cleared, in halves of a capsule still to come:
@@ -432,32 +473,49 @@ int LinePromise(const Grid& grid, int row, int column, int rowStep, int columnSt
 // column), closes the line.
 constexpr int NoLine = 30;
 
-struct NeedMemo {
+// What the needs of one jar are worked out from: the jar, the empty cells under
+// each cell, and the need of each piece of another colour in a germ's way.
+struct NeedSight {
+  const Grid* grid;
+  int8_t freeBelow[BoardRows][BoardColumns];
   int8_t piece[BoardRows][BoardColumns];  // -1 until asked
 };
 
-int LineNeed(const Grid& grid, int row, int column, NeedMemo* memo);
+void SeeNeeds(const Grid& grid, NeedSight* sight) {
+  sight->grid = &grid;
+  for (int column = 0; column < BoardColumns; ++column) {
+    int free = 0;
+    for (int row = BoardRows - 1; row >= 0; --row) {
+      sight->freeBelow[row][column] = static_cast<int8_t>(free);
+      free = grid.cell[row + 1][column] == 0 ? free + 1 : 0;
+    }
+  }
+  std::memset(sight->piece, -1, sizeof sight->piece);
+}
 
-int WrongPieceCost(const Grid& grid, int row, int column, NeedMemo* memo) {
-  if (memo == nullptr)
+int LineNeed(NeedSight& sight, int row, int column, bool deep);
+
+int WrongPieceCost(NeedSight& sight, int row, int column, bool deep) {
+  if (!deep)
     return 6;
-  int8_t& known = memo->piece[row][column];
+  int8_t& known = sight.piece[row][column];
   if (known < 0)
-    known = static_cast<int8_t>(std::min(NoLine, LineNeed(grid, row, column, nullptr)));
+    known = static_cast<int8_t>(std::min(NoLine, LineNeed(sight, row, column, false)));
   return 2 + known;
 }
 
-int LineNeed(const Grid& grid, int row, int column, NeedMemo* memo) {
-  const int colour = ColourOf(grid.Get(row, column));
+int LineNeed(NeedSight& sight, int row, int column, bool deep) {
+  const Grid& grid = *sight.grid;
+  const int colour = ColourOf(grid.cell[row + 1][column]);
   int best = NoLine;
   for (int first = std::max(0, column - 3); first <= column && first + 3 < BoardColumns; ++first) {
     int cost = 0;
     for (int c = first; c < first + 4 && cost < best; ++c) {
-      const int8_t code = grid.Get(row, c);
+      const int8_t code = grid.cell[row + 1][c];
       if (code == 0) {
-        cost += 2 + FreeBelow(grid, row, c);
+        cost += 2 + sight.freeBelow[row][c];
       } else if (ColourOf(code) != colour) {
-        cost += Germ(code) ? NoLine : WrongPieceCost(grid, row, c, memo);
+        cost += Germ(code) ? NoLine : WrongPieceCost(sight, row, c, deep);
       }
     }
     best = std::min(best, cost);
@@ -466,13 +524,13 @@ int LineNeed(const Grid& grid, int row, int column, NeedMemo* memo) {
     int cost = 0;
     bool filled = false;
     for (int r = first; r < first + 4 && cost < best; ++r) {
-      const int8_t code = grid.Get(r, column);
+      const int8_t code = grid.cell[r + 1][column];
       if (code == 0) {
         cost += filled ? NoLine : 2;
       } else {
         filled = true;
         if (ColourOf(code) != colour)
-          cost += Germ(code) || r > row ? NoLine : WrongPieceCost(grid, r, column, memo);
+          cost += Germ(code) || r > row ? NoLine : WrongPieceCost(sight, r, column, deep);
       }
     }
     best = std::min(best, cost);
@@ -485,8 +543,10 @@ int Position(const Grid& grid, const Weights& weights) {
     return Death;
   int value = 0;
   int germs = 0;
-  NeedMemo memo;
-  std::memset(memo.piece, -1, sizeof memo.piece);
+  int highest = BoardRows;  // the highest row any piece lies in
+  NeedSight sight;
+  if (weights.need != 0)
+    SeeNeeds(grid, &sight);
   for (int column = 0; column < BoardColumns; ++column) {
     int top = BoardRows;
     bool pieceAbove = false;
@@ -514,7 +574,7 @@ int Position(const Grid& grid, const Weights& weights) {
       if (Germ(code)) {
         ++germs;
         if (weights.need != 0)
-          value -= weights.need * std::min(NoLine, LineNeed(grid, row, column, &memo));
+          value -= weights.need * std::min(NoLine, LineNeed(sight, row, column, true));
         value -= weights.cover * (lyingAll - lying[colour]);
         std::fill(std::begin(lying), std::end(lying), 0);
         lyingAll = 0;
@@ -524,6 +584,7 @@ int Position(const Grid& grid, const Weights& weights) {
       }
     }
     value -= weights.height * (BoardRows - top);
+    highest = std::min(highest, top);
     // The middle columns under the spawn must stay low; a stack reaching the top
     // two rows anywhere closes the way there.
     if ((column == 3 || column == 4) && top < 4)
@@ -533,16 +594,9 @@ int Position(const Grid& grid, const Weights& weights) {
   }
   if (germs == 0)
     return Cleared;
-  if (weights.three != 0 || weights.two != 0) {
-    for (int row = 0; row < BoardRows; ++row) {
-      for (int column = 0; column + 3 < BoardColumns; ++column)
-        value += LinePromise(grid, row, column, 0, 1, weights);
-    }
-    for (int column = 0; column < BoardColumns; ++column) {
-      for (int row = 0; row + 3 < BoardRows; ++row)
-        value += LinePromise(grid, row, column, 1, 0, weights);
-    }
-  }
+  // Lines wholly above the highest piece promise nothing.
+  if (weights.three != 0 || weights.two != 0)
+    value += Promises(grid, highest, weights);
   return value;
 }
 

@@ -4,12 +4,16 @@
 //
 // How a match uses it, once per jar played by the computer:
 //
-//   ComputerPlayer player = StartComputer(ComputerMedium, matchSeed);
-//   every frame, before the jar's key handler:
+//   ComputerPlayer player = StartComputer(ComputerMedium, seed);
+//   in every frame in which the jar's key handler runs (not while paused):
 //     VisibleJar view = ViewOfJar(jar);   // what its player sees (jar_view.h)
 //     uint8_t keys[256];
 //     ComputerKeys(player, view, keys);
-//     ... hand `keys` to the jar's key handler as a person's keys ...
+//     JarInput(jar, keys, playerKeyGate);  // as a person's keys
+//
+// Give each computer of a match its own seed (the match's seed and the player's
+// number, say): two computers of one strength and one seed on equal jars would
+// press alike.
 //
 // The computer never touches the jar: everything it does reaches the game as
 // keys held in a frame (KeyLeft, KeyRight, KeySpace, KeyUp, KeyDown), so the key

@@ -119,20 +119,28 @@ void StartRealGame(Jar& jar, int32_t level, int32_t speed, uint32_t jarSeed) {
   game.framesPerSecond = 60.0f;
 }
 
-void RunGameFrame(Jar& jar, const uint8_t keys[256], bool& keyGate) {
+void TickFrame(std::initializer_list<bool*> keyGates) {
   fake::Get().ticks += 16;
   game.frame += 1;
   game.gateFrames += 1;
   if (0.75f * game.framesPerSecond <= static_cast<float>(game.gateFrames)) {
     game.gateFrames = 0;
-    keyGate = false;
+    for (bool* keyGate : keyGates) *keyGate = false;
   }
   game.SpeedClass = 1.0f;
+}
+
+void JarFrame(Jar& jar, const uint8_t keys[256], bool& keyGate) {
   JarInput(jar, keys, keyGate);
   UpdateJar(jar);
   if (!jar.capsuleActive && !jar.levelEnded)
     FallStep(jar);
   fake::ClearRecords();
+}
+
+void RunGameFrame(Jar& jar, const uint8_t keys[256], bool& keyGate) {
+  TickFrame({&keyGate});
+  JarFrame(jar, keys, keyGate);
 }
 
 AloneResult PlayAlone(ComputerStrength strength, int32_t level, int32_t speed, uint32_t jarSeed,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,13 @@ RulesLock LockByTheRules(const Rows& rows, const Placement& placement, int first
 // A real game of level `level` at `speed` (1..3) in `jar`, headless, its germs
 // and capsules drawn from `jarSeed` (a jar of fixed chance, as a match's).
 void StartRealGame(Jar& jar, int32_t level, int32_t speed, uint32_t jarSeed);
-// One frame of that game at 60 frames a second with `keys` held by the jar's
-// player, whose key gate is `keyGate`: the frame loop's tick of the gate, the
-// jar's key handler, its update and its falling phase.
+// One frame at 60 frames a second of the frame loop's own: the clock, and the
+// key gate's tick for the players whose gates are given.
+void TickFrame(std::initializer_list<bool*> keyGates);
+// One frame of a jar with `keys` held by its player, whose key gate is
+// `keyGate`: the jar's key handler, its update and its falling phase.
+void JarFrame(Jar& jar, const uint8_t keys[256], bool& keyGate);
+// Both, for a game of one jar.
 void RunGameFrame(Jar& jar, const uint8_t keys[256], bool& keyGate);
 
 // How a game played alone by a computer ended.

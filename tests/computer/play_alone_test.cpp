@@ -127,4 +127,38 @@ TEST(PlayingAlone, MediumClearsLevelFive) {
   }
 }
 
+// Two jars of the same seed side by side, each with a computer at its keys,
+// until one is cleared or blocked: the stronger should get there first. (Only
+// the jars race here; a match with its attacks and rounds is the match's.)
+int HardWinsOfTen(int32_t level) {
+  int wins = 0;
+  for (uint32_t seed = 0; seed < 10; ++seed) {
+    Jar jars[2];
+    StartRealGame(jars[0], level, 1, 200 + seed);
+    StartRealGame(jars[1], level, 1, 200 + seed);
+    ComputerPlayer players[2] = {StartComputer(ComputerHard, seed),
+                                 StartComputer(ComputerEasy, seed + 1)};
+    bool gates[2] = {false, false};
+    int winner = -1;
+    for (int frame = 0; frame < 60 * 60 * 20 && winner < 0; ++frame) {
+      TickFrame({&gates[0], &gates[1]});
+      for (int side = 0; side < 2; ++side) {
+        uint8_t keys[256];
+        ComputerKeys(players[side], ViewOfJar(jars[side]), keys);
+        JarFrame(jars[side], keys, gates[side]);
+      }
+      for (int side = 0; side < 2 && winner < 0; ++side) {
+        if (jars[side].germsLeft == 0 || jars[1 - side].gameOver)
+          winner = side;
+      }
+    }
+    wins += winner == 0;
+  }
+  return wins;
+}
+
+TEST(PlayingAlone, HardClearsAJarBeforeEasyDoes) {
+  for (int32_t level : {1, 5}) EXPECT_GE(HardWinsOfTen(level), 9) << "level " << level;
+}
+
 }  // namespace

@@ -248,16 +248,6 @@ int ClearColumn(Grid& grid, int column, int* germs) {
   return ClearLine(&grid.cell[0][column], BoardColumns, BoardRows + 1, germs);
 }
 
-// One check pass as the rules make it: every run of four or more along a row,
-// then along a column of what the rows left. A cell shared by a row run and a
-// column run goes with the row run.
-int ClearRuns(Grid& grid, int* germs) {
-  int runs = 0;
-  for (int row = 0; row < BoardRows; ++row) runs += ClearRow(grid, row, germs);
-  for (int column = 0; column < BoardColumns; ++column) runs += ClearColumn(grid, column, germs);
-  return runs;
-}
-
 // A half whose partner's cell is empty stands alone from now on; so does a lower
 // half in the top row, whose partner above the jar is lost.
 void MarkSingles(Grid& grid) {
@@ -361,8 +351,15 @@ Gains Lock(Grid& grid, int row, Pose pose) {
     grid.Set(rest - 1, pose.column, static_cast<int8_t>(CodeFor(pose.first, KindUpperHalf)));
     grid.Set(rest, pose.column, static_cast<int8_t>(CodeFor(pose.second, KindLowerHalf)));
   }
+  // A jar in play holds no run, so the lock's pass need only scan the lines
+  // through the capsule: its row or rows (the hidden row is never scanned as a
+  // row), then its column or columns.
   Gains gains;
-  const int runs = ClearRuns(grid, &gains.germs);
+  int runs = 0;
+  for (int r = std::max(0, pose.horizontal ? rest : rest - 1); r <= rest; ++r)
+    runs += ClearRow(grid, r, &gains.germs);
+  for (int c = pose.column; c <= pose.column + (pose.horizontal ? 1 : 0); ++c)
+    runs += ClearColumn(grid, c, &gains.germs);
   if (runs > 0) {
     gains.runs = runs;
     gains.chainSteps = 1;

@@ -400,7 +400,7 @@ constexpr std::array<Weights, ComputerStrengthCount> StrengthWeights = {{
     {200, 25, 40, 30, 8, 10, 8, 10, 14, 2, 300, 1, true},  // hard: chains to attack, the preview
 }};
 
-constexpr int LookaheadWidth = 4;
+constexpr int LookaheadWidth = 3;
 constexpr int ClearedNow = 50;  // each germ the capsule itself clears, when looking ahead
 
 bool MouthBlocked(const Grid& grid) {
@@ -473,18 +473,21 @@ constexpr int NoLine = 30;
 // What the needs of one jar are worked out from: the jar, the empty cells under
 // each cell, and the need of each piece of another colour in a germ's way.
 struct NeedSight {
-  const Grid* grid;
+  int8_t colour[BoardRows][BoardColumns];  // 0 for an empty cell
+  bool germ[BoardRows][BoardColumns];
   int8_t freeBelow[BoardRows][BoardColumns];
   int8_t piece[BoardRows][BoardColumns];  // -1 until asked
 };
 
 void SeeNeeds(const Grid& grid, NeedSight* sight) {
-  sight->grid = &grid;
   for (int column = 0; column < BoardColumns; ++column) {
     int free = 0;
     for (int row = BoardRows - 1; row >= 0; --row) {
+      const int8_t code = grid.cell[row + 1][column];
+      sight->colour[row][column] = static_cast<int8_t>(code == 0 ? 0 : ColourOf(code));
+      sight->germ[row][column] = Germ(code);
       sight->freeBelow[row][column] = static_cast<int8_t>(free);
-      free = grid.cell[row + 1][column] == 0 ? free + 1 : 0;
+      free = code == 0 ? free + 1 : 0;
     }
   }
   std::memset(sight->piece, -1, sizeof sight->piece);
@@ -502,32 +505,33 @@ int WrongPieceCost(NeedSight& sight, int row, int column, bool deep) {
 }
 
 int LineNeed(NeedSight& sight, int row, int column, bool deep) {
-  const Grid& grid = *sight.grid;
-  const int colour = ColourOf(grid.cell[row + 1][column]);
+  const int colour = sight.colour[row][column];
+  // What each cell of the row and of the column costs the line through this one.
+  const auto cellCost = [&](int r, int c, bool inColumn) {
+    const int own = sight.colour[r][c];
+    if (own == 0)
+      return inColumn ? 2 : 2 + sight.freeBelow[r][c];
+    if (own == colour)
+      return 0;
+    if (sight.germ[r][c] || (inColumn && r > row))
+      return NoLine;
+    return WrongPieceCost(sight, r, c, deep);
+  };
   int best = NoLine;
   for (int first = std::max(0, column - 3); first <= column && first + 3 < BoardColumns; ++first) {
     int cost = 0;
-    for (int c = first; c < first + 4 && cost < best; ++c) {
-      const int8_t code = grid.cell[row + 1][c];
-      if (code == 0) {
-        cost += 2 + sight.freeBelow[row][c];
-      } else if (ColourOf(code) != colour) {
-        cost += Germ(code) ? NoLine : WrongPieceCost(sight, row, c, deep);
-      }
-    }
+    for (int c = first; c < first + 4 && cost < best; ++c) cost += cellCost(row, c, false);
     best = std::min(best, cost);
   }
   for (int first = std::max(0, row - 3); first <= row && first + 3 < BoardRows; ++first) {
     int cost = 0;
     bool filled = false;
     for (int r = first; r < first + 4 && cost < best; ++r) {
-      const int8_t code = grid.cell[r + 1][column];
-      if (code == 0) {
-        cost += filled ? NoLine : 2;
+      if (sight.colour[r][column] == 0 && filled) {
+        cost += NoLine;  // empty under a piece: it cannot be filled
       } else {
-        filled = true;
-        if (ColourOf(code) != colour)
-          cost += Germ(code) || r > row ? NoLine : WrongPieceCost(sight, r, column, deep);
+        filled = filled || sight.colour[r][column] != 0;
+        cost += cellCost(r, column, true);
       }
     }
     best = std::min(best, cost);
@@ -556,8 +560,10 @@ int Position(const Grid& grid, const Weights& weights) {
       if (code == 0) {
         if (pieceAbove)
           value -= weights.hole;
-        std::fill(std::begin(lying), std::end(lying), 0);
-        lyingAll = 0;
+        if (lyingAll != 0) {
+          std::fill(std::begin(lying), std::end(lying), 0);
+          lyingAll = 0;
+        }
         continue;
       }
       if (top == BoardRows)

@@ -4,12 +4,16 @@
 //
 // How a match uses it, once per jar played by the computer:
 //
-//   ComputerPlayer player = StartComputer(ComputerMedium, matchSeed);
-//   every frame, before the jar's key handler:
-//     JarView view = ViewOfJar(jar);   // what its player sees (jar_view.cpp)
+//   ComputerPlayer player = StartComputer(ComputerMedium, seed);
+//   in every frame in which the jar's key handler runs (not while paused):
+//     VisibleJar view = ViewOfJar(jar);   // what its player sees (jar_view.h)
 //     uint8_t keys[256];
 //     ComputerKeys(player, view, keys);
-//     ... hand `keys` to the jar's key handler as a person's keys ...
+//     JarInput(jar, keys, playerKeyGate);  // as a person's keys
+//
+// Give each computer of a match its own seed (the match's seed and the player's
+// number, say): two computers of one strength and one seed on equal jars would
+// press alike.
 //
 // The computer never touches the jar: everything it does reaches the game as
 // keys held in a frame (KeyLeft, KeyRight, KeySpace, KeyUp, KeyDown), so the key
@@ -32,7 +36,7 @@ enum ComputerStrength : int32_t {
 
 // Everything a player sees of a jar: the cells, the capsule in play and the
 // preview. Nothing of the rules' inner counts, nor the jar's random generator.
-struct JarView {
+struct VisibleJar {
   CellCode cells[BoardRows][BoardColumns] = {};  // rows 0 (top) .. 12, cell codes as the jar's
   bool capsuleActive = false;                    // a capsule is in play (false while pieces fall)
   bool horizontal = true;                        // the capsule's halves side by side
@@ -60,13 +64,23 @@ struct Placement {
   }
 };
 
+// How slow the hands are beside the capsule's fall: the rows it sinks before the
+// first press and between two presses. Zero for hands quicker than the fall.
+struct PressTiming {
+  float rowsBeforeFirstPress = 0.0f;
+  float rowsPerPress = 0.0f;
+};
+
 // Every placement the capsule of `view` can reach from where it is (walls and
-// pieces in the way respected, as the rules move and turn it), each scored by
-// locking it on a copy of the cells and letting runs clear and pieces fall; best
-// first. Empty when no capsule is in play. Pure: reads nothing but `view`.
-std::vector<Placement> RankPlacements(const JarView& view, ComputerStrength strength);
+// pieces in the way respected, as the rules move and turn it, while it sinks at
+// `timing`), each scored by locking it on a copy of the cells and letting runs
+// clear and pieces fall; best first. Empty when no capsule is in play. Pure:
+// reads nothing but its arguments.
+std::vector<Placement> RankPlacements(const VisibleJar& view, ComputerStrength strength,
+                                      const PressTiming& timing = {});
 // The best of them; the capsule where it is when none can be reached.
-Placement ChoosePlacement(const JarView& view, ComputerStrength strength);
+Placement ChoosePlacement(const VisibleJar& view, ComputerStrength strength,
+                          const PressTiming& timing = {});
 
 // What a locked capsule does to the jar, as the search foresees it.
 struct LockOutcome {
@@ -100,9 +114,13 @@ struct ComputerPlayer {
   int32_t holdFrames = 0;  // frames the press is still held
   int32_t waitFrames = 0;  // frames of thinking or of keys let go before the next press
   int64_t presses = 0;     // key presses made so far (a held key counts once)
+  // How fast the capsule sinks, as watched: frames it spent in its last row.
+  int32_t lastRow = 0;
+  int32_t framesInRow = 0;
+  int32_t framesPerRow = 13;  // until seen, as fast as the fastest speed
 };
 
 ComputerPlayer StartComputer(ComputerStrength strength, uint64_t seed);
 // One frame: fills `keys` (the game's own key codes, 0x80 for held, 0 for up)
 // with what the computer holds in this frame, from what it sees in `view`.
-void ComputerKeys(ComputerPlayer& player, const JarView& view, uint8_t keys[256]);
+void ComputerKeys(ComputerPlayer& player, const VisibleJar& view, uint8_t keys[256]);

@@ -30,7 +30,7 @@ struct Hands {
 
 constexpr std::array<Hands, ComputerStrengthCount> StrengthHands = {{
     {30, 4, 16, false, 15, 4},  // easy: three presses a second at most
-    {10, 2, 5, true, 5, 2},     // medium: about eight a second
+    {10, 2, 5, true, 5, 1},     // medium: about eight a second
     {3, 1, 1, true, 0, 0},      // hard: a press every other frame
 }};
 
@@ -41,19 +41,29 @@ computer::Pose PoseOf(const Placement& placement) {
           static_cast<int8_t>(placement.firstColour), static_cast<int8_t>(placement.secondColour)};
 }
 
-computer::Pose PoseOfView(const JarView& view) {
+computer::Pose PoseOfView(const VisibleJar& view) {
   return {view.horizontal, static_cast<int8_t>(view.column), static_cast<int8_t>(view.firstColour),
           static_cast<int8_t>(view.secondColour)};
 }
 
+// How the hands keep up with the capsule's fall, as last watched.
+PressTiming TimingOf(const ComputerPlayer& player, int32_t framesBeforeFirstPress) {
+  const Hands& hands = StrengthHands[player.strength];
+  const float framesPerRow = static_cast<float>(std::max(1, player.framesPerRow));
+  PressTiming timing;
+  timing.rowsBeforeFirstPress = static_cast<float>(framesBeforeFirstPress) / framesPerRow;
+  timing.rowsPerPress = static_cast<float>(hands.holdFrames + hands.releaseFrames) / framesPerRow;
+  return timing;
+}
+
 // The first move from where the capsule is towards the target; MoveNone when it
 // is there; false when the target cannot be reached from here any more.
-bool NextMove(const JarView& view, const Placement& target, computer::Move* move) {
+bool NextMove(const ComputerPlayer& player, const VisibleJar& view, computer::Move* move) {
   const computer::Grid grid = computer::GridOf(view.cells);
   const computer::Pose here = PoseOfView(view);
   computer::Reach reach;
-  computer::ReachFrom(grid, view.row, here, !computer::Resting(grid, view.row, here), &reach);
-  const computer::Pose goal = PoseOf(target);
+  computer::ReachFrom(grid, view.row, here, TimingOf(player, 0), &reach);
+  const computer::Pose goal = PoseOf(player.target);
   if (goal.first != here.first && goal.first != here.second)
     return false;  // not this capsule's colours
   const int key = computer::PoseKey(here, goal);
@@ -63,11 +73,12 @@ bool NextMove(const JarView& view, const Placement& target, computer::Move* move
   return true;
 }
 
-Placement Decide(ComputerPlayer& player, const JarView& view) {
-  const std::vector<Placement> ranked = RankPlacements(view, player.strength);
+Placement Decide(ComputerPlayer& player, const VisibleJar& view) {
+  const Hands& hands = StrengthHands[player.strength];
+  const std::vector<Placement> ranked =
+      RankPlacements(view, player.strength, TimingOf(player, hands.thinkFrames));
   if (ranked.empty())
     return ChoosePlacement(view, player.strength);
-  const Hands& hands = StrengthHands[player.strength];
   // The generator turns on every capsule, so one blunder does not shift the next.
   const uint32_t roll = NextComputerRandom(player.random);
   const uint32_t pick = NextComputerRandom(player.random);
@@ -111,7 +122,7 @@ ComputerPlayer StartComputer(ComputerStrength strength, uint64_t seed) {
   return player;
 }
 
-void ComputerKeys(ComputerPlayer& player, const JarView& view, uint8_t keys[256]) {
+void ComputerKeys(ComputerPlayer& player, const VisibleJar& view, uint8_t keys[256]) {
   std::memset(keys, 0, 256);
   // A capsule's y only grows while it sinks; the next one starts at the top again,
   // and it may come in the very frame the last one locked.
@@ -126,6 +137,18 @@ void ComputerKeys(ComputerPlayer& player, const JarView& view, uint8_t keys[256]
     return;
   }
   const Hands& hands = StrengthHands[player.strength];
+  // The capsule's pace, watched while it sinks by itself.
+  if (fresh) {
+    player.lastRow = view.row;
+    player.framesInRow = 0;
+  } else if (view.row != player.lastRow) {
+    if (!player.dropping && view.row == player.lastRow + 1)
+      player.framesPerRow = std::max(1, player.framesInRow);
+    player.lastRow = view.row;
+    player.framesInRow = 0;
+  } else {
+    player.framesInRow += 1;
+  }
   if (fresh) {
     player.target = Decide(player, view);
     player.planned = true;
@@ -149,11 +172,11 @@ void ComputerKeys(ComputerPlayer& player, const JarView& view, uint8_t keys[256]
     return;
   }
   computer::Move move = computer::MoveNone;
-  if (!NextMove(view, player.target, &move)) {
+  if (!NextMove(player, view, &move)) {
     // The capsule sank past the way there (or a press went astray): the best
     // place from where it is now.
-    player.target = ChoosePlacement(view, player.strength);
-    if (!NextMove(view, player.target, &move))
+    player.target = ChoosePlacement(view, player.strength, TimingOf(player, 0));
+    if (!NextMove(player, view, &move))
       move = computer::MoveNone;
   }
   if (move != computer::MoveNone) {

@@ -3,8 +3,8 @@
 
 #include "rules/rules.h"
 
-JarView ViewOfJar(const Jar& jar) {
-  JarView view;
+VisibleJar ViewOfJar(const Jar& jar) {
+  VisibleJar view;
   for (int row = 0; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column)
       view.cells[row][column] = Cell(jar, row, column);
@@ -20,8 +20,4 @@ JarView ViewOfJar(const Jar& jar) {
   view.nextLeftColour = jar.nextLeftColour;
   view.nextRightColour = jar.nextRightColour;
   return view;
-}
-
-JarView ViewOfGame() {
-  return ViewOfJar(game.jar);
 }

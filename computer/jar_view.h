@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
-// What the computer sees of a jar: the one place that reads the game's record.
+// What the computer sees of a jar: the one place that reads the jar's record.
 #pragma once
 
 #include "computer/computer.h"
 
-// A jar as its player sees it.
-JarView ViewOfJar(const Jar& jar);
-// The single-player jar of `game` as its player sees it.
-JarView ViewOfGame();
+// The jar as its player sees it: its cells, its capsule and its preview.
+VisibleJar ViewOfJar(const Jar& jar);

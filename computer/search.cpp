@@ -140,8 +140,29 @@ bool Resting(const Grid& grid, int row, Pose pose) {
   return Occupied(grid, row + 1, pose.column);
 }
 
-void ReachFrom(const Grid& grid, int row, Pose start, bool reaches, Reach* reach) {
+namespace {
+
+// Whether a capsule in `pose` sinks from row `from` down to row `to` without
+// coming to rest on the way.
+bool SinksTo(const Grid& grid, Pose pose, int from, int to) {
+  for (int row = from + 1; row <= to; ++row) {
+    if (row >= BoardRows || Occupied(grid, row, pose.column))
+      return false;
+    if (pose.horizontal && Occupied(grid, row, pose.column + 1))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReachFrom(const Grid& grid, int row, Pose start, const PressTiming& timing, Reach* reach) {
   std::fill(std::begin(reach->reached), std::end(reach->reached), false);
+  // The row of the capsule at its n-th press.
+  const auto rowAtPress = [&](int press) {
+    return row + static_cast<int>(timing.rowsBeforeFirstPress +
+                                  static_cast<float>(press - 1) * timing.rowsPerPress);
+  };
   int queue[PoseKeys];
   int head = 0;
   int tail = 0;
@@ -149,13 +170,19 @@ void ReachFrom(const Grid& grid, int row, Pose start, bool reaches, Reach* reach
   reach->reached[startKey] = true;
   reach->presses[startKey] = 0;
   reach->firstMove[startKey] = MoveNone;
+  reach->row[startKey] = static_cast<int8_t>(row);
   reach->pose[startKey] = start;
   queue[tail++] = startKey;
   while (head < tail) {
     const int key = queue[head++];
+    const Pose pose = reach->pose[key];
+    const int pressRow = rowAtPress(reach->presses[key] + 1);
+    if (!SinksTo(grid, pose, reach->row[key], pressRow))
+      continue;  // it comes to rest before the next press
+    const bool reaches = !Resting(grid, pressRow, pose);
     for (int move = 0; move < MoveCount; ++move) {
       Pose next{};
-      if (!Step(grid, row, reach->pose[key], static_cast<Move>(move), reaches, &next))
+      if (!Step(grid, pressRow, pose, static_cast<Move>(move), reaches, &next))
         continue;
       const int nextKey = PoseKey(start, next);
       if (reach->reached[nextKey])
@@ -164,6 +191,7 @@ void ReachFrom(const Grid& grid, int row, Pose start, bool reaches, Reach* reach
       reach->presses[nextKey] = static_cast<int8_t>(reach->presses[key] + 1);
       reach->firstMove[nextKey] =
           key == startKey ? static_cast<int8_t>(move) : reach->firstMove[key];
+      reach->row[nextKey] = static_cast<int8_t>(pressRow);
       reach->pose[nextKey] = next;
       queue[tail++] = nextKey;
     }
@@ -180,50 +208,44 @@ struct Gains {
   int chainSteps = 0;
 };
 
-// One check pass as the rules make it: every run of four or more along a row,
-// then along a column (from the hidden row down) of what the rows left.
-int ClearRuns(Grid& grid, int* germs) {
+// Clears every run of four or more cells of one colour along one line of the
+// jar: `length` cells from `first`, `stride` apart. Returns the runs.
+int ClearLine(int8_t* first, int stride, int length, int* germs) {
   int runs = 0;
-  auto clearLine = [&](int lines, int first, int last, auto at) {
-    for (int line = 0; line < lines; ++line) {
-      int start = first;
-      while (start <= last) {
-        const auto [row, column] = at(line, start);
-        const int8_t code = grid.Get(row, column);
-        if (code == 0) {
-          ++start;
-          continue;
-        }
-        const int colour = ColourOf(code);
-        int end = start + 1;
-        while (end <= last) {
-          const auto [endRow, endColumn] = at(line, end);
-          const int8_t next = grid.Get(endRow, endColumn);
-          if (next == 0 || ColourOf(next) != colour)
-            break;
-          ++end;
-        }
-        if (end - start >= 4) {
-          ++runs;
-          for (int p = start; p < end; ++p) {
-            const auto [clearRow, clearColumn] = at(line, p);
-            *germs += Germ(grid.Get(clearRow, clearColumn));
-            grid.Set(clearRow, clearColumn, 0);
-          }
-        }
-        start = end;
+  int start = 0;
+  while (start < length) {
+    const int8_t code = first[start * stride];
+    if (code == 0) {
+      ++start;
+      continue;
+    }
+    const int colour = ColourOf(code);
+    int end = start + 1;
+    while (end < length) {
+      const int8_t next = first[end * stride];
+      if (next == 0 || ColourOf(next) != colour)
+        break;
+      ++end;
+    }
+    if (end - start >= 4) {
+      ++runs;
+      for (int p = start; p < end; ++p) {
+        *germs += Germ(first[p * stride]);
+        first[p * stride] = 0;
       }
     }
-  };
-  struct Place {
-    int row;
-    int column;
-  };
-  clearLine(BoardRows, 0, BoardColumns - 1, [](int row, int column) { return Place{row, column}; });
-  clearLine(BoardColumns, -1, BoardRows - 1, [](int column, int row) {
-    return Place{row, column};
-  });
+    start = end;
+  }
   return runs;
+}
+
+int ClearRow(Grid& grid, int row, int* germs) {
+  return ClearLine(&grid.cell[row + 1][0], 1, BoardColumns, germs);
+}
+
+// A column from the hidden row down, as the rules scan it.
+int ClearColumn(Grid& grid, int column, int* germs) {
+  return ClearLine(&grid.cell[0][column], BoardColumns, BoardRows + 1, germs);
 }
 
 // A half whose partner's cell is empty stands alone from now on; so does a lower
@@ -248,36 +270,68 @@ int FreeBelow(const Grid& grid, int row, int column) {
   return free;
 }
 
-// Every capsule piece drops until it rests: a single alone, a capsule's halves
-// together, carried by whichever half finds support first. Germs never move.
-bool Settle(Grid& grid) {
-  bool moved = false;
-  for (int row = BoardRows - 2; row >= 0; --row) {
+// The falling phase as the rules play it: every capsule piece is lifted into a
+// layer that sinks a row at a time; a piece lands as soon as the cell under it
+// is taken (or it reaches the floor), bringing its partner along, and every
+// landing gets its own check pass. Germs never move, and a piece that has landed
+// stays where it is until the next lock lifts it again, even when a later run
+// takes its support away.
+void FallingPhase(Grid& grid, Gains* gains) {
+  int8_t layer[BoardRows][BoardColumns] = {};
+  int pieces = 0;
+  for (int row = 0; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
       const int8_t code = grid.Get(row, column);
-      if (code == 0 || Germ(code))
-        continue;
-      const int kind = KindOf(code);
-      if (kind == KindUpperHalf || kind == KindRightHalf)
-        continue;  // moves with its partner
-      int drop = FreeBelow(grid, row, column);
-      if (kind == KindLeftHalf)
-        drop = std::min(drop, FreeBelow(grid, row, column + 1));
-      if (drop == 0)
-        continue;
-      moved = true;
-      grid.Set(row, column, 0);
-      grid.Set(row + drop, column, code);
-      if (kind == KindLeftHalf) {
-        grid.Set(row + drop, column + 1, grid.Get(row, column + 1));
-        grid.Set(row, column + 1, 0);
-      } else if (kind == KindLowerHalf) {
-        grid.Set(row + drop - 1, column, grid.Get(row - 1, column));
-        grid.Set(row - 1, column, 0);
+      if (code != 0 && !Germ(code)) {
+        layer[row][column] = code;
+        grid.Set(row, column, 0);
+        ++pieces;
       }
     }
   }
-  return moved;
+  for (int shift = 0; pieces > 0 && shift < BoardRows; ++shift) {
+    for (int row = BoardRows - 1 - shift; row >= 0; --row) {
+      const int target = shift + row;
+      for (int column = 0; column < BoardColumns; ++column) {
+        const int8_t code = layer[row][column];
+        if (code == 0 || grid.Get(target, column) != 0)
+          continue;
+        if (target != BoardRows - 1 && grid.Get(target + 1, column) == 0)
+          continue;
+        grid.Set(target, column, code);
+        layer[row][column] = 0;
+        --pieces;
+        const int kind = KindOf(code);
+        int partnerRow = row;
+        int partnerColumn = column;
+        if (kind == KindLeftHalf)
+          ++partnerColumn;
+        else if (kind == KindRightHalf)
+          --partnerColumn;
+        else if (kind == KindLowerHalf)
+          --partnerRow;
+        if (partnerRow != row || partnerColumn != column) {
+          grid.Set(target + partnerRow - row, partnerColumn, layer[partnerRow][partnerColumn]);
+          pieces -= layer[partnerRow][partnerColumn] != 0;
+          layer[partnerRow][partnerColumn] = 0;
+        }
+        // The jar had no run before this landing, so a new one runs through the
+        // landed cells: the rows and columns of those are all the pass must scan.
+        const int topRow = std::min(target, target + partnerRow - row);
+        const int leftColumn = std::min(column, partnerColumn);
+        int runs = 0;
+        for (int r = topRow; r <= std::max(target, target + partnerRow - row); ++r)
+          runs += ClearRow(grid, r, &gains->germs);
+        for (int c = leftColumn; c <= std::max(column, partnerColumn); ++c)
+          runs += ClearColumn(grid, c, &gains->germs);
+        if (runs > 0) {
+          gains->runs += runs;
+          gains->chainSteps += 1;
+          MarkSingles(grid);
+        }
+      }
+    }
+  }
 }
 
 // The row in which a pose dropped straight down from `row` comes to rest.
@@ -297,20 +351,24 @@ Gains Lock(Grid& grid, int row, Pose pose) {
     grid.Set(rest - 1, pose.column, static_cast<int8_t>(CodeFor(pose.first, KindUpperHalf)));
     grid.Set(rest, pose.column, static_cast<int8_t>(CodeFor(pose.second, KindLowerHalf)));
   }
+  // A jar in play holds no run, so the lock's pass need only scan the lines
+  // through the capsule: its row or rows (the hidden row is never scanned as a
+  // row), then its column or columns.
   Gains gains;
-  int runs = ClearRuns(grid, &gains.germs);
-  MarkSingles(grid);
-  for (int column = 0; column < BoardColumns; ++column) grid.Set(-1, column, 0);
-  while (runs > 0) {
-    gains.runs += runs;
-    gains.chainSteps += 1;
-    if (!Settle(grid))
-      break;
-    runs = ClearRuns(grid, &gains.germs);
-    if (runs > 0)
-      MarkSingles(grid);
+  int runs = 0;
+  for (int r = std::max(0, pose.horizontal ? rest : rest - 1); r <= rest; ++r)
+    runs += ClearRow(grid, r, &gains.germs);
+  for (int c = pose.column; c <= pose.column + (pose.horizontal ? 1 : 0); ++c)
+    runs += ClearColumn(grid, c, &gains.germs);
+  if (runs > 0) {
+    gains.runs = runs;
+    gains.chainSteps = 1;
   }
-  Settle(grid);  // a lock over an empty column falls too
+  // Halves lose partners only to a run, or above the jar.
+  if (runs > 0 || rest <= 0)
+    MarkSingles(grid);
+  for (int column = 0; column < BoardColumns; ++column) grid.Set(-1, column, 0);
+  FallingPhase(grid, &gains);
   return gains;
 }
 
@@ -332,45 +390,75 @@ struct Weights {
   bool lookahead;  // plans the preview's capsule as well
 };
 
-// Found by playing level 5 alone on twenty jars: the medium computer clears each.
+// Found by playing levels 1 and 5 alone on thirty jars at the slowest speed:
+// the easy computer clears nearly every level 1 and few of level 5, the medium
+// one nearly every level 5, the hard one all of them.
 constexpr std::array<Weights, ComputerStrengthCount> StrengthWeights = {{
     // germ run extra three two cover hole mismatch need height mouth press lookahead
-    {200, 20, 0, 0, 0, 10, 8, 5, 6, 2, 300, 8, false},  // easy: sees no setups
+    {200, 20, 0, 15, 4, 10, 8, 10, 6, 2, 300, 8, false},  // easy: a short view, no preview
     {200, 25, 0, 30, 8, 10, 8, 10, 10, 2, 300, 1, false},
     {200, 25, 40, 30, 8, 10, 8, 10, 14, 2, 300, 1, true},  // hard: chains to attack, the preview
 }};
 
-constexpr int LookaheadWidth = 6;
+constexpr int LookaheadWidth = 3;
+constexpr int ClearedNow = 50;  // each germ the capsule itself clears, when looking ahead
 
 bool MouthBlocked(const Grid& grid) {
   return grid.Get(0, 3) != 0 || grid.Get(0, 4) != 0;
 }
 
-// A line of four cells as a promise: one colour only, and in a column nothing
-// empty under a piece, so the rest can be dropped in from above.
-int LinePromise(const Grid& grid, int row, int column, int rowStep, int columnStep,
-                const Weights& weights) {
-  int colour = 0;
-  int pieces = 0;
-  bool germ = false;
-  bool filledAbove = false;
-  for (int k = 0; k < 4; ++k) {
-    const int8_t code = grid.Get(row + k * rowStep, column + k * columnStep);
-    if (code == 0) {
-      if (rowStep != 0 && filledAbove)
-        return 0;
-      continue;
-    }
-    filledAbove = true;
-    const int own = ColourOf(code);
-    if (colour != 0 && own != colour)
-      return 0;
-    colour = own;
-    ++pieces;
-    germ = germ || Germ(code);
-  }
+// Lines of four cells as promises: one colour only, two or three of it (worth
+// more with a germ among them), and in a column nothing empty under a piece, so
+// the rest can be dropped in from above. Each cell is read as a mask: a bit for
+// its colour and one for a germ.
+constexpr uint8_t GermBit = 16;
+
+int LineValue(uint8_t masks, int pieces, const Weights& weights) {
+  const uint8_t colours = masks & 0x0E;
+  if ((colours & (colours - 1)) != 0)
+    return 0;  // two colours
   const int value = pieces == 3 ? weights.three : pieces == 2 ? weights.two : 0;
-  return germ ? value : value / 3;
+  return (masks & GermBit) != 0 ? value : value / 3;
+}
+
+int Promises(const Grid& grid, int highest, const Weights& weights) {
+  uint8_t mask[BoardRows + 1][BoardColumns] = {};  // one row of empty cells below the floor
+  for (int row = highest; row < BoardRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column) {
+      const int8_t code = grid.cell[row + 1][column];
+      if (code != 0)
+        mask[row][column] =
+            static_cast<uint8_t>((1 << ColourOf(code)) | (Germ(code) ? GermBit : 0));
+    }
+  }
+  int value = 0;
+  for (int row = highest; row < BoardRows; ++row) {
+    const uint8_t* line = mask[row];
+    for (int column = 0; column + 3 < BoardColumns; ++column) {
+      const int pieces = (line[column] != 0) + (line[column + 1] != 0) + (line[column + 2] != 0) +
+                         (line[column + 3] != 0);
+      if (pieces >= 2)
+        value += LineValue(line[column] | line[column + 1] | line[column + 2] | line[column + 3],
+                           pieces, weights);
+    }
+  }
+  for (int column = 0; column < BoardColumns; ++column) {
+    for (int row = std::max(0, highest - 3); row + 3 < BoardRows; ++row) {
+      uint8_t masks = 0;
+      int pieces = 0;
+      bool open = true;  // no empty cell under a piece
+      for (int k = 0; k < 4; ++k) {
+        const uint8_t cell = mask[row + k][column];
+        if (cell == 0 && pieces > 0)
+          open = false;
+        masks |= cell;
+        pieces += cell != 0;
+      }
+      if (open && pieces >= 2)
+        value += LineValue(masks, pieces, weights);
+    }
+  }
+  return value;
 }
 
 // How far a cell is from being cleared, in halves of a capsule still to come:
@@ -382,47 +470,68 @@ int LinePromise(const Grid& grid, int row, int column, int rowStep, int columnSt
 // column), closes the line.
 constexpr int NoLine = 30;
 
-struct NeedMemo {
+// What the needs of one jar are worked out from: the jar, the empty cells under
+// each cell, and the need of each piece of another colour in a germ's way.
+struct NeedSight {
+  int8_t colour[BoardRows][BoardColumns];  // 0 for an empty cell
+  bool germ[BoardRows][BoardColumns];
+  int8_t freeBelow[BoardRows][BoardColumns];
   int8_t piece[BoardRows][BoardColumns];  // -1 until asked
 };
 
-int LineNeed(const Grid& grid, int row, int column, NeedMemo* memo);
+void SeeNeeds(const Grid& grid, NeedSight* sight) {
+  for (int column = 0; column < BoardColumns; ++column) {
+    int free = 0;
+    for (int row = BoardRows - 1; row >= 0; --row) {
+      const int8_t code = grid.cell[row + 1][column];
+      sight->colour[row][column] = static_cast<int8_t>(code == 0 ? 0 : ColourOf(code));
+      sight->germ[row][column] = Germ(code);
+      sight->freeBelow[row][column] = static_cast<int8_t>(free);
+      free = code == 0 ? free + 1 : 0;
+    }
+  }
+  std::memset(sight->piece, -1, sizeof sight->piece);
+}
 
-int WrongPieceCost(const Grid& grid, int row, int column, NeedMemo* memo) {
-  if (memo == nullptr)
+int LineNeed(NeedSight& sight, int row, int column, bool deep);
+
+int WrongPieceCost(NeedSight& sight, int row, int column, bool deep) {
+  if (!deep)
     return 6;
-  int8_t& known = memo->piece[row][column];
+  int8_t& known = sight.piece[row][column];
   if (known < 0)
-    known = static_cast<int8_t>(std::min(NoLine, LineNeed(grid, row, column, nullptr)));
+    known = static_cast<int8_t>(std::min(NoLine, LineNeed(sight, row, column, false)));
   return 2 + known;
 }
 
-int LineNeed(const Grid& grid, int row, int column, NeedMemo* memo) {
-  const int colour = ColourOf(grid.Get(row, column));
+int LineNeed(NeedSight& sight, int row, int column, bool deep) {
+  const int colour = sight.colour[row][column];
+  // What each cell of the row and of the column costs the line through this one.
+  const auto cellCost = [&](int r, int c, bool inColumn) {
+    const int own = sight.colour[r][c];
+    if (own == 0)
+      return inColumn ? 2 : 2 + sight.freeBelow[r][c];
+    if (own == colour)
+      return 0;
+    if (sight.germ[r][c] || (inColumn && r > row))
+      return NoLine;
+    return WrongPieceCost(sight, r, c, deep);
+  };
   int best = NoLine;
   for (int first = std::max(0, column - 3); first <= column && first + 3 < BoardColumns; ++first) {
     int cost = 0;
-    for (int c = first; c < first + 4 && cost < best; ++c) {
-      const int8_t code = grid.Get(row, c);
-      if (code == 0) {
-        cost += 2 + FreeBelow(grid, row, c);
-      } else if (ColourOf(code) != colour) {
-        cost += Germ(code) ? NoLine : WrongPieceCost(grid, row, c, memo);
-      }
-    }
+    for (int c = first; c < first + 4 && cost < best; ++c) cost += cellCost(row, c, false);
     best = std::min(best, cost);
   }
   for (int first = std::max(0, row - 3); first <= row && first + 3 < BoardRows; ++first) {
     int cost = 0;
     bool filled = false;
     for (int r = first; r < first + 4 && cost < best; ++r) {
-      const int8_t code = grid.Get(r, column);
-      if (code == 0) {
-        cost += filled ? NoLine : 2;
+      if (sight.colour[r][column] == 0 && filled) {
+        cost += NoLine;  // empty under a piece: it cannot be filled
       } else {
-        filled = true;
-        if (ColourOf(code) != colour)
-          cost += Germ(code) || r > row ? NoLine : WrongPieceCost(grid, r, column, memo);
+        filled = filled || sight.colour[r][column] != 0;
+        cost += cellCost(r, column, true);
       }
     }
     best = std::min(best, cost);
@@ -435,8 +544,10 @@ int Position(const Grid& grid, const Weights& weights) {
     return Death;
   int value = 0;
   int germs = 0;
-  NeedMemo memo;
-  std::memset(memo.piece, -1, sizeof memo.piece);
+  int highest = BoardRows;  // the highest row any piece lies in
+  NeedSight sight;
+  if (weights.need != 0)
+    SeeNeeds(grid, &sight);
   for (int column = 0; column < BoardColumns; ++column) {
     int top = BoardRows;
     bool pieceAbove = false;
@@ -449,8 +560,10 @@ int Position(const Grid& grid, const Weights& weights) {
       if (code == 0) {
         if (pieceAbove)
           value -= weights.hole;
-        std::fill(std::begin(lying), std::end(lying), 0);
-        lyingAll = 0;
+        if (lyingAll != 0) {
+          std::fill(std::begin(lying), std::end(lying), 0);
+          lyingAll = 0;
+        }
         continue;
       }
       if (top == BoardRows)
@@ -464,7 +577,7 @@ int Position(const Grid& grid, const Weights& weights) {
       if (Germ(code)) {
         ++germs;
         if (weights.need != 0)
-          value -= weights.need * std::min(NoLine, LineNeed(grid, row, column, &memo));
+          value -= weights.need * std::min(NoLine, LineNeed(sight, row, column, true));
         value -= weights.cover * (lyingAll - lying[colour]);
         std::fill(std::begin(lying), std::end(lying), 0);
         lyingAll = 0;
@@ -474,6 +587,7 @@ int Position(const Grid& grid, const Weights& weights) {
       }
     }
     value -= weights.height * (BoardRows - top);
+    highest = std::min(highest, top);
     // The middle columns under the spawn must stay low; a stack reaching the top
     // two rows anywhere closes the way there.
     if ((column == 3 || column == 4) && top < 4)
@@ -483,16 +597,9 @@ int Position(const Grid& grid, const Weights& weights) {
   }
   if (germs == 0)
     return Cleared;
-  if (weights.three != 0 || weights.two != 0) {
-    for (int row = 0; row < BoardRows; ++row) {
-      for (int column = 0; column + 3 < BoardColumns; ++column)
-        value += LinePromise(grid, row, column, 0, 1, weights);
-    }
-    for (int column = 0; column < BoardColumns; ++column) {
-      for (int row = 0; row + 3 < BoardRows; ++row)
-        value += LinePromise(grid, row, column, 1, 0, weights);
-    }
-  }
+  // Lines wholly above the highest piece promise nothing.
+  if (weights.three != 0 || weights.two != 0)
+    value += Promises(grid, highest, weights);
   return value;
 }
 
@@ -502,19 +609,20 @@ int GainValue(const Gains& gains, const Weights& weights) {
 }
 
 // The best the preview's capsule can make of `grid`, from the spawn.
-int BestNext(const Grid& grid, const JarView& view, const Weights& weights) {
+int BestNext(const Grid& grid, const VisibleJar& view, const Weights& weights,
+             const PressTiming& timing) {
   const Pose spawn{true, 3, static_cast<int8_t>(view.nextLeftColour),
                    static_cast<int8_t>(view.nextRightColour)};
   if (MouthBlocked(grid))
     return Death;
   Reach reach;
-  ReachFrom(grid, 0, spawn, !Resting(grid, 0, spawn), &reach);
+  ReachFrom(grid, 0, spawn, timing, &reach);
   int best = Death;
   for (int key = 0; key < PoseKeys; ++key) {
     if (!reach.reached[key])
       continue;
     Grid after = grid;
-    const Gains gains = Lock(after, 0, reach.pose[key]);
+    const Gains gains = Lock(after, reach.row[key], reach.pose[key]);
     const int position = Position(after, weights);
     const int value = position <= Death ? Death : GainValue(gains, weights) + position;
     best = std::max(best, value);
@@ -522,7 +630,7 @@ int BestNext(const Grid& grid, const JarView& view, const Weights& weights) {
   return best;
 }
 
-Pose PoseOfView(const JarView& view) {
+Pose PoseOfView(const VisibleJar& view) {
   return {view.horizontal, static_cast<int8_t>(view.column), static_cast<int8_t>(view.firstColour),
           static_cast<int8_t>(view.secondColour)};
 }
@@ -534,7 +642,8 @@ Pose PoseOfView(const JarView& view) {
 using computer::Grid;
 using computer::Pose;
 
-std::vector<Placement> RankPlacements(const JarView& view, ComputerStrength strength) {
+std::vector<Placement> RankPlacements(const VisibleJar& view, ComputerStrength strength,
+                                      const PressTiming& timing) {
   std::vector<Placement> ranked;
   if (!view.capsuleActive)
     return ranked;
@@ -542,17 +651,19 @@ std::vector<Placement> RankPlacements(const JarView& view, ComputerStrength stre
   const Grid grid = computer::GridOf(view.cells);
   const Pose start = computer::PoseOfView(view);
   computer::Reach reach;
-  computer::ReachFrom(grid, view.row, start, !computer::Resting(grid, view.row, start), &reach);
+  computer::ReachFrom(grid, view.row, start, timing, &reach);
 
   Grid after[computer::PoseKeys];
   int gain[computer::PoseKeys];
+  int germsNow[computer::PoseKeys];
   for (int key = 0; key < computer::PoseKeys; ++key) {
     if (!reach.reached[key])
       continue;
     const Pose pose = reach.pose[key];
     after[key] = grid;
-    const computer::Gains gains = computer::Lock(after[key], view.row, pose);
+    const computer::Gains gains = computer::Lock(after[key], reach.row[key], pose);
     gain[key] = computer::GainValue(gains, weights) - weights.press * reach.presses[key];
+    germsNow[key] = gains.germs;
     const int position = computer::Position(after[key], weights);
     Placement placement;
     placement.horizontal = pose.horizontal;
@@ -576,22 +687,31 @@ std::vector<Placement> RankPlacements(const JarView& view, ComputerStrength stre
     const int width = std::min<int>(computer::LookaheadWidth, static_cast<int>(ranked.size()));
     for (int i = 0; i < width; ++i) {
       Placement& placement = ranked[i];
-      if (placement.value <= computer::Death || placement.value >= computer::Cleared)
+      if (placement.value <= computer::Death)
         continue;
+      if (placement.value >= computer::Cleared) {
+        placement.value += computer::Cleared;  // won with this capsule, not the next
+        continue;
+      }
       const Pose pose{placement.horizontal, static_cast<int8_t>(placement.column),
                       static_cast<int8_t>(placement.firstColour),
                       static_cast<int8_t>(placement.secondColour)};
       const int key = computer::PoseKey(start, pose);
-      const int next = computer::BestNext(after[key], view, weights);
-      placement.value = next <= computer::Death ? computer::Death / 2 : gain[key] + next;
+      const int next = computer::BestNext(after[key], view, weights, timing);
+      // A germ cleared now is worth more than the same germ by the next capsule,
+      // which is then free for another.
+      placement.value = next <= computer::Death
+                            ? computer::Death / 2
+                            : gain[key] + next + computer::ClearedNow * germsNow[key];
     }
     std::stable_sort(ranked.begin(), ranked.begin() + width, better);
   }
   return ranked;
 }
 
-Placement ChoosePlacement(const JarView& view, ComputerStrength strength) {
-  const std::vector<Placement> ranked = RankPlacements(view, strength);
+Placement ChoosePlacement(const VisibleJar& view, ComputerStrength strength,
+                          const PressTiming& timing) {
+  const std::vector<Placement> ranked = RankPlacements(view, strength, timing);
   if (!ranked.empty())
     return ranked.front();
   Placement here;

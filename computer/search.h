@@ -39,15 +39,18 @@ enum Move : int8_t { MoveNone = -1, MoveLeft, MoveRight, MoveTurn, MoveTurnBack,
 constexpr int PoseKeys = 32;  // horizontal or not, halves swapped or not, eight columns
 
 // Every pose reachable from `start` at `row` by moves and turns, with the
-// presses each takes and the first move on the way there. `reaches` says the
-// capsule overlaps the row below, as a sinking capsule does nearly always.
+// presses each takes, the first move on the way there and the row the capsule
+// has sunk to by then (it keeps sinking while the hands are busy; `timing` says
+// how fast). A capsule overlaps the row below, as a sinking capsule does nearly
+// always, unless it rests on a piece or the floor.
 struct Reach {
   bool reached[PoseKeys];
   int8_t presses[PoseKeys];
   int8_t firstMove[PoseKeys];
+  int8_t row[PoseKeys];
   Pose pose[PoseKeys];
 };
-void ReachFrom(const Grid& grid, int row, Pose start, bool reaches, Reach* reach);
+void ReachFrom(const Grid& grid, int row, Pose start, const PressTiming& timing, Reach* reach);
 int PoseKey(Pose start, Pose pose);  // index into Reach, relative to the start's colours
 // A capsule resting on a piece or the floor does not overlap the row below.
 bool Resting(const Grid& grid, int row, Pose pose);

@@ -218,11 +218,12 @@ void MatchSceneHandler() {
     game.paused = true;
     game.menuItem = 0;
   }
-  uint8_t tables[MatchSides][256];
+  // The humans' keys in every frame (a pause key goes on); the computer's only
+  // in frames in which its jar's key handler runs, so that it thinks at the
+  // pace of play and not through a pause.
+  uint8_t tables[MatchSides][256] = {};
   for (int side = 0; side < MatchSides; ++side) {
-    if (match.sides[side].computer)
-      ComputerSideKeys(side, tables[side]);
-    else
+    if (!match.sides[side].computer)
       HumanKeys(side, tables[side]);
   }
   const uint8_t* const keys[MatchSides] = {tables[0], tables[1]};
@@ -241,6 +242,10 @@ void MatchSceneHandler() {
         break;
       }
       ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyDown, KeyUp});
+      for (int side = 0; side < MatchSides; ++side) {
+        if (match.sides[side].computer)
+          ComputerSideKeys(side, tables[side]);
+      }
       MatchStep(keys);
       break;
     case MatchRoundOver:

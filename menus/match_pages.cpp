@@ -234,8 +234,9 @@ void MatchSceneHandler() {
         break;
       }
       // Two at one keyboard pause with their own keys, and with the single
-      // player's Escape too.
-      if (!AgainstComputer() && MenuKeyActs(IsKeyDown(KeyEscape))) {
+      // player's Escape too; so does whoever watches two computers. (Against
+      // the computer the human's keys are the single player's already.)
+      if ((!AgainstComputer() || match.sides[0].computer) && MenuKeyActs(IsKeyDown(KeyEscape))) {
         game.paused = true;
         game.menuItem = 0;
         ReleaseGateUnlessDown({KeyEscape});

@@ -578,6 +578,21 @@ async function main() {
     }));
     const options = await storedFile(page, 'options.cfg');
     check('the slower pace is kept', options !== null && /^pace = 75$/m.test(options), options);
+    // Against the computer by touch: Back to the More page, Drop twice to
+    // "Against the computer", OK to its set-up page, OK to start; Left moves
+    // the human's capsule. The desktop, playing the page's demo, agrees.
+    await fingers.tap('Back');
+    for (const label of ['Drop', 'Drop', 'OK', 'OK']) await fingers.tap(label);
+    await sleep(500);
+    await fingers.tap('Left');
+    await fingers.tap('Left');
+    await sleep(2500);
+    const versusRecorded = await page.evaluate(() => window.Module.FS.readFile(
+      '/tmp/tarvanel-recorded.demo', { encoding: 'utf8' }));
+    const phoneVersus = JSON.parse(desktopRun('phone-versus', versusRecorded).dump).match;
+    check('by touch, a match against the computer is played', phoneVersus !== undefined &&
+      phoneVersus.right.computer === 1 && phoneVersus.left.jar.capsuleColumn === 1,
+      JSON.stringify(phoneVersus && phoneVersus.left.jar.capsuleColumn));
     check('no console error on the phone', problems.length === 0, problems.join('; '));
     await phoneContext.close();
 

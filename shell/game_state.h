@@ -125,6 +125,7 @@ struct MatchSide {
   int32_t speed = 1;           // 1..3
   int32_t roundsWon = 0;       // 0..3
   bool keyGate = false;        // this player's key gate
+  uint32_t gateFrames = 0;     // frames since this player's gate last ticked
   WaitingHalves waiting;       // halves the other side sent, not dropped yet
   bool halvesFalling = false;  // the falling layer holds dropped halves, not a chain
   uint32_t columnChance = 0;   // the generator that picks the halves' columns

@@ -227,7 +227,6 @@ void RunFrame() {
   if (0.75f * game.framesPerSecond <= static_cast<float>(game.gateFrames)) {
     game.gateFrames = 0;
     game.keyGate = false;
-    for (MatchSide& side : game.match.sides) side.keyGate = false;
   }
 
   game.SpeedClass = SpeedClassFor(game.framesPerSecond);

@@ -163,6 +163,20 @@ TEST_F(MatchTest, AChainOfTwoRunsSendsTwoHalvesThatDropOnceTheOthersFallsEnd) {
   EXPECT_EQ(match.sides[0].waiting.count, 0) << "landing halves send no attack";
 }
 
+// A held key acts again when its player's gate ticks, however often the
+// other player presses keys meanwhile.
+TEST_F(MatchTest, OnePlayersPressesNeverHoldBackTheOthersHeldKey) {
+  StartMatch(5);
+  uint8_t left[256] = {};
+  left[KeyLeft] = 0x80;
+  for (int frame = 0; frame < 150; ++frame) {
+    uint8_t right[256] = {};
+    right[(frame / 3) % 2 == 0 ? KeyRight : KeyLeft] = 0x80;  // a new press every three frames
+    Step(left, right);
+  }
+  EXPECT_EQ(game.match.sides[0].jar.capsule.column, 0) << "three repeats in 150 frames";
+}
+
 TEST_F(MatchTest, RoundsGoToWhoClearsOrToWhoIsNotBlockedAndThreeWinTheMatch) {
   Match& match = game.match;
   StartMatch(7);

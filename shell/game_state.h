@@ -206,6 +206,10 @@ enum Word : int32_t {
   WordMatchDrawn,
   WordMatchEndNote,
   WordLeaveMatch,
+  WordMusicTrack,  // the Options page's Music row and its values
+  WordTrack,
+  WordMusicTurns,
+  WordMusicOff,
   WordCount
 };
 
@@ -291,6 +295,16 @@ constexpr KeyBindings MatchKeys(int side) {
   for (int action = MatchActions; action < ActionCount; ++action) keys.pad[action] = 0;
   return keys;
 }
+// The Options page's Music row: one of the three tracks, each in turn (the
+// next one at each new level or game), or no music.
+enum MusicChoice : int32_t {
+  MusicOff,
+  MusicTrack1,
+  MusicTrack2,
+  MusicTrack3,
+  MusicEachInTurn,
+  MusicChoices
+};
 
 // What the player chose on the Options page; kept in options.cfg in the
 // player's folder. The defaults are the game as it always was.
@@ -302,6 +316,7 @@ struct PlayerOptions {
   bool reducedMotion = false;  // the title shows its pictures at once; the big germs stand still
   KeyBindings keys;
   std::array<KeyBindings, 2> matchKeys = {MatchKeys(0), MatchKeys(1)};  // a match's two players
+  int32_t musicTrack = MusicTrack1;  // MusicChoice: what a game plays
 };
 
 // The switches of settings.cfg.

@@ -29,7 +29,7 @@ constexpr const char* BuiltInInformation[InformationLines] = {
     "clear all germs to win; endless: until full.",
     "Move {left}{right}/{pad.move}, turn {turn}/{pad.turn} or {turn_back}/{pad.turn_back},",
     "drop {drop}, pause {pause}/{pad.pause}, save {save}/{pad.save}.",
-    "{more}/{pad.more}: more. By the Tarvanel team!",
+    "{more}/{pad.more}: more. Game, music: Tarvanel team",
 };
 
 // The further screens' words: their keys in local.ini and the game's own
@@ -92,6 +92,10 @@ constexpr WordEntry WordEntries[WordCount] = {
     {"match_drawn", "The match is drawn"},
     {"match_end_note", "Return: back to the menu"},
     {"leave_match", "Leave the match"},
+    {"music_track", "Music"},
+    {"track", "Track"},
+    {"music_turns", "Each in turn"},
+    {"music_off", "Off"},
 };
 
 std::string_view Trim(std::string_view text) {

@@ -126,10 +126,13 @@ void ComputerKeys(ComputerPlayer& player, const VisibleJar& view, uint8_t keys[2
   std::memset(keys, 0, 256);
   // A capsule's y only grows while it sinks; the next one starts at the top again,
   // and it may come in the very frame the last one locked.
-  const bool fresh = view.capsuleActive && (!player.sawCapsule || view.y < player.lastY);
-  player.sawCapsule = view.capsuleActive;
+  const bool inPlay =
+      view.capsuleActive &&
+      computer::Valid(view.horizontal, view.column, view.firstColour, view.secondColour, view.row);
+  const bool fresh = inPlay && (!player.sawCapsule || view.y < player.lastY);
+  player.sawCapsule = inPlay;
   player.lastY = view.y;
-  if (!view.capsuleActive) {
+  if (!inPlay) {
     player.planned = false;
     player.dropping = false;
     player.heldKey = 0;

@@ -49,10 +49,10 @@ computer::Pose PoseOfView(const VisibleJar& view) {
 // How the hands keep up with the capsule's fall, as last watched.
 PressTiming TimingOf(const ComputerPlayer& player, int32_t framesBeforeFirstPress) {
   const Hands& hands = StrengthHands[player.strength];
-  const float framesPerRow = static_cast<float>(std::max(1, player.framesPerRow));
   PressTiming timing;
-  timing.rowsBeforeFirstPress = static_cast<float>(framesBeforeFirstPress) / framesPerRow;
-  timing.rowsPerPress = static_cast<float>(hands.holdFrames + hands.releaseFrames) / framesPerRow;
+  timing.framesBeforeFirstPress = framesBeforeFirstPress;
+  timing.framesPerPress = hands.holdFrames + hands.releaseFrames;
+  timing.framesPerRow = std::max(1, player.framesPerRow);
   return timing;
 }
 

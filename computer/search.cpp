@@ -167,8 +167,10 @@ void ReachFrom(const Grid& grid, int row, Pose start, const PressTiming& timing,
   std::fill(std::begin(reach->reached), std::end(reach->reached), false);
   // The row of the capsule at its n-th press.
   const auto rowAtPress = [&](int press) {
-    return row + static_cast<int>(timing.rowsBeforeFirstPress +
-                                  static_cast<float>(press - 1) * timing.rowsPerPress);
+    if (timing.framesPerRow <= 0)
+      return row;
+    return row + (timing.framesBeforeFirstPress + (press - 1) * timing.framesPerPress) /
+                     timing.framesPerRow;
   };
   int queue[PoseKeys];
   int head = 0;

@@ -110,7 +110,6 @@ struct ComputerPlayer {
   // The capsule being played: its target, and how the driver stands with it.
   bool sawCapsule = false;  // the previous frame's view had a capsule in play
   int32_t lastY = 0;        // that capsule's y; a new capsule starts higher
-  bool planned = false;     // a target is chosen for the capsule in play
   Placement target;
   bool dropping = false;   // at the target: Down is held until the capsule locks
   int32_t heldKey = 0;     // KeyCode held by the press in progress, 0 for none

@@ -133,7 +133,6 @@ void ComputerKeys(ComputerPlayer& player, const VisibleJar& view, uint8_t keys[2
   player.sawCapsule = inPlay;
   player.lastY = view.y;
   if (!inPlay) {
-    player.planned = false;
     player.dropping = false;
     player.heldKey = 0;
     player.holdFrames = 0;
@@ -143,18 +142,17 @@ void ComputerKeys(ComputerPlayer& player, const VisibleJar& view, uint8_t keys[2
   // The capsule's pace, watched while it sinks by itself.
   if (fresh) {
     player.lastRow = view.row;
-    player.framesInRow = 0;
+    player.framesInRow = 1;
   } else if (view.row != player.lastRow) {
     if (!player.dropping && view.row == player.lastRow + 1)
-      player.framesPerRow = std::max(1, player.framesInRow);
+      player.framesPerRow = player.framesInRow;
     player.lastRow = view.row;
-    player.framesInRow = 0;
+    player.framesInRow = 1;
   } else {
     player.framesInRow += 1;
   }
   if (fresh) {
     player.target = Decide(player, view);
-    player.planned = true;
     player.dropping = false;
     player.heldKey = 0;
     player.holdFrames = 0;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Pictures and sounds through the real SDL platform, on any bytes: a file that
-// is not a picture or a sound the game can use is refused (handle 0); one that is
-// can be drawn and played. Runs on SDL's dummy video and audio drivers.
+// Pictures, sounds and music through the real SDL platform, on any bytes: a
+// file that is not a picture, a sound or a module the game can use is refused
+// (handle 0, or no music); one that is can be drawn and played. Runs on SDL's
+// dummy video and audio drivers.
 #include <cstdint>
 #include <cstdlib>
 
@@ -45,5 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::StartEffect(effect);
     platform::ReleaseEffect(effect);
   }
+
+  // A module that plays is let go of again: the next input's replaces it.
+  if (platform::PlayMusic("input.txe"))
+    platform::StopMusic();
   return 0;
 }

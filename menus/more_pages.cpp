@@ -30,6 +30,7 @@ enum OptionRow : int32_t {
   RowEffects,
   RowPace,
   RowMotion,
+  RowMusicTrack,
   OptionRows
 };
 
@@ -73,6 +74,9 @@ void ChangeOption(int32_t step) {
     }
     case RowMotion:
       options.reducedMotion = step > 0;
+      break;
+    case RowMusicTrack:  // off, the three tracks, each in turn, stopping at the ends
+      options.musicTrack = std::clamp(options.musicTrack + step, 0, MusicChoices - 1);
       break;
     default:
       return;
@@ -169,6 +173,13 @@ void OptionValue(int32_t row, char* text, size_t size) {
       std::snprintf(text, size, "< %s >",
                     WordText(options.reducedMotion ? WordMotionReduced : WordMotionFull));
       break;
+    case RowMusicTrack:
+      if (options.musicTrack == MusicOff || options.musicTrack == MusicEachInTurn)
+        std::snprintf(text, size, "< %s >",
+                      WordText(options.musicTrack == MusicOff ? WordMusicOff : WordMusicTurns));
+      else
+        std::snprintf(text, size, "< %s %d >", WordText(WordTrack), options.musicTrack);
+      break;
     default:
       text[0] = '\0';
       break;
@@ -178,11 +189,14 @@ void OptionValue(int32_t row, char* text, size_t size) {
 void DrawOptionsPage() {
   DrawTitleAndNote(WordText(WordOptions), WordText(WordOptionsNote));
   constexpr Word RowWords[OptionRows] = {WordLanguage,      WordKeys, WordMusicVolume,
-                                         WordEffectsVolume, WordPace, WordMotion};
+                                         WordEffectsVolume, WordPace, WordMotion,
+                                         WordMusicTrack};
+  // Seven rows between the title and the note at the page's foot, 30 px apart (each
+  // row's box keeps the height its descenders need).
   for (int32_t row = 0; row < OptionRows; ++row) {
-    const float top = 345.0f + 35.0f * static_cast<float>(row);
+    const float top = 345.0f + 30.0f * static_cast<float>(row);
     const uint32_t colour = row == game.moreItem ? NoteYellow : White;
-    char value[TextEntryBytes];
+    char value[TextEntryBytes + 16];  // a word with its arrows and number
     OptionValue(row, value, sizeof value);
     Words(DrawTextMedium, WordText(RowWords[row]), 140, top, 460, top + 35, colour);
     Words(DrawTextMedium, value, 470, top, 780, top + 35, colour);

@@ -24,6 +24,7 @@ constexpr size_t LargestOptionsFile = 64 * 1024;
 
 constexpr const char* LanguageNames[] = {"automatic", "english", "deutsch"};
 constexpr const char* MotionNames[] = {"full", "reduced"};
+constexpr const char* MusicTrackNames[MusicChoices] = {"off", "1", "2", "3", "each"};
 // The actions' names in "key.NAME" and "pad.NAME", in the order of Action. The
 // keys' own names are those of the demo files.
 constexpr const char* ActionNames[ActionCount] = {"left",  "right", "turn",   "turn_back", "drop",
@@ -126,6 +127,11 @@ bool TakeValue(std::string_view name, std::string_view value, PlayerOptions* opt
     }
     return false;
   }
+  if (name == "music.track") {
+    const int choice = Choice(MusicTrackNames, value);
+    options->musicTrack = choice;
+    return choice >= 0;
+  }
   if (name == "motion") {
     const int choice = Choice(MotionNames, value);
     options->reducedMotion = choice == 1;
@@ -142,7 +148,8 @@ std::string OptionsText(const PlayerOptions& options) {
       << "music = " << options.musicVolume << '\n'
       << "effects = " << options.effectsVolume << '\n'
       << "pace = " << options.pace << '\n'
-      << "motion = " << MotionNames[options.reducedMotion ? 1 : 0] << '\n';
+      << "motion = " << MotionNames[options.reducedMotion ? 1 : 0] << '\n'
+      << "music.track = " << MusicTrackNames[options.musicTrack] << '\n';
   for (int action = 0; action < ActionCount; ++action)
     out << "key." << ActionNames[action] << " = " << demo::KeyNameOf(options.keys.keyboard[action])
         << '\n';

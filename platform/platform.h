@@ -245,4 +245,20 @@ void ReleaseEffect(Effect effect);
 // files as they are, 0 is silence.
 void SetEffectsVolume(int tenths);
 
+// ---- Music ----
+// One music module at a time plays beside the effects, in the same mixer.
+
+// Starts the XM module at path (a game file), looping for ever from its restart
+// position; whatever played before stops. The menus and each level change the
+// track this way. False, and silence, when the mixer is closed or the file is
+// missing, too large or no module libxmp can play: a damaged file never plays.
+bool PlayMusic(const char* path);
+// Fades the music out within a few milliseconds and lets the module go: the end
+// of a level and of a game are heard alone.
+void StopMusic();
+// The music's loudness in percent of the module's mastered level (0..100): the
+// player's volume and the game's softening (menus, pause) in one number. The
+// mixer glides to a new value over a few tens of milliseconds, so no change clicks.
+void SetMusicVolume(int percent);
+
 }  // namespace platform

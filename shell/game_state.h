@@ -134,6 +134,10 @@ enum Word : int32_t {
   WordKeyUp,  // the names of keys the screens show in the player's language
   WordKeySpace,
   WordDPad,
+  WordMusicTrack,  // the Options page's Music row and its values
+  WordTrack,
+  WordMusicTurns,
+  WordMusicOff,
   WordCount
 };
 
@@ -202,6 +206,17 @@ struct KeyBindings {
   bool operator==(const KeyBindings&) const = default;
 };
 
+// The Options page's Music row: one of the three tracks, each in turn (the
+// next one at each new level or game), or no music.
+enum MusicChoice : int32_t {
+  MusicOff,
+  MusicTrack1,
+  MusicTrack2,
+  MusicTrack3,
+  MusicEachInTurn,
+  MusicChoices
+};
+
 // What the player chose on the Options page; kept in options.cfg in the
 // player's folder. The defaults are the game as it always was.
 struct PlayerOptions {
@@ -211,6 +226,7 @@ struct PlayerOptions {
   int32_t pace = 100;  // percent of the capsule's sinking and the pieces' fall: 100, 75, 50, 25
   bool reducedMotion = false;  // the title shows its pictures at once; the big germs stand still
   KeyBindings keys;
+  int32_t musicTrack = MusicTrack1;  // MusicChoice: what a game plays
 };
 
 // The switches of settings.cfg.

@@ -11,6 +11,7 @@
 #include "shell/game_state.h"
 #include "shell/scene_handlers.h"
 #include "shell/shell.h"
+#include "sound/music.h"
 #include "sound/sound.h"
 
 namespace {
@@ -222,6 +223,7 @@ void RunFrame() {
 
   game.SpeedClass = SpeedClassFor(game.framesPerSecond);
   DispatchScene();
+  UpdateMusic();  // after the handlers, so a pause or a level's end is heard in this frame
 }
 
 void (*atRunEnd)() = nullptr;

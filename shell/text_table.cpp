@@ -29,7 +29,7 @@ constexpr const char* BuiltInInformation[InformationLines] = {
     "clear all germs to win; endless: until full.",
     "Move {left}{right}/{pad.move}, turn {turn}/{pad.turn} or {turn_back}/{pad.turn_back},",
     "drop {drop}, pause {pause}/{pad.pause}, save {save}/{pad.save}.",
-    "{more}/{pad.more}: more. By the Tarvanel team!",
+    "{more}/{pad.more}: more. Game, music: Tarvanel team",
 };
 
 // The further screens' words: their keys in local.ini and the game's own
@@ -74,6 +74,10 @@ constexpr WordEntry WordEntries[WordCount] = {
     {"key_up", "Up"},
     {"key_space", "Space"},
     {"key_dpad", "D-pad"},
+    {"music_track", "Music"},
+    {"track", "Track"},
+    {"music_turns", "Each in turn"},
+    {"music_off", "Off"},
 };
 
 std::string_view Trim(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "shell/game_state.h"
+#include "sound/music.h"
 
 namespace {
 
@@ -12,7 +13,8 @@ namespace {
 constexpr int VoicesPerEffect = 5;
 
 struct SoundBank {
-  bool open = false;
+  bool open = false;   // the mixer is open
+  bool tried = false;  // the mixer was asked to open, and opened or failed
   platform::Effect effects[EffectCount] = {};
 };
 SoundBank bank;
@@ -55,6 +57,7 @@ const char* EffectPath(EffectId id) {
 void SetUpSound() {
   if (!game.settings.soundOn)
     return;
+  bank.tried = true;
   if (!platform::OpenAudio()) {
     // No sound device: the game runs silent, the menus included.
     game.settings.soundOn = false;
@@ -67,6 +70,20 @@ void SetUpSound() {
   }
 }
 
+bool OpenMixerForMusic() {
+  if (bank.open)
+    return true;
+  if (bank.tried || game.options.musicTrack == MusicOff)
+    return false;
+  // The effects are switched off: the mixer opens for the music alone, and
+  // a machine without a sound device stays silent as before.
+  bank.tried = true;
+  bank.open = platform::OpenAudio();
+  if (bank.open)
+    ApplyVolumes();
+  return bank.open;
+}
+
 void ApplyVolumes() {
   platform::SetEffectsVolume(game.options.effectsVolume);
 }
@@ -75,6 +92,7 @@ void ForgetSound() {
   if (bank.open)
     platform::CloseAudio();
   bank = SoundBank{};
+  ForgetMusic();
 }
 
 void PlayEffect(EffectId id) {

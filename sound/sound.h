@@ -26,6 +26,9 @@ void CloseEffectsLog();
 // Opens the mixer and loads the effects when sound is switched on; clears
 // game.settings.soundOn when the mixer cannot open.
 void SetUpSound();
+// Opens the mixer for the music when the effects did not (their switch is off);
+// true when it is open. Tried once: a mixer that failed is not asked again.
+bool OpenMixerForMusic();
 // Hands the player's volumes (game.options) to the mixer.
 void ApplyVolumes();
 // Forgets every effect and closes the mixer.

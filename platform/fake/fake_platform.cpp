@@ -222,6 +222,7 @@ bool OpenAudio() {
 
 void CloseAudio() {
   state.audioOpen = false;
+  state.music.clear();
   state.effects.clear();
   state.voiceBusyUntil.clear();
 }
@@ -239,6 +240,19 @@ void ReleaseEffect(Effect effect) {
 }
 
 void SetEffectsVolume(int tenths) { state.effectsVolume = tenths; }
+
+// A module plays when the mixer is open and its file is there; a missing file
+// stands for a damaged one, which the real mixer refuses the same way.
+bool PlayMusic(const char* path) {
+  const bool plays = state.audioOpen && path != nullptr && !state.missingFiles.count(path);
+  state.music = plays ? path : "";
+  if (plays) state.musicStarted.push_back(path);
+  return plays;
+}
+
+void StopMusic() { state.music.clear(); }
+
+void SetMusicVolume(int percent) { state.musicPercent = percent; }
 
 void StartEffect(Effect effect) {
   auto known = state.effects.find(effect);

@@ -102,6 +102,10 @@ struct FakeState {
   std::map<platform::Effect, std::vector<uint32_t>> voiceBusyUntil;
   std::vector<EffectRequest> effectRequests;
   int effectsVolume = 10;  // tenths, as the game last set it
+  // Music: what the mixer would be playing now, as the game last asked.
+  std::string music;                      // the module's path, or empty for silence
+  int musicPercent = 100;                 // the music's gain, as the game last set it
+  std::vector<std::string> musicStarted;  // every PlayMusic that started a track, in order
   // The options a played-back run would bring (RunOptions), or none.
   std::optional<std::string> playedOptions;
 

@@ -9,7 +9,12 @@
 // them here instead of linking a mixing library: such a library brings some
 // forty decoder libraries with it (MIDI, MOD, Ogg, FLAC, MP3...) that the game
 // never uses, and about 3 MB of memory with them.
+//
+// The music is one XM module rendered by libxmp into the same mix, at the mix's
+// rate, under the effects: its gain glides to each new volume over about 40 ms,
+// and a stopped module fades out within as long before it goes silent.
 #include <SDL.h>
+#include <xmp.h>
 
 #include <algorithm>
 #include <atomic>
@@ -53,8 +58,56 @@ struct CloseAtExit {
   }
 } closeAtExit;
 
-// Adds every playing voice into a block of at most MixFrames frames and lets
-// finished voices go idle.
+// The music: read by the audio thread with the device locked, swapped by the
+// game's thread under the same lock. A track that is replaced or stopped moves
+// to `fading` and glides to silence there while the next one rises.
+struct Track {
+  xmp_context context = nullptr;  // a started player with its module, or none
+  float gain = 0.0f;              // the mix's gain now, 0..1 (the audio thread's)
+};
+struct Music {
+  Track playing;
+  Track fading;
+};
+Music music;
+std::atomic<int> musicPercent{100};  // the gain the playing track glides to, in percent
+// The gain moves by at most this much a sample frame: full scale in about 40 ms.
+constexpr float MusicGlide = 1.0f / (0.04f * MixRate);
+// Music files are a few tens of KB; anything much larger is no file of ours.
+constexpr Sint64 MaxMusicBytes = Sint64{4} << 20;
+
+void FreeMusic(xmp_context context) {
+  if (context == nullptr)
+    return;
+  xmp_end_player(context);
+  xmp_release_module(context);
+  xmp_free_context(context);
+}
+
+// Adds a track's next frames into sums, its gain gliding to target. A faded
+// track stays silent until the game's thread lets it go (freeing memory has
+// no place in the callback).
+void MixTrack(Track& track, float target, Sint32* sums, size_t frames) {
+  if (track.context == nullptr || (target <= 0.0f && track.gain <= 0.0f))
+    return;
+  Sint16 rendered[MixSamples * MixChannels];
+  // Looping for ever: the module jumps back to its restart position by itself.
+  xmp_play_buffer(track.context, rendered, static_cast<int>(frames * MixChannels * sizeof(Sint16)),
+                  0);
+  float gain = track.gain;
+  for (size_t frame = 0; frame < frames; ++frame) {
+    if (gain < target)
+      gain = std::min(target, gain + MusicGlide);
+    else if (gain > target)
+      gain = std::max(target, gain - MusicGlide);
+    sums[frame * 2] += static_cast<Sint32>(static_cast<float>(rendered[frame * 2]) * gain);
+    sums[frame * 2 + 1] += static_cast<Sint32>(static_cast<float>(rendered[frame * 2 + 1]) * gain);
+  }
+  track.gain = gain;
+}
+
+// Adds every playing voice and the music into a block of at most MixFrames
+// frames and lets finished voices go idle.
 constexpr size_t MixFrames = MixSamples;
 void MixBlock(Sint16* out, size_t frames) {
   Sint32 sums[MixFrames * MixChannels] = {};  // per output sample, before clipping
@@ -78,10 +131,13 @@ void MixBlock(Sint16* out, size_t frames) {
     }
   }
   const Sint32 tenths = effectsTenths.load(std::memory_order_relaxed);
-  for (size_t sample = 0; sample < frames * MixChannels; ++sample) {
-    out[sample] =
-        static_cast<Sint16>(std::clamp<Sint32>(sums[sample] * tenths / 10, -32768, 32767));
-  }
+  for (size_t sample = 0; sample < frames * MixChannels; ++sample)
+    sums[sample] = sums[sample] * tenths / 10;
+  MixTrack(music.fading, 0.0f, sums, frames);
+  MixTrack(music.playing, static_cast<float>(musicPercent.load(std::memory_order_relaxed)) / 100.0f,
+           sums, frames);
+  for (size_t sample = 0; sample < frames * MixChannels; ++sample)
+    out[sample] = static_cast<Sint16>(std::clamp<Sint32>(sums[sample], -32768, 32767));
 }
 
 // Runs on the audio thread, with the device locked.
@@ -138,6 +194,9 @@ void CloseAudio() {
   SDL_CloseAudioDevice(device);  // stops the callback before the sounds go
   device = 0;
   sounds.clear();
+  FreeMusic(music.playing.context);
+  FreeMusic(music.fading.context);
+  music = Music{};
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -256,6 +315,136 @@ void ReleaseEffect(Effect effect) {
   SDL_LockAudioDevice(device);  // the mixer may be reading its samples
   sounds.erase(effect);
   SDL_UnlockAudioDevice(device);
+}
+
+namespace {
+
+// Reads a whole game file of at most MaxMusicBytes. False when it cannot.
+bool ReadMusicFile(const char* path, std::vector<Uint8>& bytes) {
+  SDL_RWops* file = SDL_RWFromFile(sdl::GameFile(path).c_str(), "rb");
+  if (file == nullptr)
+    return false;
+  const Sint64 size = SDL_RWsize(file);
+  bool read = size > 0 && size <= MaxMusicBytes;
+  if (read) {
+    bytes.resize(static_cast<size_t>(size));
+    read = SDL_RWread(file, bytes.data(), 1, bytes.size()) == bytes.size();
+  }
+  SDL_RWclose(file);
+  return read;
+}
+
+// What every XM module begins with.
+constexpr char XmMagic[] = "Extended Module: ";
+
+// Whether the bytes are a whole XM module: its header, every pattern and every
+// instrument with its samples inside the file, in the counts the format
+// allows. libxmp makes do with a module cut short (it plays what is there);
+// the game plays a whole file or none, so a damaged one is heard as silence.
+bool WholeXm(const std::vector<Uint8>& bytes) {
+  const uint64_t size = bytes.size();
+  auto u16 = [&](uint64_t at) -> uint64_t {
+    if (at + 2 > size)
+      return 0;
+    const auto index = static_cast<size_t>(at);  // below the vector's size
+    return uint64_t{bytes[index]} | uint64_t{bytes[index + 1]} << 8;
+  };
+  auto u32 = [&](uint64_t at) { return at + 4 <= size ? u16(at) | u16(at + 2) << 16 : 0; };
+  if (size < 80 || std::memcmp(bytes.data(), XmMagic, sizeof XmMagic - 1) != 0)
+    return false;
+  const uint64_t orders = u16(64), channels = u16(68), patterns = u16(70), instruments = u16(72);
+  if (orders < 1 || orders > 256 || channels < 1 || channels > 32 || patterns > 256 ||
+      instruments > 128)
+    return false;
+  uint64_t at = 60 + u32(60);
+  for (uint64_t pattern = 0; pattern < patterns; ++pattern) {
+    if (at + 9 > size)
+      return false;
+    at += u32(at) + u16(at + 7);
+  }
+  for (uint64_t instrument = 0; instrument < instruments; ++instrument) {
+    if (at + 29 > size)
+      return false;
+    const uint64_t samples = u16(at + 27);
+    const uint64_t sampleHeader = samples > 0 ? u32(at + 29) : 0;
+    if (samples > 16 || (samples > 0 && sampleHeader < 40))
+      return false;
+    at += u32(at);
+    uint64_t sampleBytes = 0;
+    for (uint64_t sample = 0; sample < samples; ++sample)
+      sampleBytes += u32(at + sample * sampleHeader);
+    at += samples * sampleHeader + sampleBytes;
+    if (at > size)
+      return false;
+  }
+  return at <= size;
+}
+
+// A started player with the module, or none. Only whole XM modules (as our
+// tool writes them) reach libxmp: its loaders of the many other formats it
+// knows need never see a file of ours.
+xmp_context StartModule(const std::vector<Uint8>& bytes) {
+  if (!WholeXm(bytes))
+    return nullptr;
+  xmp_context context = xmp_create_context();
+  if (context == nullptr)
+    return nullptr;
+  if (xmp_load_module_from_memory(context, bytes.data(), static_cast<long>(bytes.size())) != 0) {
+    xmp_free_context(context);
+    return nullptr;
+  }
+  if (xmp_start_player(context, MixRate, 0) != 0) {
+    xmp_release_module(context);
+    xmp_free_context(context);
+    return nullptr;
+  }
+  return context;
+}
+
+// Moves the playing track to fade out and puts next (or none) in its place,
+// rising from silence. A track still fading from before is let go of: it is
+// silent by now unless the game changes tracks twice within 40 ms.
+void SwapMusic(xmp_context next) {
+  SDL_LockAudioDevice(device);
+  if (next == nullptr && music.playing.context == nullptr) {
+    SDL_UnlockAudioDevice(device);  // nothing plays: nothing to fade
+    return;
+  }
+  xmp_context gone = music.fading.context;
+  music.fading = music.playing;
+  music.playing = Track{next, 0.0f};
+  SDL_UnlockAudioDevice(device);
+  FreeMusic(gone);
+}
+
+}  // namespace
+
+bool PlayMusic(const char* path) {
+  if (device == 0 || path == nullptr)
+    return false;
+  std::vector<Uint8> bytes;
+  xmp_context next = ReadMusicFile(path, bytes) ? StartModule(bytes) : nullptr;
+  SwapMusic(next);
+  return next != nullptr;
+}
+
+void StopMusic() {
+  if (device == 0)
+    return;
+  SwapMusic(nullptr);
+}
+
+void SetMusicVolume(int percent) {
+  musicPercent.store(std::clamp(percent, 0, 100), std::memory_order_relaxed);
+}
+
+bool sdl::MusicPlaying() {
+  if (device == 0)
+    return false;
+  SDL_LockAudioDevice(device);
+  const bool playing = music.playing.context != nullptr || music.fading.gain > 0.0f;
+  SDL_UnlockAudioDevice(device);
+  return playing;
 }
 
 int sdl::VoicesPlaying() {

@@ -13,4 +13,7 @@ void HoldBackAlsaMessages(bool holdBack);
 // How many effect voices are sounding now, over all effects.
 int VoicesPlaying();
 
+// Whether a music module is playing now (a fading one counts until it is silent).
+bool MusicPlaying();
+
 }  // namespace platform::sdl

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The browser build's page: tarvanel.js and tarvanel.wasm from the game's code,
-# tarvanel.data with the pictures, sounds, words, settings and font, and the page
+# tarvanel.data with the pictures, sounds, music, words, settings and font, and the page
 # itself, all in one folder that any static web host can serve.
 #   TARVANEL_WEB_LIBS      the libraries' prefix (scripts/web-libs)
 #   TARVANEL_WEB_GAME_DIR  the game folder of a desktop build (pictures and sounds)
@@ -15,7 +15,8 @@ foreach(needed TARVANEL_WEB_LIBS TARVANEL_WEB_GAME_DIR TARVANEL_WEB_SITE)
   endif()
 endforeach()
 foreach(file ${TARVANEL_WEB_GAME_DIR}/textures ${TARVANEL_WEB_GAME_DIR}/sounds
-             ${TARVANEL_WEB_GAME_DIR}/settings.cfg ${TARVANEL_WEB_FONT})
+             ${TARVANEL_WEB_GAME_DIR}/music ${TARVANEL_WEB_GAME_DIR}/settings.cfg
+             ${TARVANEL_WEB_FONT})
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "the browser build packs ${file}, which is missing")
   endif()
@@ -30,6 +31,7 @@ set_target_properties(tarvanel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARVANEL_WE
 set(packed
     ${TARVANEL_WEB_GAME_DIR}/textures@/game/textures
     ${TARVANEL_WEB_GAME_DIR}/sounds@/game/sounds
+    ${TARVANEL_WEB_GAME_DIR}/music@/game/music
     ${TARVANEL_WEB_GAME_DIR}/settings.cfg@/game/settings.cfg
     ${TARVANEL_WEB_FONT}@/game/fonts/LiberationSans-Bold.ttf
     ${TARVANEL_WEB_FONT_LICENCE}@/game/fonts/LICENSE
@@ -56,9 +58,9 @@ target_link_options(
   # The minifier of Debian's Emscripten crashes on an HTML page.
   -sMINIFY_HTML=0)
 
-# Pictures, sounds and words packed again when they change.
+# Pictures, sounds, music and words packed again when they change.
 file(GLOB_RECURSE packed_files CONFIGURE_DEPENDS ${TARVANEL_WEB_GAME_DIR}/textures/*
-     ${TARVANEL_WEB_GAME_DIR}/sounds/*)
+     ${TARVANEL_WEB_GAME_DIR}/sounds/* ${TARVANEL_WEB_GAME_DIR}/music/*)
 set_property(
   TARGET tarvanel
   APPEND

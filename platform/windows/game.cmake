@@ -47,7 +47,7 @@ set_target_properties(tarvanel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARVANEL_GA
 
 # The game folder: the desktop build's data, both word tables and the font.
 set(game_files "")
-foreach(folder textures sounds icons)
+foreach(folder textures sounds music icons)
   file(GLOB files CONFIGURE_DEPENDS ${TARVANEL_WINDOWS_GAME_DIR}/${folder}/*)
   foreach(source ${files})
     get_filename_component(name ${source} NAME)

@@ -12,5 +12,8 @@ set(windows_lib ${TARVANEL_WINDOWS_LIBS}/lib)
 target_link_libraries(platform_sdl PUBLIC platform_demo platform_system
   ${windows_lib}/libSDL2_ttf.a ${windows_lib}/libharfbuzz.a ${windows_lib}/libfreetype.a
   ${windows_lib}/libpng16.a ${windows_lib}/libjpeg.a ${windows_lib}/libz.a ${windows_lib}/libSDL2.a
+  ${windows_lib}/libxmp.a
   # What SDL2 asks of Windows itself.
   m kernel32 user32 gdi32 winmm imm32 ole32 oleaut32 version uuid advapi32 setupapi shell32 dinput8)
+# libxmp's header declares its functions as a DLL's unless told the library is static.
+target_compile_definitions(platform_sdl PRIVATE BUILDING_STATIC)

@@ -12,7 +12,7 @@ export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")/.."
 make_game_folder() {
   local folder=$1 binary=$2 game_dir=$3 item
   mkdir -p "$folder"
-  for item in textures sounds icons local.ini settings.cfg; do
+  for item in textures sounds music icons local.ini settings.cfg; do
     if [[ ! -e "$game_dir/$item" ]]; then
       echo "FAIL: $game_dir/$item is missing (build the game folder first)"
       return 1

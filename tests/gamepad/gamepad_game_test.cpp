@@ -27,7 +27,7 @@ namespace {
 // the game writes stays here.
 void LinkGameFiles() {
   const std::filesystem::path game = TARVANEL_GAME_FOLDER;
-  for (const char* item : {"textures", "sounds", "icons", "local.ini", "settings.cfg"})
+  for (const char* item : {"textures", "sounds", "music", "icons", "local.ini", "settings.cfg"})
     std::filesystem::create_symlink(game / item, item);
 }
 

@@ -99,6 +99,9 @@ check_layout() {
   for effect in "${effects[@]}"; do
     check "sound $effect.wav" regular "$data/sounds/$effect.wav"
   done
+  for track in track1 track2 track3; do
+    check "music $track.xm" regular "$data/music/$track.xm"
+  done
   check "default local.ini" same_file "$data/local.ini" "$build/game/local.ini"
   check "default settings.cfg" same_file "$data/settings.cfg" "$build/game/settings.cfg"
   check "English translation" regular "$data/lang/en/local.ini"
@@ -107,7 +110,7 @@ check_layout() {
   local top
   top=$(cd "$data" && LC_ALL=C ls -A | tr '\n' ' ')
   check "share/tarvanel holds only the game's data (has: $top)" \
-    test "$top" == "icons lang local.ini settings.cfg sounds textures "
+    test "$top" == "icons lang local.ini music settings.cfg sounds textures "
   check "no save or best score installed" \
     test -z "$(find "$prefix" -name '*.sav' -o -name '*.tmp')"
 
@@ -232,7 +235,7 @@ EOF
   check "local.ini is a copy, not a link" regular "$player/local.ini"
   check "settings.cfg is a copy, not a link" regular "$player/settings.cfg"
   check "the copies are the player's to edit" test -w "$player/settings.cfg"
-  for folder in textures sounds icons lang; do
+  for folder in textures sounds music icons lang; do
     check "$folder linked to the installed data" link_to "$player/$folder" "$moved_data/$folder"
   done
   check "the game's writes land in the player's folder" regular "$player/best.sav"
@@ -298,7 +301,7 @@ check_package() {
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
   for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libjpeg62-turbo \
-    libfontconfig1 fonts-liberation2; do
+    libfontconfig1 libxmp4 fonts-liberation2; do
     check "package depends on $package (has: $depends)" grep -qE "(^|, )$package( |,|$)" <<<"$depends"
   done
   check "package name and version" test "$(dpkg-deb -f "$deb" Package Version)" \
@@ -308,7 +311,8 @@ check_package() {
   check "package maintainer has an address ($(dpkg-deb -f "$deb" Maintainer))" \
     grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' <<<"$(dpkg-deb -f "$deb" Maintainer)"
   for file in /bin/tarvanel /libexec/tarvanel/tarvanel /share/tarvanel/textures/back.txe \
-    /share/tarvanel/sounds/menu.wav /share/tarvanel/lang/de/local.ini \
+    /share/tarvanel/sounds/menu.wav /share/tarvanel/music/track2.xm \
+    /share/tarvanel/lang/de/local.ini \
     /share/applications/io.github.tarvanel.Tarvanel.desktop \
     /share/icons/hicolor/256x256/apps/tarvanel.png \
     /share/metainfo/io.github.tarvanel.Tarvanel.metainfo.xml /share/man/man6/tarvanel.6.gz \
@@ -375,7 +379,7 @@ check_play() {
   check "player's folder made" test -d "$player"
   check "local.ini copied" same_file "$player/local.ini" "$data/local.ini"
   check "settings.cfg copied" same_file "$player/settings.cfg" "$data/settings.cfg"
-  for folder in textures sounds icons; do
+  for folder in textures sounds music icons; do
     check "$folder linked" link_to "$player/$folder" "$(cd "$data" && pwd -P)/$folder"
   done
 

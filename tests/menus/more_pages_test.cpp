@@ -45,6 +45,8 @@ TEST_F(MorePagesTest, OptionsChangeWithinTheirRangeAndAreKeptAtOnce) {
       {4, KeyRight, 5, "pace = 25\n"},     // 75, 50, 25, then it stays
       {4, KeyLeft, 1, "pace = 50\n"},      //
       {5, KeyRight, 1, "motion = reduced\n"},
+      {6, KeyLeft, 3, "music.track = off\n"},    // from track 1, stopping at off
+      {6, KeyRight, 6, "music.track = each\n"},  // 1, 2, 3, each in turn, then it stays
       {0, KeyRight, 2, "language = deutsch\n"},
       {0, KeyRight, 1, "language = automatic\n"},  // round again
   };

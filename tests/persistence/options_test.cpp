@@ -92,6 +92,30 @@ TEST_F(Options, AChangeIsWrittenWholeAndReadsBackTheSame) {
   EXPECT_EQ(ReadFile("options.cfg").find("rubbish"), std::string::npos);
 }
 
+// The Music row's choice by name; a name it does not know spoils the file like
+// any other bad value.
+TEST_F(Options, TheMusicTrackIsKeptByNameAndAnUnknownOneIsRefused) {
+  const struct {
+    const char* line;
+    int32_t track;
+    bool complains;
+  } cases[] = {
+      {"music.track = off\n", MusicOff, false},  {"music.track = 1\n", MusicTrack1, false},
+      {"music.track = 3\n", MusicTrack3, false}, {"music.track = each\n", MusicEachInTurn, false},
+      {"music.track = 4\n", MusicTrack1, true},  {"music.track = \n", MusicTrack1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriteFile("options.cfg", std::string("pace = 50\n") + c.line);
+    EXPECT_EQ(LoadCatchingStderr().empty(), !c.complains);
+    EXPECT_EQ(game.options.musicTrack, c.track);
+    if (!c.complains) {
+      ASSERT_TRUE(WriteOptions());
+      EXPECT_NE(ReadFile("options.cfg").find(c.line), std::string::npos);
+    }
+  }
+}
+
 // The keys by the names of the demo files: one key of the keyboard and the
 // buttons of a pad for each action. A file that gives a key twice, or a key
 // the Keys page would refuse, is damaged.

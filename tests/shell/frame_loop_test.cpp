@@ -270,13 +270,25 @@ TEST_F(FrameLoopTest, TitleEndLoadsTexturesAndSoundsAndDrawsNothing) {
   EXPECT_EQ(calls, (Calls{"MainPage", "DrawMenu"}));
 }
 
-TEST_F(FrameLoopTest, TitleEndWithSoundSwitchedOffOpensNoMixer) {
+TEST_F(FrameLoopTest, TitleEndWithSoundAndMusicSwitchedOffOpensNoMixer) {
   ASSERT_TRUE(CreateDisplayDevice());
   game.settings.soundOn = false;
+  game.options.musicTrack = MusicOff;
   game.titleStep = 4;
   RunFrame();
   EXPECT_FALSE(fake::Get().audioOpen);
   EXPECT_EQ(game.scene, SceneMenu);
+}
+
+// The sound switch is the effects' alone: with it off the music still plays.
+TEST_F(FrameLoopTest, TitleEndWithSoundSwitchedOffOpensTheMixerForTheMusicAlone) {
+  ASSERT_TRUE(CreateDisplayDevice());
+  game.settings.soundOn = false;
+  game.titleStep = 4;
+  RunFrame();
+  EXPECT_TRUE(fake::Get().audioOpen);
+  EXPECT_TRUE(fake::Get().effects.empty());
+  EXPECT_EQ(fake::Get().music, "music/track2.xm");
 }
 
 TEST_F(FrameLoopTest, ShutdownPutsEverythingAwayAndASecondOneIsHarmless) {

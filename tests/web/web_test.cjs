@@ -31,7 +31,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 function desktopRun(name, demoText) {
   const folder = path.join(work, 'desktop-' + name);
   fs.mkdirSync(folder);
-  for (const item of ['textures', 'sounds', 'icons', 'local.ini', 'settings.cfg', 'tarvanel']) {
+  for (const item of ['textures', 'sounds', 'music', 'icons', 'local.ini', 'settings.cfg', 'tarvanel']) {
     fs.symlinkSync(path.join(desktopGame, item), path.join(folder, item));
   }
   fs.writeFileSync(path.join(folder, 'run.demo'), demoText);
@@ -245,6 +245,26 @@ async function main() {
     const menuDifference = await waitForScreen(page, menu.screenshot, 25000);
     check('the menu looks as on the desktop', menuDifference <= 800 * 600 / 100,
       menuDifference + ' pixels differ');
+
+    // The menus play the calm track softly: the mixer's output, as SDL hands it
+    // to the browser block by block, is music, not silence (no effect sounds
+    // on the menu before a key).
+    const musicPeak = await page.evaluate(() => new Promise((resolve) => {
+      const node = window.Module.SDL2.audio.scriptProcessorNode;
+      const mix = node.onaudioprocess;
+      let peak = 0;
+      let blocks = 0;
+      node.onaudioprocess = (event) => {
+        mix(event);
+        for (const sample of event.outputBuffer.getChannelData(0)) peak = Math.max(peak, Math.abs(sample));
+        if (++blocks === 40) {
+          node.onaudioprocess = mix;
+          resolve(peak);
+        }
+      };
+      setTimeout(() => resolve(-1), 10000);
+    }));
+    check('the menus play their music', musicPeak > 0.005, 'peak ' + musicPeak);
 
     // One press, one switch: F11 is the browser's own (the game's canvas does not
     // go full screen as well), Alt+Return switches the page and does not choose

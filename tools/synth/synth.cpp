@@ -7,140 +7,38 @@
 // milliseconds so it starts and ends at silence (no click), and scaled so its
 // loudest sample sits at its own peak level, well below full scale (no clip).
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "oscillators.h"
+
 namespace {
 
-constexpr int SampleRate = 22050;  // samples per second
-constexpr double Pi = 3.14159265358979323846;
+using namespace synth;
 
-using Samples = std::vector<double>;
+constexpr int SampleRate = 22050;  // samples per second
 
 Samples Silence(double seconds) {
   return Samples(static_cast<std::size_t>(seconds * SampleRate), 0.0);
 }
 
-double Time(std::size_t index) {
-  return static_cast<double>(index) / SampleRate;
-}
-
-// Our own small noise generator, so the same sources always give the same files.
-struct Noise {
-  std::uint32_t state = 0x2545F491u;
-  double Next() {  // -1..1
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<double>(state) / 2147483648.0 - 1.0;
-  }
-};
-
-enum class Wave { Sine, Triangle, Square, Saw };
-
-double Oscillator(Wave wave, double phase) {  // phase in cycles
-  double p = phase - std::floor(phase);
-  switch (wave) {
-    case Wave::Sine:
-      return std::sin(2.0 * Pi * p);
-    case Wave::Triangle:
-      return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
-    case Wave::Square:  // softened square: sine pushed towards the rails
-      return std::tanh(4.0 * std::sin(2.0 * Pi * p)) * 0.8;
-    case Wave::Saw:
-      return 2.0 * p - 1.0;
-  }
-  return 0.0;
-}
-
-// A tone added into out from start (seconds) for length (seconds): the pitch
-// glides exponentially from startHz to endHz, the volume rises over attack and
-// then decays exponentially with the given time constant.
-struct Tone {
-  Wave wave = Wave::Sine;
-  double start = 0.0;         // seconds
-  double length = 0.1;        // seconds
-  double startHz = 440.0;     // Hz
-  double endHz = 440.0;       // Hz
-  double volume = 1.0;        // linear
-  double attack = 0.005;      // seconds
-  double decay = 0.1;         // seconds, exponential time constant
-  double vibratoHz = 0.0;     // Hz
-  double vibratoDepth = 0.0;  // fraction of the pitch
-};
-
 void AddTone(Samples& out, const Tone& tone) {
-  auto first = static_cast<std::size_t>(tone.start * SampleRate);
-  auto count = static_cast<std::size_t>(tone.length * SampleRate);
-  if (out.size() < first + count)
-    out.resize(first + count, 0.0);
-  double phase = 0.0;
-  for (std::size_t i = 0; i < count; ++i) {
-    double t = Time(i);
-    double along = t / tone.length;
-    double hz = tone.startHz * std::pow(tone.endHz / tone.startHz, along);
-    if (tone.vibratoHz > 0.0)
-      hz *= 1.0 + tone.vibratoDepth * std::sin(2.0 * Pi * tone.vibratoHz * t);
-    phase += hz / SampleRate;
-    double envelope = (t < tone.attack ? t / tone.attack : 1.0) * std::exp(-t / tone.decay);
-    out[first + i] += tone.volume * envelope * Oscillator(tone.wave, phase);
-  }
+  synth::AddTone(out, tone, SampleRate);
 }
 
-// A burst of noise through a one-pole low-pass whose cut-off glides from
-// startHz to endHz; the same envelope as a tone.
 void AddNoise(Samples& out, double start, double length, double startHz, double endHz,
               double volume, double attack, double decay, std::uint32_t seed) {
-  auto first = static_cast<std::size_t>(start * SampleRate);
-  auto count = static_cast<std::size_t>(length * SampleRate);
-  if (out.size() < first + count)
-    out.resize(first + count, 0.0);
-  Noise noise;
-  noise.state ^= seed;
-  double low = 0.0;
-  for (std::size_t i = 0; i < count; ++i) {
-    double t = Time(i);
-    double hz = startHz * std::pow(endHz / startHz, t / length);
-    double k = 1.0 - std::exp(-2.0 * Pi * hz / SampleRate);
-    low += k * (noise.Next() - low);
-    double envelope = (t < attack ? t / attack : 1.0) * std::exp(-t / decay);
-    out[first + i] += volume * envelope * low;
-  }
+  synth::AddNoise(out, start, length, startHz, endHz, volume, attack, decay, seed, SampleRate);
 }
 
-// A bell: a sine with two quieter inharmonic partials that die faster.
 void AddBell(Samples& out, double start, double hz, double length, double volume) {
-  AddTone(out, {Wave::Sine, start, length, hz, hz, volume, 0.004, length / 3.0});
-  AddTone(out, {Wave::Sine, start, length, hz * 2.0, hz * 2.0, volume * 0.35, 0.002, length / 6.0});
-  AddTone(out,
-          {Wave::Sine, start, length, hz * 3.01, hz * 3.01, volume * 0.15, 0.002, length / 10.0});
+  synth::AddBell(out, start, hz, length, volume, SampleRate);
 }
 
-// Fades both ends and scales the loudest sample to peak (fraction of full scale).
 void Finish(Samples& out, double fadeIn, double fadeOut, double peak) {
-  auto in = static_cast<std::size_t>(fadeIn * SampleRate);
-  auto outLength = static_cast<std::size_t>(fadeOut * SampleRate);
-  for (std::size_t i = 0; i < in && i < out.size(); ++i)
-    out[i] *= static_cast<double>(i) / static_cast<double>(in);
-  for (std::size_t i = 0; i < outLength && i < out.size(); ++i) {
-    out[out.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(outLength);
-  }
-  double loudest = 0.0;
-  for (double s : out) loudest = std::fmax(loudest, std::fabs(s));
-  if (loudest > 0.0) {
-    for (double& s : out) s *= peak / loudest;
-  }
-}
-
-void PutU32(std::vector<unsigned char>& bytes, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
-}
-void PutU16(std::vector<unsigned char>& bytes, std::uint16_t value) {
-  bytes.push_back(static_cast<unsigned char>(value & 0xFF));
-  bytes.push_back(static_cast<unsigned char>(value >> 8));
+  synth::Finish(out, fadeIn, fadeOut, peak, SampleRate);
 }
 
 bool WriteWave(const std::string& path, const Samples& samples) {
@@ -158,14 +56,7 @@ bool WriteWave(const std::string& path, const Samples& samples) {
   PutU16(bytes, 16);              // bits per sample
   bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
   PutU32(bytes, dataSize);
-  for (double s : samples) {
-    long value = std::lround(s * 32767.0);
-    if (value > 32767)
-      value = 32767;
-    if (value < -32767)
-      value = -32767;
-    PutU16(bytes, static_cast<std::uint16_t>(static_cast<std::int16_t>(value)));
-  }
+  for (double s : samples) PutU16(bytes, static_cast<std::uint16_t>(ToInt16(s)));
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr)
     return false;

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+#include "sound/music.h"
+
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr int CalmTrack = 2;     // the menus' track
+constexpr int SoftPercent = 40;  // the menus and the pause: this share of the player's volume
+
+// The player's volume 0..10 in percent of the music's mastered level: its
+// square, so each step sounds an even step louder, and the default six
+// (36 %, about 9 dB down) leaves the effects well above the music.
+int VolumePercent(int32_t tenths) {
+  return tenths * tenths;
+}
+
+constexpr const char* TrackPaths[] = {"music/track1.xm", "music/track2.xm", "music/track3.xm"};
+
+// What the mixer was last asked for. Not part of GameState: a demo, a dump or
+// a save never sees it.
+struct MusicPlayer {
+  int track = 0;         // 1..3 asked to play, 0 silence
+  int percent = -1;      // the loudness last set; -1 none yet
+  int turn = 0;          // each in turn: the track of the running level, 0 before the first
+  bool inLevel = false;  // last frame was a level in play (not ended, in the game scene)
+};
+MusicPlayer player;
+
+// The track a level plays; each in turn moves on when a level begins.
+int LevelTrack(bool levelBegins) {
+  const int32_t choice = game.options.musicTrack;
+  if (choice != MusicEachInTurn)
+    return choice;  // MusicOff is 0: silence
+  if (levelBegins || player.turn == 0)
+    player.turn = player.turn % 3 + 1;
+  return player.turn;
+}
+
+}  // namespace
+
+const char* MusicTrackPath(int track) {
+  return track >= 1 && track <= 3 ? TrackPaths[track - 1] : "";
+}
+
+void UpdateMusic() {
+  const bool inLevel = game.scene == SceneGame && !game.jar.levelEnded;
+  const bool levelBegins = inLevel && !player.inLevel;
+  player.inLevel = inLevel;
+  if (game.scene == SceneTitle || !OpenMixerForMusic())
+    return;  // the mixer opens with the sounds, at the title's end
+
+  int track = 0;
+  int share = 100;
+  if (game.options.musicTrack == MusicOff) {
+    track = 0;
+  } else if (game.scene == SceneMenu) {
+    track = CalmTrack;
+    share = SoftPercent;
+  } else if (inLevel) {
+    track = LevelTrack(levelBegins);
+    if (game.paused)
+      share = SoftPercent;
+  }
+  // A level's end, a game's end and the closing screen are silent.
+
+  const int percent = VolumePercent(game.options.musicVolume) * share / 100;
+  if (percent != player.percent) {
+    platform::SetMusicVolume(percent);
+    player.percent = percent;
+  }
+  if (track != player.track) {
+    if (track == 0)
+      platform::StopMusic();
+    else if (!platform::PlayMusic(MusicTrackPath(track)))  // the game goes on without it
+      std::fprintf(stderr, "tarvanel: %s cannot be played; no music\n", MusicTrackPath(track));
+    player.track = track;
+  }
+}
+
+void ForgetMusic() {
+  player.track = 0;
+  player.percent = -1;
+}

@@ -64,11 +64,14 @@ struct Placement {
   }
 };
 
-// How slow the hands are beside the capsule's fall: the rows it sinks before the
-// first press and between two presses. Zero for hands quicker than the fall.
+// How slow the hands are beside the capsule's fall, in whole frames (so the
+// search is the same on every machine): before the first press, between two
+// presses, and in each row of the fall. Rows of 0 frames: hands quicker than
+// the fall.
 struct PressTiming {
-  float rowsBeforeFirstPress = 0.0f;
-  float rowsPerPress = 0.0f;
+  int32_t framesBeforeFirstPress = 0;
+  int32_t framesPerPress = 0;
+  int32_t framesPerRow = 0;
 };
 
 // Every placement the capsule of `view` can reach from where it is (walls and
@@ -107,7 +110,6 @@ struct ComputerPlayer {
   // The capsule being played: its target, and how the driver stands with it.
   bool sawCapsule = false;  // the previous frame's view had a capsule in play
   int32_t lastY = 0;        // that capsule's y; a new capsule starts higher
-  bool planned = false;     // a target is chosen for the capsule in play
   Placement target;
   bool dropping = false;   // at the target: Down is held until the capsule locks
   int32_t heldKey = 0;     // KeyCode held by the press in progress, 0 for none

@@ -30,7 +30,7 @@ struct Hands {
 
 constexpr std::array<Hands, ComputerStrengthCount> StrengthHands = {{
     {30, 4, 16, false, 15, 4},  // easy: three presses a second at most
-    {10, 2, 5, true, 5, 1},     // medium: about eight a second
+    {6, 2, 5, true, 5, 1},     // medium: about eight a second
     {3, 1, 1, true, 0, 0},      // hard: a press every other frame
 }};
 
@@ -49,10 +49,10 @@ computer::Pose PoseOfView(const VisibleJar& view) {
 // How the hands keep up with the capsule's fall, as last watched.
 PressTiming TimingOf(const ComputerPlayer& player, int32_t framesBeforeFirstPress) {
   const Hands& hands = StrengthHands[player.strength];
-  const float framesPerRow = static_cast<float>(std::max(1, player.framesPerRow));
   PressTiming timing;
-  timing.rowsBeforeFirstPress = static_cast<float>(framesBeforeFirstPress) / framesPerRow;
-  timing.rowsPerPress = static_cast<float>(hands.holdFrames + hands.releaseFrames) / framesPerRow;
+  timing.framesBeforeFirstPress = framesBeforeFirstPress;
+  timing.framesPerPress = hands.holdFrames + hands.releaseFrames;
+  timing.framesPerRow = std::max(1, player.framesPerRow);
   return timing;
 }
 
@@ -126,11 +126,13 @@ void ComputerKeys(ComputerPlayer& player, const VisibleJar& view, uint8_t keys[2
   std::memset(keys, 0, 256);
   // A capsule's y only grows while it sinks; the next one starts at the top again,
   // and it may come in the very frame the last one locked.
-  const bool fresh = view.capsuleActive && (!player.sawCapsule || view.y < player.lastY);
-  player.sawCapsule = view.capsuleActive;
+  const bool inPlay =
+      view.capsuleActive &&
+      computer::Valid(view.horizontal, view.column, view.firstColour, view.secondColour, view.row);
+  const bool fresh = inPlay && (!player.sawCapsule || view.y < player.lastY);
+  player.sawCapsule = inPlay;
   player.lastY = view.y;
-  if (!view.capsuleActive) {
-    player.planned = false;
+  if (!inPlay) {
     player.dropping = false;
     player.heldKey = 0;
     player.holdFrames = 0;
@@ -140,18 +142,17 @@ void ComputerKeys(ComputerPlayer& player, const VisibleJar& view, uint8_t keys[2
   // The capsule's pace, watched while it sinks by itself.
   if (fresh) {
     player.lastRow = view.row;
-    player.framesInRow = 0;
+    player.framesInRow = 1;
   } else if (view.row != player.lastRow) {
     if (!player.dropping && view.row == player.lastRow + 1)
-      player.framesPerRow = std::max(1, player.framesInRow);
+      player.framesPerRow = player.framesInRow;
     player.lastRow = view.row;
-    player.framesInRow = 0;
+    player.framesInRow = 1;
   } else {
     player.framesInRow += 1;
   }
   if (fresh) {
     player.target = Decide(player, view);
-    player.planned = true;
     player.dropping = false;
     player.heldKey = 0;
     player.holdFrames = 0;

@@ -156,12 +156,21 @@ bool SinksTo(const Grid& grid, Pose pose, int from, int to) {
 
 }  // namespace
 
+bool Valid(bool horizontal, int32_t column, int32_t first, int32_t second, int32_t row) {
+  const auto colour = [](int32_t c) { return c >= Blue && c <= Yellow; };
+  return colour(first) && colour(second) && column >= 0 &&
+         column <= (horizontal ? BoardColumns - 2 : BoardColumns - 1) && row >= 0 &&
+         row < BoardRows;
+}
+
 void ReachFrom(const Grid& grid, int row, Pose start, const PressTiming& timing, Reach* reach) {
   std::fill(std::begin(reach->reached), std::end(reach->reached), false);
   // The row of the capsule at its n-th press.
   const auto rowAtPress = [&](int press) {
-    return row + static_cast<int>(timing.rowsBeforeFirstPress +
-                                  static_cast<float>(press - 1) * timing.rowsPerPress);
+    if (timing.framesPerRow <= 0)
+      return row;
+    return row + (timing.framesBeforeFirstPress + (press - 1) * timing.framesPerPress) /
+                     timing.framesPerRow;
   };
   int queue[PoseKeys];
   int head = 0;
@@ -645,9 +654,11 @@ using computer::Pose;
 std::vector<Placement> RankPlacements(const VisibleJar& view, ComputerStrength strength,
                                       const PressTiming& timing) {
   std::vector<Placement> ranked;
-  if (!view.capsuleActive)
+  if (!view.capsuleActive ||
+      !computer::Valid(view.horizontal, view.column, view.firstColour, view.secondColour, view.row))
     return ranked;
-  const computer::Weights& weights = computer::StrengthWeights[strength];
+  const computer::Weights& weights =
+      computer::StrengthWeights[std::clamp(strength, ComputerEasy, ComputerHard)];
   const Grid grid = computer::GridOf(view.cells);
   const Pose start = computer::PoseOfView(view);
   computer::Reach reach;
@@ -724,12 +735,16 @@ Placement ChoosePlacement(const VisibleJar& view, ComputerStrength strength,
 
 LockOutcome SimulateLock(const CellCode (&cells)[BoardRows][BoardColumns], int32_t row,
                          const Placement& placement) {
+  LockOutcome outcome;
+  std::memcpy(outcome.cells, cells, sizeof outcome.cells);
+  if (!computer::Valid(placement.horizontal, placement.column, placement.firstColour,
+                       placement.secondColour, row))
+    return outcome;  // no such capsule: nothing locks
   Grid grid = computer::GridOf(cells);
   const Pose pose{placement.horizontal, static_cast<int8_t>(placement.column),
                   static_cast<int8_t>(placement.firstColour),
                   static_cast<int8_t>(placement.secondColour)};
   const computer::Gains gains = computer::Lock(grid, row, pose);
-  LockOutcome outcome;
   for (int r = 0; r < BoardRows; ++r) {
     for (int column = 0; column < BoardColumns; ++column)
       outcome.cells[r][column] = grid.Get(r, column);

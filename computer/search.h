@@ -51,7 +51,11 @@ struct Reach {
   Pose pose[PoseKeys];
 };
 void ReachFrom(const Grid& grid, int row, Pose start, const PressTiming& timing, Reach* reach);
-int PoseKey(Pose start, Pose pose);  // index into Reach, relative to the start's colours
+// The index of `pose` into Reach, relative to the start's colours.
+int PoseKey(Pose start, Pose pose);
+// A capsule the rules could have: colours 1..3, inside the jar. Anything else is
+// no capsule to the computer.
+bool Valid(bool horizontal, int32_t column, int32_t first, int32_t second, int32_t row);
 // A capsule resting on a piece or the floor does not overlap the row below.
 bool Resting(const Grid& grid, int row, Pose pose);
 

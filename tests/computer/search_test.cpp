@@ -3,6 +3,8 @@
 // it, and the obvious place taken when there is one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "rules/rules.h"
 #include "tests/computer/computer_fixture.h"
 
@@ -189,3 +191,18 @@ TEST(Choice, KeepsTheMouthOpen) {
 }
 
 }  // namespace
+
+TEST(Choice, NoneWithoutACapsuleInPlay) {
+  VisibleJar falling = ViewWithBottom({"b* .. .. .. .. .. .. .."}, Blue, Red);
+  falling.capsuleActive = false;  // pieces are falling
+  VisibleJar unknown = ViewWithBottom({"b* .. .. .. .. .. .. .."}, 0, Red);
+  for (const VisibleJar& view : {falling, unknown}) {
+    EXPECT_TRUE(RankPlacements(view, ComputerHard).empty());
+    ComputerPlayer player = StartComputer(ComputerHard, 1);
+    uint8_t keys[256];
+    for (int frame = 0; frame < 10; ++frame) {
+      ComputerKeys(player, view, keys);
+      EXPECT_EQ(std::count(keys, keys + 256, 0), 256) << "frame " << frame;
+    }
+  }
+}

@@ -17,6 +17,7 @@ struct JarView {
 };
 
 void DrawGameScreen();
+void DrawMatchScreen();  // a match: two jars side by side (match_screen.cpp)
 void DrawBoardCell(CellCode code, int32_t column, int32_t row, const JarView& view);
 // pixelY: the cell's top edge in the rules' back-buffer pixels, before the view.
 void DrawFallingCell(CellCode code, int32_t column, int32_t pixelY, const JarView& view);

@@ -27,7 +27,8 @@ enum TextureId : int {
   TexGermR,
   TexGermY2,
   TexGermB2,
-  TexGermR2,  // last of the game textures
+  TexGermR2,
+  TexMatchBack,  // last of the game textures
   TextureCount
 };
 

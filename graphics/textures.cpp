@@ -11,12 +11,13 @@
 namespace {
 
 constexpr const char* TextureFiles[TextureCount] = {
-    "textures/logos.txe",   "textures/loading.txe",     "textures/back.txe",
-    "textures/pilules.txe", "textures/menuback.txe",    "textures/ngback.txe",
-    "textures/sel.txe",     "textures/sel1.txe",        "textures/sel2.txe",
-    "textures/cursor.txe",  "textures/levcomplete.txe", "textures/gameover.txe",
-    "textures/germy.txe",   "textures/germb.txe",       "textures/germr.txe",
-    "textures/germy2.txe",  "textures/germb2.txe",      "textures/germr2.txe",
+    "textures/logos.txe",     "textures/loading.txe",     "textures/back.txe",
+    "textures/pilules.txe",   "textures/menuback.txe",    "textures/ngback.txe",
+    "textures/sel.txe",       "textures/sel1.txe",        "textures/sel2.txe",
+    "textures/cursor.txe",    "textures/levcomplete.txe", "textures/gameover.txe",
+    "textures/germy.txe",     "textures/germb.txe",       "textures/germr.txe",
+    "textures/germy2.txe",    "textures/germb2.txe",      "textures/germr2.txe",
+    "textures/matchback.txe",
 };
 
 // Loads one texture into its slot, putting away whatever the slot held.
@@ -71,7 +72,7 @@ bool LoadStartupPictures() {
 
 void LoadGameTextures() {
   // A picture that cannot be loaded only stays absent; the others still load.
-  for (int id = TexBack; id <= TexGermR2; ++id) LoadInto(static_cast<TextureId>(id));
+  for (int id = TexBack; id <= TexMatchBack; ++id) LoadInto(static_cast<TextureId>(id));
   game.gameTexturesLoaded = true;
 }
 

@@ -11,13 +11,19 @@ namespace {
 
 constexpr uint8_t Down = 0x80;
 
-uint16_t PadButtonsHeld() {
+// The buttons held on the pad whose first code is `first`.
+uint16_t ButtonsHeldFrom(int first) {
   uint16_t held = 0;
-  for (int code = KeyPadUp; code < KeyPadUp + PadButtons; ++code) {
+  for (int code = first; code < first + PadButtons; ++code) {
     if (game.heldKeys[code] != 0)
       held = static_cast<uint16_t>(held | PadBit(code));
   }
   return held;
+}
+
+// Outside a match every pad is the player's.
+uint16_t PadButtonsHeld() {
+  return static_cast<uint16_t>(ButtonsHeldFrom(KeyPadUp) | ButtonsHeldFrom(KeySecondPadUp));
 }
 
 // The buttons that went down since the frame before. A frame that read no keys
@@ -59,8 +65,19 @@ void MapKeys() {
   }
 }
 
+void MapMatchKeys(const KeyBindings& keys, int side, uint8_t actions[256]) {
+  std::memset(actions, 0, 256);
+  const uint16_t padHeld = ButtonsHeldFrom(side == 0 ? KeyPadUp : KeySecondPadUp);
+  for (int action = 0; action < MatchActions; ++action) {
+    const int key = keys.keyboard[action] & 0xFF;
+    if ((key != 0 && game.heldKeys[key] != 0) || (padHeld & keys.pad[action]) != 0)
+      actions[ActionKeys[action]] = Down;
+  }
+}
+
 bool IsPadButton(int code) {
-  return code >= KeyPadUp && code < KeyPadUp + PadButtons;
+  return (code >= KeyPadUp && code < KeyPadUp + PadButtons) ||
+         (code >= KeySecondPadUp && code < KeySecondPadUp + PadButtons);
 }
 
 int32_t ActionHolding(const KeyBindings& keys, int32_t action, int code) {
@@ -85,5 +102,6 @@ int32_t ActionHolding(const KeyBindings& keys, int32_t action, int code) {
 bool KeyCanBeTaken(int code, bool pad) {
   if (pad)
     return IsPadButton(code);
-  return code > 0 && code < KeyTouchFirst && code != KeyEscape && code != KeyF;
+  return code > 0 && code < KeyTouchFirst && !IsPadButton(code) && code != KeyEscape &&
+         code != KeyF;
 }

@@ -34,6 +34,11 @@ void NotePadButtons();
 // game.KeyState from game.heldKeys: each action's own key is down while its
 // key, one of its pad buttons or its touch control is.
 void MapKeys();
+// The game's own keys of a match player's actions (Left, Space, Up, Down,
+// Escape ...) into `actions`, from the keyboard's keys and the buttons of the
+// player's pad (side 0 the first pad, side 1 the second) by `keys`.
+void MapMatchKeys(const KeyBindings& keys, int side, uint8_t actions[256]);
+// A button of either pad.
 bool IsPadButton(int code);
 // The action other than `action` that has `code` (a key or a pad button) in
 // `keys`, or -1 when none has it.

@@ -4,6 +4,7 @@
 // Return takes the next key pressed (the next button in the pad's column) for
 // it, Escape cancels; the last row brings the shipped layout back. A change is
 // written to options.cfg at once.
+#include <algorithm>
 #include <string>
 
 #include "graphics/graphics.h"
@@ -19,9 +20,40 @@ namespace {
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t NoteYellow = 0xFFFFFF37;
 
-// The rows: one an action, then "Reset to defaults".
-constexpr int32_t ResetRow = ActionCount;
-constexpr int32_t KeysRows = ActionCount + 1;
+// The page shows one set of keys at a time, in two columns each: the single
+// player's (keysColumn 0 and 1), then a match's player one (2, 3) and player
+// two (4, 5); Left and Right walk across all six.
+constexpr int32_t KeysColumns = 6;
+int32_t KeySet() {
+  return game.keysColumn / 2;
+}
+bool PadColumn() {
+  return game.keysColumn % 2 == 1;
+}
+KeyBindings& SetKeys(int32_t set) {
+  return set == 0 ? game.options.keys : game.options.matchKeys[static_cast<size_t>(set - 1)];
+}
+
+// The rows: one an action (a match's player has the first MatchActions), then
+// "Reset to defaults".
+int32_t ResetRow() {
+  return KeySet() == 0 ? ActionCount : MatchActions;
+}
+int32_t KeysRows() {
+  return ResetRow() + 1;
+}
+
+// A match's two players share the keyboard: a key of one is not the other's.
+bool OtherPlayerHas(int code) {
+  if (KeySet() == 0 || IsPadButton(code))
+    return false;
+  const KeyBindings& other = game.options.matchKeys[static_cast<size_t>(2 - KeySet())];
+  for (int action = 0; action < MatchActions; ++action) {
+    if (other.keyboard[static_cast<size_t>(action)] == code)
+      return true;
+  }
+  return false;
+}
 
 // The stages of taking a key (game.takingKey).
 enum Taking : int32_t {
@@ -45,10 +77,10 @@ void KeepKeys() {
 }
 
 void TakeKey(int code) {
-  const bool pad = game.keysColumn == 1;
-  KeyBindings& keys = game.options.keys;
+  const bool pad = PadColumn();
+  KeyBindings& keys = SetKeys(KeySet());
   const int32_t action = game.moreItem;
-  if (ActionHolding(keys, action, code) >= 0) {
+  if (ActionHolding(keys, action, code) >= 0 || OtherPlayerHas(code)) {
     game.keyRefused = true;
     game.takingKey = AwaitingRelease;  // the refused key is let go before the next is taken
     return;
@@ -81,7 +113,7 @@ void TakingHandler() {
       game.takingKey = AwaitingKey;
     return;
   }
-  const bool pad = game.keysColumn == 1;
+  const bool pad = PadColumn();
   for (int code = 0; code < 256; ++code) {
     if (game.heldKeys[code] != 0 && KeyCanBeTaken(code, pad)) {
       TakeKey(code);
@@ -102,20 +134,24 @@ void KeysPageHandler() {
     game.keyRefused = false;
   } else if (MenuKeyActs(IsKeyDown(KeyReturn))) {
     game.keyRefused = false;
-    if (game.moreItem == ResetRow) {
-      game.options.keys = KeyBindings{};
+    if (game.moreItem == ResetRow()) {
+      SetKeys(KeySet()) = KeySet() == 0 ? KeyBindings{} : MatchKeys(KeySet() - 1);
       KeepKeys();
     } else {
       game.takingKey = AwaitingRelease;
     }
   } else if (MenuKeyActs(IsKeyDown(KeyDown))) {
-    game.moreItem = (game.moreItem + 1) % KeysRows;
+    game.moreItem = (game.moreItem + 1) % KeysRows();
     game.keyRefused = false;
   } else if (MenuKeyActs(IsKeyDown(KeyUp))) {
-    game.moreItem = (game.moreItem + KeysRows - 1) % KeysRows;
+    game.moreItem = (game.moreItem + KeysRows() - 1) % KeysRows();
     game.keyRefused = false;
   } else if (MenuKeyActs(IsKeyDown(KeyLeft) || IsKeyDown(KeyRight))) {
-    game.keysColumn = IsKeyDown(KeyRight) ? 1 : 0;
+    const int32_t step = IsKeyDown(KeyRight) ? 1 : -1;
+    game.keysColumn = std::clamp(game.keysColumn + step, 0, KeysColumns - 1);
+    // The reset row stays the reset row in a set with fewer actions.
+    if (game.moreItem >= ResetRow())
+      game.moreItem = ResetRow();
     game.keyRefused = false;
   }
   ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyDown, KeyUp, KeyLeft, KeyRight});
@@ -124,22 +160,25 @@ void KeysPageHandler() {
 void DrawKeysPage() {
   DrawLayoutBackground(TexMenuBack);
   const auto& words = game.text.word;
-  DrawLayoutText(DrawTextLarge, words[WordKeysTitle], 60, 225, 760, 275, NoteYellow);
+  std::string title = words[WordKeysTitle];
+  if (KeySet() > 0)
+    title += std::string(": ") + words[KeySet() == 1 ? WordPlayerOne : WordPlayerTwo];
+  DrawLayoutText(DrawTextLarge, title.c_str(), 60, 225, 760, 275, NoteYellow);
   DrawLayoutText(DrawTextSmall, words[WordKeyboard], 400, 270, 590, 600, NoteYellow);
   DrawLayoutText(DrawTextSmall, words[WordPad], 600, 270, 790, 600, NoteYellow);
-  const KeyBindings& keys = game.options.keys;
-  for (int32_t row = 0; row < KeysRows; ++row) {
+  const KeyBindings& keys = SetKeys(KeySet());
+  for (int32_t row = 0; row < KeysRows(); ++row) {
     const float top = 298.0f + 26.0f * static_cast<float>(row);
     const bool chosen = row == game.moreItem;
     const uint32_t colour = chosen ? NoteYellow : White;
-    if (row == ResetRow) {
+    if (row == ResetRow()) {
       DrawLayoutText(DrawTextSmall, words[WordResetKeys], 60, top, 790, 600, colour);
       continue;
     }
     DrawLayoutText(DrawTextSmall, words[WordActionLeft + row], 60, top, 390, 600, colour);
     std::string cells[2] = {KeyLabel(keys.keyboard[row]), PadLabel(keys.pad[row])};
     if (chosen) {
-      std::string& cell = cells[game.keysColumn];
+      std::string& cell = cells[PadColumn() ? 1 : 0];
       cell = game.takingKey != NotTaking ? "< ? >" : "< " + cell + " >";
     }
     DrawLayoutText(DrawTextSmall, cells[0].c_str(), 400, top, 590, 600, colour);

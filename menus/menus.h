@@ -21,9 +21,10 @@ enum MenuPage : int32_t {
   MorePage = 3,
   OptionsPage = 4,
   KeysPage = 5,
-  DailyPage = 6,     // the end of today's jar: its result and the way to share it
-  LastGamePage = 7,  // the last game: watch it again, share it
-  ReplayPage = 8,    // a replay's end: the result it reached beside the one claimed
+  MatchSetupPage = 6,  // a match's levels, speeds and the computer's strength
+  DailyPage = 7,       // the end of today's jar: its result and the way to share it
+  LastGamePage = 8,    // the last game: watch it again, share it
+  ReplayPage = 9,      // a replay's end: the result it reached beside the one claimed
 };
 
 // A gated key of the menu's pages acts only while the gate is clear; acting
@@ -47,6 +48,16 @@ void EndOfLevelHandler();  // also the information page's handler
 void LevelClearedRule();
 void DrawClosingScreen();
 
+// The match (match_pages.cpp): its set-up page, reached from the More page,
+// and the match scene's handler; the computer's side (match_computer.cpp).
+void OpenMatchSetup(bool againstComputer);
+void MatchSetupHandler();
+void DrawMatchSetupPage();
+void MatchSceneHandler();
+// The computer's presses for `side` in this frame, as a table of the game's
+// own keys; ComputerMatchBegins readies the computer for a new round.
+void ComputerSideKeys(int side, uint8_t keys[256]);
+void ComputerMatchBegins();
 // Today's jar, the last game and replays (daily_pages.cpp).
 // Starts the day's jar: a level-mode game dealt from the date alone. The day's
 // first game is its result (noted in daily.sav at once, and again at its end);

@@ -21,7 +21,14 @@ constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t NoteYellow = 0xFFFFFF37;
 
 // The rows of the More page.
-enum MoreRow : int32_t { MoreOptions, MoreDaily, MoreLastGame, MoreRows };
+enum MoreRow : int32_t {
+  MoreOptions,
+  MoreTwoPlayers,
+  MoreAgainstComputer,
+  MoreDaily,
+  MoreLastGame,
+  MoreRows
+};
 
 // The rows of the Options page.
 enum OptionRow : int32_t {
@@ -90,6 +97,10 @@ void ChooseMoreRow() {
     case MoreOptions:
       OpenPage(OptionsPage);
       break;
+    case MoreTwoPlayers:
+    case MoreAgainstComputer:
+      OpenMatchSetup(game.moreItem == MoreAgainstComputer);
+      break;
     case MoreDaily:
       StartDailyJar(Today());
       break;
@@ -150,12 +161,14 @@ void DrawTitleAndNote(const char* title, const char* note) {
 
 void DrawMorePage() {
   DrawTitleAndNote(WordText(WordMoreTitle), WordText(WordMoreNote));
-  constexpr Word RowWords[MoreRows] = {WordOptions, WordDailyJar, WordLastGame};
-  // The rows stand where the main page's second and later rows stand.
-  DrawHighlightBar(game.moreItem + 1);
+  constexpr Word RowWords[MoreRows] = {WordOptions, WordTwoPlayers, WordAgainstComputer,
+                                       WordDailyJar, WordLastGame};
+  // Five rows fit between the line of today and the note in the Options
+  // page's size of words, the chosen one in yellow as there.
   for (int32_t row = 0; row < MoreRows; ++row) {
-    Words(DrawTextLarge, WordText(RowWords[row]), 280, 390.0f + 50.0f * static_cast<float>(row),
-          750, 590);
+    const float top = 385.0f + 34.0f * static_cast<float>(row);
+    Words(DrawTextMedium, WordText(RowWords[row]), 280, top, 750, top + 34,
+          row == game.moreItem ? NoteYellow : White);
   }
   // Under the title: today's result, or that the day's jar waits, and the
   // days played in a row.
@@ -230,6 +243,9 @@ void MorePagesHandler() {
     case KeysPage:
       KeysPageHandler();
       break;
+    case MatchSetupPage:
+      MatchSetupHandler();
+      break;
     case DailyPage:
     case LastGamePage:
     case ReplayPage:
@@ -250,6 +266,9 @@ bool DrawMorePages() {
       return true;
     case KeysPage:
       DrawKeysPage();
+      return true;
+    case MatchSetupPage:
+      DrawMatchSetupPage();
       return true;
     case DailyPage:
     case LastGamePage:

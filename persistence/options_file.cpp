@@ -59,17 +59,21 @@ bool IsOptionName(std::string_view name) {
   });
 }
 
-bool TakeKey(int action, std::string_view value, PlayerOptions* options) {
+// The bindings of a match's players are named "one." and "two." before the
+// single player's names.
+constexpr const char* MatchPlayerNames[] = {"one.", "two."};
+
+bool TakeKey(int action, std::string_view value, KeyBindings* keys) {
   const int code = demo::KeyCodeOf(std::string(value));
   // Escape is no key to take on the Keys page, but pausing has it from the start.
   if (!KeyCanBeTaken(code, false) && !(code == KeyEscape && action == ActionPause))
     return false;
-  options->keys.keyboard[action] = code;
+  keys->keyboard[action] = code;
   return true;
 }
 
 // The buttons of one action: their names, separated by blanks.
-bool TakePadButtons(int action, std::string_view value, PlayerOptions* options) {
+bool TakePadButtons(int action, std::string_view value, KeyBindings* keys) {
   uint16_t buttons = 0;
   std::istringstream names{std::string(value)};
   for (std::string word; names >> word;) {
@@ -78,14 +82,14 @@ bool TakePadButtons(int action, std::string_view value, PlayerOptions* options) 
       return false;
     buttons = static_cast<uint16_t>(buttons | PadBit(code));
   }
-  options->keys.pad[action] = buttons;
+  keys->pad[action] = buttons;
   return buttons != 0;
 }
 
 // No key and no button is two actions' (but the pad's turning button, which
-// also chooses).
-bool KeysApart(const KeyBindings& keys) {
-  for (int32_t action = 0; action < ActionCount; ++action) {
+// also chooses); a match's player has only the first `actions`.
+bool KeysApart(const KeyBindings& keys, int32_t actions = ActionCount) {
+  for (int32_t action = 0; action < actions; ++action) {
     if (ActionHolding(keys, action, keys.keyboard[action]) >= 0)
       return false;
     for (int code = KeyPadUp; code < KeyPadUp + PadButtons; ++code) {
@@ -101,12 +105,21 @@ bool KeysApart(const KeyBindings& keys) {
 // written by a later version still gives this one its options.
 bool TakeValue(std::string_view name, std::string_view value, PlayerOptions* options) {
   int32_t number = 0;
+  KeyBindings* keys = &options->keys;
+  int32_t actions = ActionCount;
+  for (size_t side = 0; side < 2; ++side) {
+    if (name.starts_with(MatchPlayerNames[side])) {
+      name.remove_prefix(4);
+      keys = &options->matchKeys[side];
+      actions = MatchActions;
+    }
+  }
   if (name.starts_with("key.") || name.starts_with("pad.")) {
     const bool pad = name.starts_with("pad.");
     const int action = Choice(ActionNames, name.substr(4));
-    if (action < 0)
+    if (action < 0 || action >= actions)
       return true;  // an action of a later version
-    return pad ? TakePadButtons(action, value, options) : TakeKey(action, value, options);
+    return pad ? TakePadButtons(action, value, keys) : TakeKey(action, value, keys);
   }
   if (name == "language") {
     const int choice = Choice(LanguageNames, value);
@@ -140,6 +153,17 @@ bool TakeValue(std::string_view name, std::string_view value, PlayerOptions* opt
   return true;
 }
 
+// The two players of a match share the keyboard: no key is both players'.
+bool MatchPlayersApart(const PlayerOptions& options) {
+  for (int one = 0; one < MatchActions; ++one) {
+    for (int two = 0; two < MatchActions; ++two) {
+      if (options.matchKeys[0].keyboard[one] == options.matchKeys[1].keyboard[two])
+        return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string OptionsText(const PlayerOptions& options) {
@@ -153,13 +177,23 @@ std::string OptionsText(const PlayerOptions& options) {
   for (int action = 0; action < ActionCount; ++action)
     out << "key." << ActionNames[action] << " = " << demo::KeyNameOf(options.keys.keyboard[action])
         << '\n';
-  for (int action = 0; action < ActionCount; ++action) {
-    out << "pad." << ActionNames[action] << " =";
+  auto padLine = [&out](const char* prefix, int action, uint16_t buttons) {
+    out << prefix << "pad." << ActionNames[action] << " =";
     for (int code = KeyPadUp; code < KeyPadUp + PadButtons; ++code) {
-      if ((options.keys.pad[action] & PadBit(code)) != 0)
+      if ((buttons & PadBit(code)) != 0)
         out << ' ' << demo::KeyNameOf(code);
     }
     out << '\n';
+  };
+  for (int action = 0; action < ActionCount; ++action)
+    padLine("", action, options.keys.pad[action]);
+  for (size_t side = 0; side < 2; ++side) {
+    const KeyBindings& keys = options.matchKeys[side];
+    for (int action = 0; action < MatchActions; ++action) {
+      out << MatchPlayerNames[side] << "key." << ActionNames[action] << " = "
+          << demo::KeyNameOf(keys.keyboard[action]) << '\n';
+      padLine(MatchPlayerNames[side], action, keys.pad[action]);
+    }
   }
   return out.str();
 }
@@ -194,7 +228,8 @@ bool ParseOptionsText(const std::string& text, PlayerOptions* options, std::stri
       return false;
     }
   }
-  if (!KeysApart(options->keys)) {
+  if (!KeysApart(options->keys) || !KeysApart(options->matchKeys[0], MatchActions) ||
+      !KeysApart(options->matchKeys[1], MatchActions) || !MatchPlayersApart(*options)) {
     *options = PlayerOptions{};
     *error = "a key or a button is given to two actions";
     return false;

@@ -54,6 +54,10 @@ enum KeyCode : int {
   KeyPadRightStick = 0xFF,
 };
 constexpr int PadButtons = 16;  // KeyPadUp .. KeyPadRightStick
+// The second pad's buttons, in the same order from 0x60 up (no keyboard key
+// has those codes). The first pad plugged in holds KeyPadUp ..., the second
+// these; a third and later pads hold the first pad's.
+constexpr int KeySecondPadUp = 0x60;
 
 namespace platform {
 
@@ -114,6 +118,9 @@ void RunSwitches(bool* fullScreen, bool* soundOn);
 // run hands back its own (true; none in a version 1 demo), a recorded run notes
 // `options` (the last call counts), a live one does nothing.
 bool RunOptions(std::string* options);
+// The keys (by code, non-zero) that are a match's second player's, so that a
+// recorded run writes them apart from the first player's; null outside a match.
+void SetSecondPlayerKeys(const uint8_t* keys);
 
 // ---- Clocks ----
 

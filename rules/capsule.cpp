@@ -200,6 +200,7 @@ bool PaceStep(Jar& jar) {
 void LockSequence(Jar& jar) {
   PlayGameEffect(EffectFail);
   jar.settling = false;
+  jar.chain = ChainRuns{};  // a new chain begins with the lock
   LockCapsule(jar);
   ResolveRuns(jar);
   jar.capsuleActive = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The check pass: runs of four or more cells of one colour along a row or a
 // column are cleared, one at a time, with their points; then the orphan rule.
+#include "rules/match.h"
 #include "rules/rules.h"
 #include "sound/sound.h"
 
@@ -71,6 +72,7 @@ bool ClearFirstRun(Jar& jar, int lines, int first, int last, CellPlace at) {
         pairs += 1;
       } else if (pairs >= MinimumRun - 1) {
         AwardRun(jar, pairs + 1, germs);
+        NoteChainRun(&jar.chain, CodeColour(prev));  // for a match's attacks
         for (int q = p - pairs - 1; q <= p - 1; ++q) {
           const auto [clearRow, clearColumn] = at(line, q);
           SetCell(jar, clearRow, clearColumn, 0);

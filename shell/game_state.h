@@ -21,6 +21,7 @@ enum Scene : int32_t {
   SceneMenu = 1,     // main menu and its pages
   SceneGame = 2,     // a game in progress: running, paused, or at a level's end
   SceneClosing = 3,  // closing screen after the player chose to leave
+  SceneMatch = 4,    // a match of two jars (game.match)
 };
 
 // Colours of germs and capsule halves; colour-indexed arrays use index colour - 1.
@@ -62,6 +63,15 @@ struct Capsule {
 // and the next one, the falling layer, its counts, score and speed, and its own
 // random generator. The rules act on the jar they are handed; the single-player
 // game holds one, game.jar.
+// What one chain (a capsule's lock and every fall it sets off) cleared, for a
+// match's attacks: how many runs, and the colours of the first four, in order.
+constexpr int32_t MostAttackHalves = 4;
+struct ChainRuns {
+  int32_t runs = 0;
+  int32_t colours[MostAttackHalves] = {};
+  bool operator==(const ChainRuns&) const = default;
+};
+
 struct Jar {
   CellCode board[BoardRows + HiddenRows][BoardColumns] = {};  // rows -1..12; use Cell()
   CellCode fallingLayer[BoardRows][BoardColumns] = {};        // pieces falling after a lock
@@ -94,6 +104,50 @@ struct Jar {
   uint32_t randomState = 0;    // state of the jar's random generator
   // The jar draws one sequence from its seed, never reseeded from the clock.
   bool fixedChance = false;
+  ChainRuns chain;  // the runs cleared since the last lock
+};
+
+// The single halves that wait above a match's jar until they can drop, oldest
+// first, each by its colour (1..3); a jar's mouth has eight columns.
+constexpr int32_t MostWaitingHalves = 8;
+struct WaitingHalves {
+  int32_t count = 0;
+  int32_t colours[MostWaitingHalves] = {};
+  bool operator==(const WaitingHalves&) const = default;
+};
+
+// One side of a match: side 0 plays the left jar, side 1 the right.
+struct MatchSide {
+  Jar jar;
+  bool computer = false;
+  int32_t strength = 1;        // the computer's: 0 easy, 1 medium, 2 hard (ComputerStrength)
+  int32_t level = 1;           // 1..15, the jar's level in every round
+  int32_t speed = 1;           // 1..3
+  int32_t roundsWon = 0;       // 0..3
+  bool keyGate = false;        // this player's key gate
+  uint32_t gateFrames = 0;     // frames since this player's gate last ticked
+  WaitingHalves waiting;       // halves the other side sent, not dropped yet
+  bool halvesFalling = false;  // the falling layer holds dropped halves, not a chain
+  uint32_t columnChance = 0;   // the generator that picks the halves' columns
+};
+
+// The stages of a match.
+enum MatchStage : int32_t {
+  MatchPlaying = 0,
+  MatchRoundOver = 1,  // a round's end is shown; the next round comes after it
+  MatchOverStage = 2,  // the match's end is shown until Return
+};
+
+struct Match {
+  MatchSide sides[2];
+  uint32_t seed = 0;  // every jar's germs, capsules and halves come from it
+  int32_t round = 0;  // rounds begun, counting from 0
+  int32_t stage = MatchPlaying;
+  int32_t lastRound = 0;    // how the last round ended (RoundResult, rules/match.h)
+  int32_t winner = 0;       // 1 left, 2 right, 0 none yet or drawn
+  int32_t stageFrames = 0;  // frames the round's end has been shown
+  int64_t frames = 0;       // frames the match has run
+  bool headless = false;    // a computer match run without a window: it ends the run
 };
 
 // The words of the screens beyond the main menu's own, named in local.ini by the
@@ -134,6 +188,24 @@ enum Word : int32_t {
   WordKeyUp,  // the names of keys the screens show in the player's language
   WordKeySpace,
   WordDPad,
+  WordTwoPlayers,  // the match: the More page's rows, its set-up page and its screen
+  WordAgainstComputer,
+  WordPlayerOne,
+  WordPlayerTwo,
+  WordComputer,
+  WordStrength,
+  WordEasy,
+  WordMedium,
+  WordHard,
+  WordStartMatch,
+  WordMatchSetupNote,
+  WordRounds,
+  WordWinsRound,
+  WordWinsMatch,
+  WordRoundShared,
+  WordMatchDrawn,
+  WordMatchEndNote,
+  WordLeaveMatch,
   WordMusicTrack,  // the Options page's Music row and its values
   WordTrack,
   WordMusicTurns,
@@ -205,9 +277,10 @@ constexpr int32_t LoudestVolume = 10;
 constexpr std::array<int32_t, ActionCount> ActionKeys = {
     KeyLeft, KeyRight, KeySpace, KeyUp, KeyDown, KeyEscape, KeyF5, KeyReturn, KeyTab};
 
-// A set of a pad's buttons: bit i is the button of code KeyPadUp + i.
+// A set of a pad's buttons: bit i is the button of code KeyPadUp + i, or of
+// the second pad's KeySecondPadUp + i.
 constexpr uint16_t PadBit(int code) {
-  return static_cast<uint16_t>(1u << (code - KeyPadUp));
+  return static_cast<uint16_t>(1u << (code >= KeyPadUp ? code - KeyPadUp : code - KeySecondPadUp));
 }
 
 // Which key of the keyboard and which buttons of a pad give each action. The
@@ -225,6 +298,22 @@ struct KeyBindings {
   bool operator==(const KeyBindings&) const = default;
 };
 
+// The actions of a match's player: moving, turning, dropping and pausing (the
+// first MatchActions of Action). In a match of two at one keyboard, player one
+// plays on its left (A and D move, W turns, Q turns back, S drops, E pauses),
+// player two on the arrows and the keys beside them (Right Control turns, Up
+// turns back, Down drops, Right Shift pauses); each has a pad of their own,
+// with the single player's buttons. Against the computer the human plays with
+// the single player's keys.
+constexpr int MatchActions = ActionPause + 1;
+constexpr KeyBindings MatchKeys(int side) {
+  KeyBindings keys;
+  keys.keyboard =
+      side == 0 ? std::array<int32_t, ActionCount>{0x1E, 0x20, 0x11, 0x10, 0x1F, 0x12}
+                : std::array<int32_t, ActionCount>{KeyLeft, KeyRight, 0x9D, KeyUp, KeyDown, 0x36};
+  for (int action = MatchActions; action < ActionCount; ++action) keys.pad[action] = 0;
+  return keys;
+}
 // The Options page's Music row: one of the three tracks, each in turn (the
 // next one at each new level or game), or no music.
 enum MusicChoice : int32_t {
@@ -245,6 +334,7 @@ struct PlayerOptions {
   int32_t pace = 100;  // percent of the capsule's sinking and the pieces' fall: 100, 75, 50, 25
   bool reducedMotion = false;  // the title shows its pictures at once; the big germs stand still
   KeyBindings keys;
+  std::array<KeyBindings, 2> matchKeys = {MatchKeys(0), MatchKeys(1)};  // a match's two players
   int32_t musicTrack = MusicTrack1;  // MusicChoice: what a game plays
 };
 
@@ -319,21 +409,23 @@ struct GameState {
 
   // --- Game rules: the single-player game's jar, and what is not a jar's ---
   Jar jar;
-  int32_t bestScore = 0;                                      // best score of the current mode
-  float germPhase = 1.0f;                                     // 1.0 .. 4.0, germ picture cycle
+  Match match;             // two jars side by side, while scene is SceneMatch
+  int32_t bestScore = 0;   // best score of the current mode
+  float germPhase = 1.0f;  // 1.0 .. 4.0, germ picture cycle
   float germAngle[3] = {5.2359877f, 7.3303833f, 3.1415927f};  // radians, big germ swing
   int16_t germAngleDir[3] = {1, 1, 1};                        // +1 or -1
   bool paused = false;                                        // the pause menu is up
   bool frameRateShown = false;                                // F toggles the frame counter
 
   // --- Menus and screens ---
-  int32_t titleStep = 0;    // 0 logo in, 1 logo held/out, 2 loading in, 3 held, 4 done
-  float titleFade = 0.0f;   // alpha of the title picture, 0..255 scale
-  float titleHold = 0.0f;   // frames a title picture has been fully shown
-  int32_t menuPage = 0;     // 0 main, 1 new-game options, 2 information, MorePage..
-  int32_t moreItem = 0;     // highlighted row of the More, Options and Keys pages
-  int32_t keysColumn = 0;   // the Keys page: 0 the keyboard's column, 1 the pad's
-  int32_t takingKey = 0;    // the Keys page: 0, or taking its row's new key (keys_page.cpp)
+  int32_t titleStep = 0;   // 0 logo in, 1 logo held/out, 2 loading in, 3 held, 4 done
+  float titleFade = 0.0f;  // alpha of the title picture, 0..255 scale
+  float titleHold = 0.0f;  // frames a title picture has been fully shown
+  int32_t menuPage = 0;    // 0 main, 1 new-game options, 2 information, MorePage..
+  int32_t moreItem = 0;    // highlighted row of the More, Options and Keys pages
+  int32_t keysColumn =
+      0;                  // the Keys page: 0 and 1 the keyboard and the pad, 2..5 a match's players
+  int32_t takingKey = 0;  // the Keys page: 0, or taking its row's new key (keys_page.cpp)
   bool keyRefused = false;  // the last key pressed there is another action's
   int32_t menuItem = 0;     // highlighted row (also the pause menu's)
   int32_t soundOption = 1;  // 0/1: effects play during a game

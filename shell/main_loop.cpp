@@ -7,6 +7,7 @@
 #include "menus/menus.h"
 #include "persistence/persistence.h"
 #include "platform/platform.h"
+#include "rules/match.h"
 #include "rules/rules.h"
 #include "shell/game_state.h"
 #include "shell/scene_handlers.h"
@@ -91,6 +92,14 @@ void DispatchScene() {
     case SceneClosing:
       sceneHandlers.closingPoll();  // Escape ends the program here
       sceneHandlers.drawClosing();
+      break;
+
+    case SceneMatch:
+      MatchSceneHandler();
+      // A headless computer match shows only its end, so it runs as fast as
+      // the rules do.
+      if (!game.match.headless || game.match.stage == MatchOverStage)
+        DrawMatchScreen();
       break;
 
     default:
@@ -228,6 +237,21 @@ void RunFrame() {
   DispatchScene();
   FollowGame(sceneBefore);
   UpdateMusic();  // after the handlers, so a pause or a level's end is heard in this frame
+}
+
+void BeginComputerMatch(uint32_t seed, const int32_t strength[2], bool headless) {
+  if (game.scene == SceneTitle)
+    EndTitleSequence();
+  for (int side = 0; side < 2; ++side) {
+    MatchSide& player = game.match.sides[side];
+    player.computer = true;
+    player.strength = strength[side];
+    player.level = 5;
+    player.speed = 1;
+  }
+  StartMatch(seed);
+  ComputerMatchBegins();
+  game.match.headless = headless;
 }
 
 void (*atRunEnd)() = nullptr;

@@ -33,6 +33,10 @@ bool StartUp();
 int MainLoop();   // pumps events and runs frames until Shutdown; the exit code
 void RunFrame();  // one frame: frame rate, SpeedClass, gate tick, scene dispatch
 void Shutdown();
+// A match of two computer players from `seed` (at level 5, speed 1), of the
+// strengths given left and right, begun at once without the title and the
+// menus; a headless one draws only its end and ends the run with the match.
+void BeginComputerMatch(uint32_t seed, const int32_t strength[2], bool headless);
 // The title's end: the game's pictures and sounds loaded, the menu next.
 void EndTitleSequence();
 

@@ -91,6 +91,56 @@ class JsonWriter {
 
 }  // namespace
 
+namespace {
+
+std::string JarJson(const Jar& jar) {
+  JsonWriter json;
+  json.Grid("board", jar.board);
+  json.Grid("fallingLayer", jar.fallingLayer);
+  json.Flag("capsuleActive", jar.capsuleActive);
+  json.Int("capsuleColumn", jar.capsule.column);
+  json.Int("capsuleRow", jar.capsule.row);
+  json.Int("nextLeftColour", jar.nextLeftColour);
+  json.Int("nextRightColour", jar.nextRightColour);
+  json.Int("level", jar.level);
+  json.Int("speed", jar.speed);
+  json.Int("score", jar.score);
+  json.Int("germsLeft", jar.germsLeft);
+  json.Flag("gameOver", jar.gameOver);
+  json.Int("randomState", jar.randomState);
+  return json.text + "}";
+}
+
+}  // namespace
+
+namespace {
+
+void MatchFields(JsonWriter& json) {
+  const Match& match = game.match;
+  json.Int("seed", match.seed);
+  json.Int("stage", match.stage);
+  json.Int("rounds", match.round + 1);
+  json.Int("matchFrames", match.frames);
+  json.Int("winner", match.winner);
+  const int32_t rounds[2] = {match.sides[0].roundsWon, match.sides[1].roundsWon};
+  const int32_t scores[2] = {match.sides[0].jar.score, match.sides[1].jar.score};
+  json.List("roundsWon", rounds);
+  json.List("scores", scores);
+  for (int side = 0; side < 2; ++side) {
+    const MatchSide& player = match.sides[side];
+    json.Key(side == 0 ? "left" : "right");
+    JsonWriter about;
+    about.Flag("computer", player.computer);
+    about.Int("strength", player.strength);
+    about.Int("waiting", player.waiting.count);
+    about.Key("jar");
+    about.text += JarJson(player.jar);
+    json.text += about.text + "}";
+  }
+}
+
+}  // namespace
+
 std::string GameStateJson() {
   const GameState& g = game;
   JsonWriter json;
@@ -192,5 +242,20 @@ std::string GameStateJson() {
     first = false;
   }
   json.text += '}';
+  // A run that played a match tells it too; no other run has this key.
+  if (g.scene == SceneMatch || g.match.frames > 0) {
+    json.Key("match");
+    JsonWriter match;
+    MatchFields(match);
+    json.text += match.text + "}";
+  }
+  return json.text + "\n}\n";
+}
+
+std::string MatchStateJson() {
+  JsonWriter json;
+  json.Int("frame", game.frame);
+  json.Int("scene", game.scene);
+  MatchFields(json);
   return json.text + "\n}\n";
 }

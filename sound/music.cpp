@@ -48,7 +48,9 @@ const char* MusicTrackPath(int track) {
 }
 
 void UpdateMusic() {
-  const bool inLevel = game.scene == SceneGame && !game.jar.levelEnded;
+  // A match's round in play is a level of its own, with the game's music.
+  const bool inLevel = (game.scene == SceneGame && !game.jar.levelEnded) ||
+                       (game.scene == SceneMatch && game.match.stage == MatchPlaying);
   const bool levelBegins = inLevel && !player.inLevel;
   player.inLevel = inLevel;
   if (game.scene == SceneTitle || !OpenMixerForMusic())
@@ -66,7 +68,7 @@ void UpdateMusic() {
     if (game.paused)
       share = SoftPercent;
   }
-  // A level's end, a game's end and the closing screen are silent.
+  // A level's end, a game's end, a round's end and the closing screen are silent.
 
   const int percent = VolumePercent(game.options.musicVolume) * share / 100;
   if (percent != player.percent) {

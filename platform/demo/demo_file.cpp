@@ -21,28 +21,102 @@ const KeyName Keys[] = {
     {"Left", 0xCB},
     {"Right", 0xCD},
     // Version 2: every other key a player can give an action, and Tab.
-    {"1", 0x02}, {"2", 0x03}, {"3", 0x04}, {"4", 0x05}, {"5", 0x06}, {"6", 0x07},
-    {"7", 0x08}, {"8", 0x09}, {"9", 0x0A}, {"0", 0x0B}, {"Minus", 0x0C}, {"Equals", 0x0D},
-    {"Backspace", 0x0E}, {"Tab", 0x0F}, {"Q", 0x10}, {"W", 0x11}, {"E", 0x12}, {"R", 0x13},
-    {"T", 0x14}, {"Y", 0x15}, {"U", 0x16}, {"I", 0x17}, {"O", 0x18}, {"P", 0x19},
-    {"LeftBracket", 0x1A}, {"RightBracket", 0x1B}, {"LeftControl", 0x1D}, {"A", 0x1E},
-    {"S", 0x1F}, {"D", 0x20}, {"G", 0x22}, {"H", 0x23}, {"J", 0x24}, {"K", 0x25},
-    {"L", 0x26}, {"Semicolon", 0x27}, {"Apostrophe", 0x28}, {"Grave", 0x29},
-    {"LeftShift", 0x2A}, {"Backslash", 0x2B}, {"Z", 0x2C}, {"X", 0x2D}, {"C", 0x2E},
-    {"V", 0x2F}, {"B", 0x30}, {"N", 0x31}, {"M", 0x32}, {"Comma", 0x33}, {"Period", 0x34},
-    {"Slash", 0x35}, {"RightShift", 0x36}, {"KeypadMultiply", 0x37}, {"LeftAlt", 0x38},
-    {"F1", 0x3B}, {"F2", 0x3C}, {"F3", 0x3D}, {"F4", 0x3E}, {"F6", 0x40}, {"F7", 0x41},
-    {"F8", 0x42}, {"F9", 0x43}, {"F10", 0x44}, {"Keypad7", 0x47}, {"Keypad8", 0x48},
-    {"Keypad9", 0x49}, {"KeypadMinus", 0x4A}, {"Keypad4", 0x4B}, {"Keypad5", 0x4C},
-    {"Keypad6", 0x4D}, {"KeypadPlus", 0x4E}, {"Keypad1", 0x4F}, {"Keypad2", 0x50},
-    {"Keypad3", 0x51}, {"Keypad0", 0x52}, {"KeypadPeriod", 0x53}, {"F12", 0x58},
-    {"KeypadEnter", 0x9C}, {"RightControl", 0x9D}, {"KeypadDivide", 0xB5},
-    {"RightAlt", 0xB8}, {"Home", 0xC7}, {"PageUp", 0xC9}, {"End", 0xCF},
-    {"PageDown", 0xD1}, {"Insert", 0xD2}, {"Delete", 0xD3},
+    {"1", 0x02},
+    {"2", 0x03},
+    {"3", 0x04},
+    {"4", 0x05},
+    {"5", 0x06},
+    {"6", 0x07},
+    {"7", 0x08},
+    {"8", 0x09},
+    {"9", 0x0A},
+    {"0", 0x0B},
+    {"Minus", 0x0C},
+    {"Equals", 0x0D},
+    {"Backspace", 0x0E},
+    {"Tab", 0x0F},
+    {"Q", 0x10},
+    {"W", 0x11},
+    {"E", 0x12},
+    {"R", 0x13},
+    {"T", 0x14},
+    {"Y", 0x15},
+    {"U", 0x16},
+    {"I", 0x17},
+    {"O", 0x18},
+    {"P", 0x19},
+    {"LeftBracket", 0x1A},
+    {"RightBracket", 0x1B},
+    {"LeftControl", 0x1D},
+    {"A", 0x1E},
+    {"S", 0x1F},
+    {"D", 0x20},
+    {"G", 0x22},
+    {"H", 0x23},
+    {"J", 0x24},
+    {"K", 0x25},
+    {"L", 0x26},
+    {"Semicolon", 0x27},
+    {"Apostrophe", 0x28},
+    {"Grave", 0x29},
+    {"LeftShift", 0x2A},
+    {"Backslash", 0x2B},
+    {"Z", 0x2C},
+    {"X", 0x2D},
+    {"C", 0x2E},
+    {"V", 0x2F},
+    {"B", 0x30},
+    {"N", 0x31},
+    {"M", 0x32},
+    {"Comma", 0x33},
+    {"Period", 0x34},
+    {"Slash", 0x35},
+    {"RightShift", 0x36},
+    {"KeypadMultiply", 0x37},
+    {"LeftAlt", 0x38},
+    {"F1", 0x3B},
+    {"F2", 0x3C},
+    {"F3", 0x3D},
+    {"F4", 0x3E},
+    {"F6", 0x40},
+    {"F7", 0x41},
+    {"F8", 0x42},
+    {"F9", 0x43},
+    {"F10", 0x44},
+    {"Keypad7", 0x47},
+    {"Keypad8", 0x48},
+    {"Keypad9", 0x49},
+    {"KeypadMinus", 0x4A},
+    {"Keypad4", 0x4B},
+    {"Keypad5", 0x4C},
+    {"Keypad6", 0x4D},
+    {"KeypadPlus", 0x4E},
+    {"Keypad1", 0x4F},
+    {"Keypad2", 0x50},
+    {"Keypad3", 0x51},
+    {"Keypad0", 0x52},
+    {"KeypadPeriod", 0x53},
+    {"F12", 0x58},
+    {"KeypadEnter", 0x9C},
+    {"RightControl", 0x9D},
+    {"KeypadDivide", 0xB5},
+    {"RightAlt", 0xB8},
+    {"Home", 0xC7},
+    {"PageUp", 0xC9},
+    {"End", 0xCF},
+    {"PageDown", 0xD1},
+    {"Insert", 0xD2},
+    {"Delete", 0xD3},
     // The touch controls, each holding one action whatever keys the player
     // gave it, in the order of the game's actions.
-    {"TouchLeft", 0xE0}, {"TouchRight", 0xE1}, {"TouchTurn", 0xE2}, {"TouchTurnBack", 0xE3},
-    {"TouchDrop", 0xE4}, {"TouchPause", 0xE5}, {"TouchSave", 0xE6}, {"TouchChoose", 0xE7},
+    {"TouchLeft", 0xE0},
+    {"TouchRight", 0xE1},
+    {"TouchTurn", 0xE2},
+    {"TouchTurnBack", 0xE3},
+    {"TouchDrop", 0xE4},
+    {"TouchPause", 0xE5},
+    {"TouchSave", 0xE6},
+    {"TouchChoose", 0xE7},
     {"TouchMore", 0xE8},
     // A pad's buttons.
     {"PadUp", 0xF0},
@@ -61,8 +135,26 @@ const KeyName Keys[] = {
     {"PadRightTrigger", 0xFD},
     {"PadLeftStick", 0xFE},
     {"PadRightStick", 0xFF},
+    // Version 3: the second pad's buttons, in the first pad's order.
+    {"Pad2Up", 0x60},
+    {"Pad2Down", 0x61},
+    {"Pad2Left", 0x62},
+    {"Pad2Right", 0x63},
+    {"Pad2A", 0x64},
+    {"Pad2B", 0x65},
+    {"Pad2X", 0x66},
+    {"Pad2Y", 0x67},
+    {"Pad2Back", 0x68},
+    {"Pad2Start", 0x69},
+    {"Pad2LeftShoulder", 0x6A},
+    {"Pad2RightShoulder", 0x6B},
+    {"Pad2LeftTrigger", 0x6C},
+    {"Pad2RightTrigger", 0x6D},
+    {"Pad2LeftStick", 0x6E},
+    {"Pad2RightStick", 0x6F},
 };
 const int KeyCount = static_cast<int>(sizeof Keys / sizeof Keys[0]);
+const int SecondVersionKeys = KeyCount - 16;
 
 const char* KeyNameOf(int code) {
   for (const KeyName& key : Keys) {
@@ -129,7 +221,7 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
         if (words.size() != 2 || words[0] != "tarvanel-demo" || !Number(words[1], &demo->version) ||
             demo->version < 1 ||
             (demo->version > LatestVersion && demo->version != GameStartVersion)) {
-          return fail("expected \"tarvanel-demo 1\" or \"tarvanel-demo 2\"");
+          return fail("expected \"tarvanel-demo 1\", 2, 3 or 4");
         }
         stage = WantScreen;
         break;
@@ -184,6 +276,7 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
         if (words.size() < 3 || !Number(words[0], &run.frames) || !Number(words[1], &run.stepMs)) {
           return fail("expected \"FRAMES MILLISECONDS KEYS...\" with two counts of 0 or more");
         }
+        std::bitset<256>* keys = &run.keys;
         for (size_t i = 2; i < words.size(); ++i) {
           if (words[i] == "-" && words.size() == 3)
             continue;
@@ -191,12 +284,19 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
             run.away = true;
             continue;
           }
-          const int known = demo->version >= 2 ? KeyCount : FirstVersionKeys;
+          // Version 3: the second player's keys follow a bar.
+          if (words[i] == "|" && demo->version >= 3 && keys == &run.keys) {
+            keys = &run.second;
+            continue;
+          }
+          const int known = demo->version >= 3   ? KeyCount
+                            : demo->version == 2 ? SecondVersionKeys
+                                                 : FirstVersionKeys;
           int k = 0;
           while (k < known && words[i] != Keys[k].name) ++k;
           if (k == known)
             return fail("unknown key \"" + words[i] + "\"");
-          run.keys.set(static_cast<size_t>(Keys[k].code));
+          keys->set(static_cast<size_t>(Keys[k].code));
         }
         demo->runs.push_back(run);
         break;
@@ -244,6 +344,16 @@ std::string FormatRun(const Run& run) {
       line += key.name;
       any = true;
     }
+  }
+  if (run.second.any()) {
+    line += " |";
+    for (const KeyName& key : Keys) {
+      if (run.second.test(static_cast<size_t>(key.code))) {
+        line += ' ';
+        line += key.name;
+      }
+    }
+    any = true;
   }
   if (run.away) {
     line += " away";

@@ -7,6 +7,7 @@
 //   300 16 -                    N frames, tick +16 ms before each, no key held
 //   40 17 Down Left             keys held through those frames
 //   12 16 away                  the window has no keyboard focus
+//   30 16 A S | Left Pad2A      version 3: a match's second player's keys after "|"
 //
 // Blank lines and lines starting with '#' are ignored. See docs/demo-format.md.
 #pragma once
@@ -18,8 +19,8 @@
 
 namespace demo {
 
-// The newest version of the format; version 1 files play exactly as before.
-constexpr int LatestVersion = 2;
+// The newest version of the format; version 1 and 2 files play exactly as before.
+constexpr int LatestVersion = 3;
 // Version 4: one game from its start, not a run from start-up. Its "start"
 // lines hold what the game's frames depend on at the end of the frame in which
 // it began (shell/game_start.cpp); its clock and runs go on from there.
@@ -34,6 +35,8 @@ struct KeyName {
 extern const KeyName Keys[];
 extern const int KeyCount;
 constexpr int FirstVersionKeys = 9;
+// Version 2 knows the first SecondVersionKeys; version 3 adds the second pad's buttons.
+extern const int SecondVersionKeys;
 // The name of a keyboard code, or null for a code no demo holds.
 const char* KeyNameOf(int code);
 // The keyboard code of a name, or -1.
@@ -44,6 +47,9 @@ struct Run {
   uint32_t stepMs = 0;    // the tick advances by this much before each frame
   std::bitset<256> keys;  // by keyboard code: held through these frames
   bool away = false;      // the window has no keyboard focus
+  // Version 3: the keys of a match's second player, written after a "|"; they
+  // are held as the others are, the line only keeps them apart.
+  std::bitset<256> second{};
   bool operator==(const Run&) const = default;
 };
 

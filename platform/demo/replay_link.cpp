@@ -10,7 +10,8 @@ namespace demo {
 namespace {
 
 // The key that stands for "the window has no keyboard focus" in the packed
-// key changes, after the named keys' indices.
+// key changes, after the named keys' indices (a change is the frames since the
+// last one, how many keys it turns, and their indices).
 int AwayIndex() {
   return KeyCount;
 }
@@ -215,14 +216,10 @@ std::string EncodeLink(const Demo& demo, const Claim& claim) {
     const std::bitset<257> toggled = now ^ held;
     if (toggled.any()) {
       PutNumber(&changes, frame - lastChange);
-      int last = 0;
+      PutNumber(&changes, toggled.count());
       for (int k = 0; k <= AwayIndex(); ++k) {
         if (toggled.test(static_cast<size_t>(k)))
-          last = k;
-      }
-      for (int k = 0; k <= last; ++k) {
-        if (toggled.test(static_cast<size_t>(k)))
-          changes.push_back(static_cast<char>(k == last ? k | 0x80 : k));
+          PutNumber(&changes, static_cast<uint64_t>(k));
       }
       held = now;
       lastChange = frame;
@@ -287,6 +284,9 @@ bool DecodeLink(std::string_view link, Demo* demo, Claim* claim, std::string* er
   // The header as a demo file would hold it, read by the demo reader: the same
   // limits hold for a link as for a file.
   Demo header;
+  // A match's demo (version 3) holds a second player's keys, which no link carries.
+  if (read.version == 3)
+    return fail("a match is not a game a link holds");
   if ((read.version < 2 && !read.options.empty()) ||
       (read.version != GameStartVersion && !read.start.empty())) {
     return fail("options or a start its version does not hold");
@@ -325,14 +325,15 @@ bool DecodeLink(std::string_view link, Demo* demo, Claim* claim, std::string* er
     if ((i > 0 && gap == 0) || frame >= frames)
       return fail("a key change outside its frames");
     Change change{frame, {}};
-    for (bool last = false; !last && !in.failed;) {
-      const uint8_t byte = in.Byte();
-      last = (byte & 0x80) != 0;
-      const int k = byte & 0x7F;
+    const uint64_t keys = in.Number(static_cast<uint64_t>(AwayIndex()) + 1);
+    for (uint64_t n = 0; n < keys && !in.failed; ++n) {
+      const auto k = static_cast<int>(in.Number(static_cast<uint64_t>(AwayIndex())));
       if (k != AwayIndex() && k >= known)
         return fail("an unknown key");
       change.toggled.set(static_cast<size_t>(k));
     }
+    if (keys == 0)
+      return fail("a key change that changes no key");
     changes.push_back(change);
   }
   if (in.failed)

@@ -13,7 +13,9 @@ FakeState state;
 int32_t nextHandle = 1;
 }  // namespace
 
-FakeState& Get() { return state; }
+FakeState& Get() {
+  return state;
+}
 
 void Reset() {
   state.~FakeState();
@@ -26,9 +28,13 @@ void PressKeys(std::initializer_list<int> codes) {
   for (int code : codes) state.keys[code & 0xFF] = 0x80;
 }
 
-void ReleaseAllKeys() { std::memset(state.keys, 0, sizeof state.keys); }
+void ReleaseAllKeys() {
+  std::memset(state.keys, 0, sizeof state.keys);
+}
 
-void TapKey(int code) { state.taps[code & 0xFF] = 0x80; }
+void TapKey(int code) {
+  state.taps[code & 0xFF] = 0x80;
+}
 
 void ClearRecords() {
   state.sprites.clear();
@@ -39,7 +45,8 @@ void ClearRecords() {
 std::vector<std::string> EffectsStarted() {
   std::vector<std::string> names;
   for (const EffectRequest& request : state.effectRequests) {
-    if (request.started) names.push_back(request.path);
+    if (request.started)
+      names.push_back(request.path);
   }
   return names;
 }
@@ -51,7 +58,8 @@ namespace platform {
 using fake::state;
 
 bool CreateGameWindow(const WindowSpec& spec) {
-  if (state.failWindow) return false;
+  if (state.failWindow)
+    return false;
   state.windowExists = true;
   state.windowShown = false;
   state.window = spec;
@@ -60,7 +68,9 @@ bool CreateGameWindow(const WindowSpec& spec) {
   return true;
 }
 
-void ShowGameWindow() { state.windowShown = state.windowExists; }
+void ShowGameWindow() {
+  state.windowShown = state.windowExists;
+}
 
 void DestroyGameWindow() {
   state.windowExists = false;
@@ -68,10 +78,12 @@ void DestroyGameWindow() {
 }
 
 Event PumpOneEvent() {
-  if (state.events.empty()) return Event::None;
+  if (state.events.empty())
+    return Event::None;
   Event event = state.events.front();
   state.events.pop_front();
-  if (event != Event::None) state.loopSteps += 'E';
+  if (event != Event::None)
+    state.loopSteps += 'E';
   return event;
 }
 
@@ -113,7 +125,8 @@ bool BeginFrameInput() {
   // A tap counts in this frame only; a window without the focus sees none.
   std::memcpy(state.tapsInFrame, state.taps, sizeof state.taps);
   std::memset(state.taps, 0, sizeof state.taps);
-  if (!state.focused) std::memset(state.tapsInFrame, 0, sizeof state.tapsInFrame);
+  if (!state.focused)
+    std::memset(state.tapsInFrame, 0, sizeof state.tapsInFrame);
   return state.framesLeft < 0 || state.framesLeft-- > 0;
 }
 
@@ -137,6 +150,7 @@ bool ShareText(const std::string& text) {
 }
 
 void RunSwitches(bool*, bool*) {}
+void SetSecondPlayerKeys(const uint8_t*) {}
 bool RunOptions(std::string* options) {
   if (!state.playedOptions)
     return false;
@@ -144,12 +158,19 @@ bool RunOptions(std::string* options) {
   return true;
 }
 
-uint32_t Ticks() { return state.ticks; }
-int64_t StartupSeconds() { return state.startupSeconds; }
-uint32_t StartupTicks() { return state.startupTicks; }
+uint32_t Ticks() {
+  return state.ticks;
+}
+int64_t StartupSeconds() {
+  return state.startupSeconds;
+}
+uint32_t StartupTicks() {
+  return state.startupTicks;
+}
 
 bool CreateRenderer(int width, int height) {
-  if (state.failRenderer) return false;
+  if (state.failRenderer)
+    return false;
   state.rendererExists = true;
   state.rendererWidth = width;
   state.rendererHeight = height;
@@ -163,7 +184,9 @@ void DestroyRenderer() {
   state.liveFonts.clear();
 }
 
-bool RendererExists() { return state.rendererExists; }
+bool RendererExists() {
+  return state.rendererExists;
+}
 
 void Clear(uint32_t argb) {
   state.clears++;
@@ -179,35 +202,47 @@ bool Present() {
   return true;
 }
 
-bool SurfaceCanBeRebuilt() { return state.canRebuild; }
+bool SurfaceCanBeRebuilt() {
+  return state.canRebuild;
+}
 
-void SetPresentPacing(bool on) { state.presentPacing = on; }
+void SetPresentPacing(bool on) {
+  state.presentPacing = on;
+}
 
 // The double keeps no pixels: there is nothing to read back or save.
-bool ReadBackBuffer(int, int, int, int, uint32_t*) { return false; }
-bool SaveScreenshot(const char*) { return false; }
+bool ReadBackBuffer(int, int, int, int, uint32_t*) {
+  return false;
+}
+bool SaveScreenshot(const char*) {
+  return false;
+}
 
 Texture LoadTexture(const char* path) {
-  if (!state.rendererExists || state.missingFiles.count(path)) return 0;
+  if (!state.rendererExists || state.missingFiles.count(path))
+    return 0;
   Texture handle = fake::nextHandle++;
   state.liveTextures[handle] = path;
   state.texturesLoaded.push_back(path);
   return handle;
 }
 
-void ReleaseTexture(Texture texture) { state.liveTextures.erase(texture); }
+void ReleaseTexture(Texture texture) {
+  state.liveTextures.erase(texture);
+}
 
 void TextureSize(Texture texture, int* width, int* height) {
   *width = *height = 0;
   auto live = state.liveTextures.find(texture);
-  if (live == state.liveTextures.end()) return;
+  if (live == state.liveTextures.end())
+    return;
   auto size = state.textureSizes.find(live->second);
   *width = size == state.textureSizes.end() ? 256 : size->second.first;
   *height = size == state.textureSizes.end() ? 256 : size->second.second;
 }
 
-void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 scale,
-                Vec2 centre, float rotation, Vec2 translation, uint32_t argb) {
+void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 scale, Vec2 centre,
+                float rotation, Vec2 translation, uint32_t argb) {
   auto live = state.liveTextures.find(texture);
   std::string path = live == state.liveTextures.end() ? std::string() : live->second;
   state.sprites.push_back(
@@ -216,13 +251,16 @@ void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 
 
 Font CreateFont(int height, int width) {
   state.fontsCreated.emplace_back(height, width);
-  if (!state.rendererExists) return 0;
+  if (!state.rendererExists)
+    return 0;
   Font handle = fake::nextHandle++;
   state.liveFonts[handle] = {height, width};
   return handle;
 }
 
-void ReleaseFont(Font font) { state.liveFonts.erase(font); }
+void ReleaseFont(Font font) {
+  state.liveFonts.erase(font);
+}
 
 void DrawText(Font font, const char* text, int left, int top, int right, int bottom,
               uint32_t argb) {
@@ -233,7 +271,8 @@ void DrawText(Font font, const char* text, int left, int top, int right, int bot
 }
 
 bool OpenKeyboard() {
-  if (state.failKeyboard) return false;
+  if (state.failKeyboard)
+    return false;
   state.keyboardOpen = true;
   state.acquired = false;
   return true;
@@ -245,20 +284,25 @@ void CloseKeyboard() {
 }
 
 uint32_t ReadKeyboard(uint8_t keyState[256]) {
-  if (!state.focused) state.acquired = false;
-  if (!state.keyboardOpen || !state.acquired) return KeyboardNotAcquired;
-  for (int code = 0; code < 256; ++code) keyState[code] = state.keys[code] | state.tapsInFrame[code];
+  if (!state.focused)
+    state.acquired = false;
+  if (!state.keyboardOpen || !state.acquired)
+    return KeyboardNotAcquired;
+  for (int code = 0; code < 256; ++code)
+    keyState[code] = state.keys[code] | state.tapsInFrame[code];
   return KeyboardOk;
 }
 
 uint32_t AcquireKeyboard() {
-  if (!state.focused) return KeyboardOtherAppHasPriority;
+  if (!state.focused)
+    return KeyboardOtherAppHasPriority;
   state.acquired = state.keyboardOpen;
   return KeyboardOk;
 }
 
 bool OpenAudio() {
-  if (state.failAudio) return false;
+  if (state.failAudio)
+    return false;
   state.audioOpen = true;
   return true;
 }
@@ -271,7 +315,8 @@ void CloseAudio() {
 }
 
 Effect LoadEffect(const char* path, int voices) {
-  if (!state.audioOpen || state.missingFiles.count(path) || voices <= 0) return 0;
+  if (!state.audioOpen || state.missingFiles.count(path) || voices <= 0)
+    return 0;
   Effect handle = fake::nextHandle++;
   state.effects[handle] = path;
   state.voiceBusyUntil[handle].assign(voices, 0);
@@ -282,7 +327,9 @@ void ReleaseEffect(Effect effect) {
   state.effects.erase(effect);
 }
 
-void SetEffectsVolume(int tenths) { state.effectsVolume = tenths; }
+void SetEffectsVolume(int tenths) {
+  state.effectsVolume = tenths;
+}
 
 // A module plays when the mixer is open and its file is there; a missing file
 // stands for a damaged one, which the real mixer refuses the same way.
@@ -299,14 +346,16 @@ void SetMusicVolume(int percent) { state.musicPercent = percent; }
 
 void StartEffect(Effect effect) {
   auto known = state.effects.find(effect);
-  if (known == state.effects.end()) return;
+  if (known == state.effects.end())
+    return;
   std::vector<uint32_t>& voices = state.voiceBusyUntil[effect];
   // A voice is idle once its sound has run its length on the fake clock.
   auto idle = std::find_if(voices.begin(), voices.end(), [](uint32_t busyUntil) {
     return static_cast<int32_t>(state.ticks - busyUntil) >= 0;
   });
   bool started = idle != voices.end();
-  if (started) *idle = state.ticks + state.effectLengthMs;
+  if (started)
+    *idle = state.ticks + state.effectLengthMs;
   state.effectRequests.push_back({effect, known->second, started});
 }
 

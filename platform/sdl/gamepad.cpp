@@ -7,8 +7,10 @@
 // keyboard's table under their own codes (KeyPadUp ..), so the key gate, the
 // focus rule and the demo file treat them exactly as keys, and the game gives
 // them their actions by the player's bindings. The left stick holds the D-pad's
-// buttons; a trigger pulled past half its travel holds its own. A button held
-// on two pads is one button held.
+// buttons; a trigger pulled past half its travel holds its own. The second pad
+// plugged in holds its buttons under codes of its own (KeySecondPadUp ..), for
+// the second player of a match; every other pad holds the first pad's, and a
+// button held on two of those is one button held.
 #include <SDL.h>
 
 #include <algorithm>
@@ -57,23 +59,37 @@ struct Pads {
 };
 Pads pads;
 
-// The buttons an axis position holds.
-void HoldAxisButtons(SDL_GameControllerAxis axis, int value, uint8_t table[256]) {
+// The code of a first pad's button on the pad at `index` of the open pads.
+int CodeOnPad(int code, size_t index) {
+  return index == 1 ? code - KeyPadUp + KeySecondPadUp : code;
+}
+
+size_t PadIndex(SDL_JoystickID id) {
+  for (size_t index = 0; index < pads.open.size(); ++index) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads.open[index])) == id)
+      return index;
+  }
+  return 0;
+}
+
+// The buttons an axis position holds on the pad at `index`.
+void HoldAxisButtons(SDL_GameControllerAxis axis, int value, size_t index, uint8_t table[256]) {
   switch (axis) {
     case SDL_CONTROLLER_AXIS_LEFTX:
     case SDL_CONTROLLER_AXIS_LEFTY: {
       const bool across = axis == SDL_CONTROLLER_AXIS_LEFTX;
       if (value < -StickDeadZone)
-        table[across ? KeyPadLeft : KeyPadUp] = 0x80;
+        table[CodeOnPad(across ? KeyPadLeft : KeyPadUp, index)] = 0x80;
       if (value > StickDeadZone)
-        table[across ? KeyPadRight : KeyPadDown] = 0x80;
+        table[CodeOnPad(across ? KeyPadRight : KeyPadDown, index)] = 0x80;
       break;
     }
     case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
     case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
       if (value > TriggerPulled)
-        table[axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? KeyPadLeftTrigger : KeyPadRightTrigger] =
-            0x80;
+        table[CodeOnPad(
+            axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? KeyPadLeftTrigger : KeyPadRightTrigger,
+            index)] = 0x80;
       break;
     default:
       break;
@@ -138,12 +154,12 @@ bool HandleGamepadEvent(const SDL_Event& event) {
       // next one, as a short key tap does.
       for (const ButtonCode& map : ButtonMap) {
         if (map.button == event.cbutton.button)
-          pads.pressedSinceFrame[map.code] = 0x80;
+          pads.pressedSinceFrame[CodeOnPad(map.code, PadIndex(event.cbutton.which))] = 0x80;
       }
       return true;
     case SDL_CONTROLLERAXISMOTION:
       HoldAxisButtons(static_cast<SDL_GameControllerAxis>(event.caxis.axis), event.caxis.value,
-                      pads.pressedSinceFrame);
+                      PadIndex(event.caxis.which), pads.pressedSinceFrame);
       return true;
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERDEVICEREMAPPED:
@@ -157,13 +173,14 @@ void AddGamepadKeys(uint8_t table[256]) {
   constexpr SDL_GameControllerAxis HoldingAxes[] = {
       SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT,
       SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
-  for (SDL_GameController* pad : pads.open) {
+  for (size_t index = 0; index < pads.open.size(); ++index) {
+    SDL_GameController* pad = pads.open[index];
     for (const ButtonCode& map : ButtonMap) {
       if (SDL_GameControllerGetButton(pad, map.button) != 0)
-        table[map.code] = 0x80;
+        table[CodeOnPad(map.code, index)] = 0x80;
     }
     for (SDL_GameControllerAxis axis : HoldingAxes)
-      HoldAxisButtons(axis, SDL_GameControllerGetAxis(pad, axis), table);
+      HoldAxisButtons(axis, SDL_GameControllerGetAxis(pad, axis), index, table);
   }
   for (int key = 0; key < 256; ++key)
     table[key] = static_cast<uint8_t>(table[key] | pads.pressedSinceFrame[key]);

@@ -52,9 +52,11 @@ struct ScriptedRun {
   bool headerWritten = false;
   bool fullScreen = false;  // the switches of the recorded run
   bool soundOn = true;
-  std::string options;    // the options the recorded run began with
-  demo::Run pending;      // frames not yet written, all alike
-  bool headless = false;  // asked for no window on a display
+  std::string options;               // the options the recorded run began with
+  demo::Run pending;                 // frames not yet written, all alike
+  bool headless = false;             // asked for no window on a display
+  std::bitset<256> secondPlayer;     // a match's second player's keys, written apart
+  bool secondPlayerWritten = false;  // a line held them: the file is version 3
 };
 ScriptedRun run;
 
@@ -79,7 +81,19 @@ void WriteLine(const std::string& line) {
   std::fflush(run.file);
 }
 
+// A recording is written in version 2 until its first line with a second
+// player's keys, which only version 3 reads: the header's version is then made
+// 3 in place ("tarvanel-demo 2" and "tarvanel-demo 3" have one length), so a
+// recording cut short anywhere still reads.
 void FlushPending() {
+  if (run.pending.frames > 0 && run.pending.second.any() && !run.secondPlayerWritten &&
+      run.file != nullptr) {
+    std::fflush(run.file);
+    std::fseek(run.file, 0, SEEK_SET);
+    std::fputs("tarvanel-demo 3", run.file);
+    std::fseek(run.file, 0, SEEK_END);
+    run.secondPlayerWritten = true;
+  }
   if (run.pending.frames > 0)
     WriteLine(demo::FormatRun(run.pending));
   run.pending = demo::Run{};
@@ -95,6 +109,7 @@ void WriteHeader() {
   header.seconds = StartupSeconds();
   header.tick = StartupTicks();
   header.options = run.options;
+  header.version = 2;  // until a match's second player holds a key (FlushPending)
   WriteLine(demo::FormatHeader(header));
   run.headerWritten = true;
 }
@@ -102,10 +117,11 @@ void WriteHeader() {
 void RecordFrame(uint32_t stepMs) {
   if (!run.headerWritten)
     WriteHeader();
-  demo::Run now{1, stepMs, KeyBits(run.frame.keys), !run.frame.focused};
+  const std::bitset<256> keys = KeyBits(run.frame.keys);
+  demo::Run now{1, stepMs, keys & ~run.secondPlayer, !run.frame.focused, keys & run.secondPlayer};
   demo::Run& pending = run.pending;
   if (pending.frames > 0 && pending.frames < MaxFramesPerLine && pending.stepMs == now.stepMs &&
-      pending.keys == now.keys && pending.away == now.away) {
+      pending.keys == now.keys && pending.second == now.second && pending.away == now.away) {
     pending.frames++;
   } else {
     FlushPending();
@@ -201,6 +217,14 @@ void RunSwitches(bool* fullScreen, bool* soundOn) {
   }
 }
 
+void SetSecondPlayerKeys(const uint8_t* keys) {
+  run.secondPlayer.reset();
+  for (size_t code = 0; keys != nullptr && code < 256; ++code) {
+    if (keys[code] != 0)
+      run.secondPlayer.set(code);
+  }
+}
+
 bool RunOptions(std::string* options) {
   if (run.mode == Mode::PlayingBack) {
     *options = run.demo.options;
@@ -246,7 +270,7 @@ bool BeginFrameInput() {
     frame.focused = !line.away;
     std::memset(frame.keys, 0, sizeof frame.keys);
     for (size_t code = 0; code < 256; ++code) {
-      if (line.keys.test(code))
+      if (line.keys.test(code) || line.second.test(code))
         frame.keys[code] = 0x80;
     }
     return true;

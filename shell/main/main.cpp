@@ -6,7 +6,9 @@
 // and on the way out write what happened: the game state as JSON, the last
 // frame as PNG, and the effects that were asked for; or, frame by frame, how
 // light the picture is, for the check that no screen flashes.
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -40,6 +42,8 @@ constexpr const char* Usage =
     "  --screenshot FILE    when the run ends, write the last frame to FILE as PNG\n"
     "  --effects-log FILE   write one line \"FRAME EFFECT\" per sound effect request\n"
     "  --frame-log FILE     write each frame's number, tick, screen and lightness\n"
+    "  --computer-match SEED  play a match of two computer players from SEED\n"
+    "  --strength NAME      with --computer-match: easy, medium, hard or LEFT/RIGHT\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n";
 
@@ -51,12 +55,24 @@ struct Options {
   const char* screenshot = nullptr;
   const char* effectsLog = nullptr;
   const char* frameLog = nullptr;
+  const char* computerMatch = nullptr;  // the match's seed
+  int32_t strength[2] = {1, 1};         // left and right: medium
   const char* daily = nullptr;
   const char* makeLink = nullptr;
 };
 Options options;
 demo::Demo linked;          // the demo --make-link plays
 bool watchingLink = false;  // the run plays a replay link
+
+// A computer's strength by its name, or -1.
+int32_t StrengthOf(const std::string& name) {
+  constexpr const char* Strengths[] = {"easy", "medium", "hard"};
+  for (int32_t strength = 0; strength < 3; ++strength) {
+    if (name == Strengths[strength])
+      return strength;
+  }
+  return -1;
+}
 
 // Parses the command line; false (with a message) on anything it doesn't know.
 bool ParseOptions(int argc, char** argv, bool* done) {
@@ -99,6 +115,27 @@ bool ParseOptions(int argc, char** argv, bool* done) {
     } else if (!std::strcmp(arg, "--frame-log")) {
       if (!value(&options.frameLog))
         return false;
+    } else if (!std::strcmp(arg, "--computer-match")) {
+      if (i + 1 >= argc) {
+        std::fputs("tarvanel: --computer-match needs a seed\n", stderr);
+        return false;
+      }
+      options.computerMatch = argv[++i];
+    } else if (!std::strcmp(arg, "--strength")) {
+      // One strength for both, or LEFT/RIGHT.
+      const std::string given = i + 1 < argc ? argv[++i] : "";
+      const size_t slash = given.find('/');
+      const std::string names[2] = {given.substr(0, slash),
+                                    slash == std::string::npos ? given : given.substr(slash + 1)};
+      for (int side = 0; side < 2; ++side) {
+        options.strength[side] = StrengthOf(names[side]);
+        if (options.strength[side] < 0) {
+          std::fprintf(stderr,
+                       "tarvanel: --strength is easy, medium or hard (or LEFT/RIGHT), not \"%s\"\n",
+                       given.c_str());
+          return false;
+        }
+      }
     } else if (!std::strcmp(arg, "--daily")) {
       if (!value(&options.daily))
         return false;
@@ -112,7 +149,21 @@ bool ParseOptions(int argc, char** argv, bool* done) {
       return false;
     }
   }
-  if (options.headless && !options.play && !options.daily) {
+  if (options.computerMatch) {
+    uint32_t seed = 0;
+    const char* end = options.computerMatch + std::strlen(options.computerMatch);
+    auto [ptr, ec] = std::from_chars(options.computerMatch, end, seed);
+    if (ec != std::errc() || ptr != end || ptr == options.computerMatch) {
+      std::fprintf(stderr, "tarvanel: --computer-match needs a seed of 0 to 4294967295, not %s\n",
+                   options.computerMatch);
+      return false;
+    }
+    if (options.play || options.record) {
+      std::fputs("tarvanel: --computer-match goes with neither --play nor --record\n", stderr);
+      return false;
+    }
+  }
+  if (options.headless && !options.play && !options.computerMatch && !options.daily) {
     std::fputs("tarvanel: --headless plays a demo: give --play FILE too\n", stderr);
     return false;
   }
@@ -164,7 +215,7 @@ void WriteRunResults() {
     std::fprintf(stderr, "tarvanel: cannot write %s\n", options.screenshot);
   }
   if (options.dumpState) {
-    const std::string json = GameStateJson();
+    const std::string json = options.computerMatch ? MatchStateJson() : GameStateJson();
     std::FILE* out = platform::OpenFile(options.dumpState, "wb");
     const bool written =
         out != nullptr && std::fwrite(json.data(), 1, json.size(), out) == json.size();
@@ -247,6 +298,17 @@ int main(int argc, char** argv) {
       platform::PlayRun(look);
     }
   }
+  if (options.computerMatch && options.headless) {
+    // Without a window the match runs on a clock of its own, a frame every
+    // 16 ms from a fixed start, and no key held: the same seed gives the same
+    // match on every machine. The run ends with the match.
+    demo::Demo matchClock;
+    matchClock.soundOn = false;
+    matchClock.seconds = 1;
+    matchClock.runs.push_back(demo::Run{4000000000u, 16, {}, false});
+    platform::RunHeadless();
+    platform::PlayRun(matchClock);
+  }
   if (options.record && !platform::RecordRun(options.record)) {
     std::fprintf(stderr, "tarvanel: cannot write %s\n", options.record);
     return 1;
@@ -279,6 +341,9 @@ int main(int argc, char** argv) {
       platform::FinishRecording();
     return 1;
   }
+  if (options.computerMatch)
+    BeginComputerMatch(static_cast<uint32_t>(std::strtoul(options.computerMatch, nullptr, 10)),
+                       options.strength, options.headless);
   if (run.version == demo::GameStartVersion) {
     uint64_t frames = 0;
     for (const demo::Run& line : run.runs) frames += line.frames;

@@ -96,6 +96,33 @@ TEST(DemoFile, ScreenAndClockAtTheirLimitsAreRead) {
   EXPECT_EQ(d.seconds, int64_t{1} << 40);
 }
 
+// Version 3 keeps a match's second player's keys after a bar, and knows the
+// second pad; versions 1 and 2 know neither.
+TEST(DemoFile, VersionThreeKeepsTheSecondPlayersKeysApart) {
+  const std::string text =
+      "tarvanel-demo 3\nscreen 800 600 0 1\nclock 1 0\n"
+      "4 16 A S | Left Pad2A\n2 16 | Down\n3 16 W\n";
+  demo::Demo d;
+  std::string error;
+  ASSERT_TRUE(demo::ParseDemo(text, &d, &error)) << error;
+  ASSERT_EQ(d.runs.size(), 3u);
+  EXPECT_TRUE(d.runs[0].keys.test(0x1E) && d.runs[0].keys.test(0x1F));
+  EXPECT_EQ(d.runs[0].keys.count(), 2u);
+  EXPECT_TRUE(d.runs[0].second.test(KeyLeft) && d.runs[0].second.test(0x64));
+  EXPECT_EQ(d.runs[0].second.count(), 2u);
+  EXPECT_TRUE(d.runs[1].keys.none());
+  EXPECT_EQ(demo::FormatRun(d.runs[0]), "4 16 A S | Left Pad2A\n");
+  EXPECT_EQ(demo::FormatRun(d.runs[1]), "2 16 | Down\n");
+  EXPECT_EQ(demo::FormatRun(d.runs[2]), "3 16 W\n");
+  EXPECT_EQ(demo::FormatHeader(d) + "4 16 A S | Left Pad2A\n2 16 | Down\n3 16 W\n", text);
+
+  for (const char* older : {"tarvanel-demo 2\nscreen 800 600 0 1\nclock 1 0\n3 16 A | Left\n",
+                            "tarvanel-demo 2\nscreen 800 600 0 1\nclock 1 0\n3 16 Pad2A\n"}) {
+    EXPECT_FALSE(demo::ParseDemo(older, &d, &error)) << older;
+    EXPECT_EQ(error.rfind("demo line 4: unknown key", 0), 0u) << error;
+  }
+}
+
 TEST(DemoFile, BrokenFilesAreRefusedNamingTheLine) {
   const std::string header = "tarvanel-demo 1\nscreen 800 600 0 1\nclock 1 0\n";
   const struct {

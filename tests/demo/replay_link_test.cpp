@@ -123,7 +123,8 @@ TEST(ReplayLink, RefusesDamagedTruncatedOversizedAndHostileLinksWithOneLine) {
       {"a screen past the format's limits", encoded([](demo::Demo& d) { d.width = 9000; })},
       {"a clock past the format's limits",
        encoded([](demo::Demo& d) { d.seconds = int64_t{1} << 41; })},
-      {"an unknown version", encoded([](demo::Demo& d) { d.version = 3; })},
+      {"a match's demo", encoded([](demo::Demo& d) { d.version = 3; })},
+      {"an unknown version", encoded([](demo::Demo& d) { d.version = 5; })},
       {"a version 1 demo holding a later key", encoded([](demo::Demo& d) {
          d.version = 1;
          d.options.clear();

@@ -145,3 +145,66 @@ TEST(GamepadGame, APadPlaysTheMenusAndTheCapsuleAndItsDemoPlaysBackWithoutIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two pads, two players: the first pad chooses the match from the More page
+// and plays the left jar, the second plays the right. The recorded demo keeps
+// the second pad's buttons apart (version 3), and plays back to the same match.
+TEST(GamepadGame, TwoPadsPlayAMatchAndItsDemoPlaysBackWithoutThem) {
+  platform::RunHeadless();
+  TempFolder folder("tarvanel-two-pads");
+  LinkGameFiles();
+  ASSERT_TRUE(platform::RecordRun("match.demo"));
+  atRunEnd = WriteRunEnd;
+  ASSERT_TRUE(StartUp());
+
+  Pad one;
+  Pad two;
+  ASSERT_TRUE(one.Ready() && two.Ready()) << SDL_GetError();
+  for (int i = 0; i < 2000 && game.scene != SceneMenu; ++i) RunFrames(1);
+  ASSERT_EQ(game.scene, SceneMenu);
+  RunFrames(2);
+  one.Press(SDL_CONTROLLER_BUTTON_Y);  // the More page
+  one.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  one.Press(SDL_CONTROLLER_BUTTON_A);  // two players
+  one.Press(SDL_CONTROLLER_BUTTON_A);  // start
+  ASSERT_EQ(game.scene, SceneMatch);
+  RunFrames(2);
+
+  Jar& left = game.match.sides[0].jar;
+  Jar& right = game.match.sides[1].jar;
+  const int column = left.capsule.column;
+  one.Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_EQ(left.capsule.column, column - 1);
+  EXPECT_EQ(right.capsule.column, column) << "the first pad moves the left jar's only";
+  two.Press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_FALSE(right.capsule.horizontal);
+  EXPECT_TRUE(left.capsule.horizontal);
+  two.Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  EXPECT_EQ(right.capsule.column, column + 1);
+  // Either pad's pause pauses both.
+  two.Press(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_TRUE(game.paused);
+  one.Press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(game.paused);
+  two.Hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  RunFrames(120);
+  two.Hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+  RunFrames(10);
+
+  Shutdown();
+  platform::DestroyGameWindow();
+
+  const std::string demo = ReadFile("match.demo");
+  EXPECT_EQ(demo.rfind("tarvanel-demo 3\n", 0), 0u);
+  EXPECT_NE(demo.find(" | Pad2A"), std::string::npos) << demo;
+  const std::string command = std::string("'") + TARVANEL_BINARY +
+                              "' --play match.demo --headless --dump-state played.json";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string recorded = ReadFile("recorded.json");
+  ASSERT_NE(recorded.find("\"match\""), std::string::npos);
+  EXPECT_EQ(ReadFile("played.json"), recorded);
+}
+
+}  // namespace

@@ -146,7 +146,7 @@ TEST_F(SurfaceTest, LostSurfaceIsRebuiltWholeWithTheGameTextures) {
   EXPECT_EQ(fake::Get().fontsCreated,
             (Sizes{{40, 12}, {50, 20}, {35, 12}, {40, 12}, {50, 20}, {35, 12}}));
   EXPECT_EQ(fake::Get().liveFonts.size(), 3u);
-  EXPECT_EQ(fake::Get().texturesLoaded.size() - loadsBefore, 18u);  // start-up pictures too
+  EXPECT_EQ(fake::Get().texturesLoaded.size() - loadsBefore, 19u);  // start-up pictures too
   EXPECT_EQ(LiveTextures(), AllTexturesBut({TexLoading}));
   fake::ClearRecords();
   SpriteDraw(TexGermR2, 0, 0, 64, 64, nullptr, nullptr, 0, nullptr, 0xFFFFFFFF);
@@ -198,12 +198,13 @@ TEST_F(SurfaceTest, MissingGamePictureLeavesOnlyItselfAbsent) {
 
 TEST_F(SurfaceTest, TexturesLiveInTheTexturesFolderInLoadingOrder) {
   const char* expected[TextureCount] = {
-      "textures/logos.txe",   "textures/loading.txe",     "textures/back.txe",
-      "textures/pilules.txe", "textures/menuback.txe",    "textures/ngback.txe",
-      "textures/sel.txe",     "textures/sel1.txe",        "textures/sel2.txe",
-      "textures/cursor.txe",  "textures/levcomplete.txe", "textures/gameover.txe",
-      "textures/germy.txe",   "textures/germb.txe",       "textures/germr.txe",
-      "textures/germy2.txe",  "textures/germb2.txe",      "textures/germr2.txe"};
+      "textures/logos.txe",    "textures/loading.txe",     "textures/back.txe",
+      "textures/pilules.txe",  "textures/menuback.txe",    "textures/ngback.txe",
+      "textures/sel.txe",      "textures/sel1.txe",        "textures/sel2.txe",
+      "textures/cursor.txe",   "textures/levcomplete.txe", "textures/gameover.txe",
+      "textures/germy.txe",    "textures/germb.txe",       "textures/germr.txe",
+      "textures/germy2.txe",   "textures/germb2.txe",      "textures/germr2.txe",
+      "textures/matchback.txe"};
   for (int id = 0; id < TextureCount; ++id) {
     EXPECT_STREQ(TexturePath(static_cast<TextureId>(id)), expected[id]);
   }

@@ -165,3 +165,51 @@ TEST_F(Bindings, AKeyOrButtonIsInUseWhenAnotherActionHasIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A match's two players at one keyboard, each with a pad of their own; outside
+// a match either pad is the one player's.
+TEST_F(Bindings, AMatchGivesEachPlayerTheirOwnKeysAndPad) {
+  constexpr int SecondPad = KeySecondPadUp - KeyPadUp;
+  struct Case {
+    const char* name;
+    std::initializer_list<int> held;
+    std::set<int> one;
+    std::set<int> two;
+  };
+  const Case cases[] = {
+      {"player one's letters", {0x1E, 0x11, 0x1F}, {KeyLeft, KeySpace, KeyDown}, {}},
+      {"player one pauses with E", {0x12}, {KeyEscape}, {}},
+      {"player two's arrows and keys beside them",
+       {KeyRight, 0x9D, KeyUp},
+       {},
+       {KeyRight, KeySpace, KeyUp}},
+      {"player two pauses with Right Shift", {0x36}, {}, {KeyEscape}},
+      {"both at once", {0x20, KeyLeft}, {KeyRight}, {KeyLeft}},
+      {"the first pad is player one's", {KeyPadA, KeyPadLeft}, {KeySpace, KeyLeft}, {}},
+      {"the second pad is player two's",
+       {KeyPadB + SecondPad, KeyPadDown + SecondPad},
+       {},
+       {KeyEscape, KeyDown}},
+      {"the single player's keys are no match player's", {KeySpace, KeyF5, KeyReturn}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    NextFrame(c.held);
+    uint8_t actions[2][256];
+    std::set<int> down[2];
+    for (int side = 0; side < 2; ++side) {
+      MapMatchKeys(game.options.matchKeys[static_cast<size_t>(side)], side, actions[side]);
+      for (int code = 0; code < 256; ++code) {
+        if (actions[side][code] != 0)
+          down[side].insert(code);
+      }
+    }
+    EXPECT_EQ(down[0], c.one) << c.name;
+    EXPECT_EQ(down[1], c.two) << c.name;
+  }
+  EXPECT_EQ(NextFrame({KeyPadA + SecondPad}), (std::set<int>{KeySpace, KeyReturn}))
+      << "outside a match, A on either pad turns and chooses";
+}
+
+}  // namespace

@@ -42,9 +42,10 @@ class DailyTest : public MenuTest {
     Frames(1, {key});
     Frames(3);
   }
+  // More, its fourth row.
   static void StartTodaysJar() {
     Press(KeyTab);
-    Press(KeyDown);
+    for (int row = 0; row < 3; ++row) Press(KeyDown);
     Press(KeyReturn);
   }
   // The spawn cells blocked: the game is lost at the next update.
@@ -136,8 +137,7 @@ TEST_F(DailyTest, TheLastGameIsWatchedAgainToItsResultAndTheSessionComesBack) {
   // the replay reached the result the game claimed.
   auto watch = [] {
     Press(KeyTab);
-    Press(KeyDown);
-    Press(KeyDown);
+    for (int row = 0; row < 4; ++row) Press(KeyDown);  // More's fifth row
     Press(KeyReturn);
     EXPECT_EQ(game.menuPage, LastGamePage);
     const GameState before = game;

@@ -110,3 +110,52 @@ TEST_F(KeysPageTest, ResetBringsTheShippedLayoutBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Right past the pad's column walks on to a match's player one, then player
+// two: their keys are taken as the single player's are, written under their
+// own names, and a key the other match player has is refused.
+TEST_F(KeysPageTest, AMatchsPlayersHaveTheirOwnColumns) {
+  // The title names the player whose keys the page shows.
+  auto titleNames = [](Word word) {
+    fake::ClearRecords();
+    DrawMenu();
+    for (const fake::TextCall& text : Texts()) {
+      if (text.text.find(std::string(": ") + game.text.word[word]) != std::string::npos)
+        return true;
+    }
+    return false;
+  };
+  for (int column = 0; column < 3; ++column) Press({KeyRight});
+  EXPECT_EQ(game.keysColumn, 3);  // player one's pad
+  EXPECT_TRUE(titleNames(WordPlayerOne));
+  Press({KeyLeft});  // player one's keyboard
+  BeginTaking();
+  Press({LetterP});
+  EXPECT_EQ(game.options.matchKeys[0].keyboard[ActionLeft], LetterP);
+  EXPECT_EQ(game.options.keys.keyboard[ActionLeft], KeyLeft) << "the single player's stay";
+  EXPECT_NE(FileText("options.cfg").find("one.key.left = P\n"), std::string::npos);
+
+  Press({KeyRight});
+  Press({KeyRight});  // player two's keyboard
+  EXPECT_EQ(game.keysColumn, 4);
+  EXPECT_TRUE(titleNames(WordPlayerTwo));
+  BeginTaking();
+  Press({LetterP});  // player one's now
+  EXPECT_TRUE(game.keyRefused);
+  EXPECT_EQ(game.options.matchKeys[1].keyboard[ActionLeft], KeyLeft);
+
+  // A match's player has six actions: Up from the first row is the reset row,
+  // which brings player two's shipped keys back.
+  Frame(KeysPageHandler, {KeyEscape});
+  Frame(KeysPageHandler, {});
+  Press({KeyUp});
+  EXPECT_EQ(game.moreItem, MatchActions);
+  game.options.matchKeys[1].keyboard[ActionDrop] = 0x2C;
+  Press({KeyReturn});
+  EXPECT_EQ(game.options.matchKeys[1], MatchKeys(1));
+  EXPECT_EQ(game.options.matchKeys[0].keyboard[ActionLeft], LetterP);
+}
+
+}  // namespace

@@ -158,6 +158,43 @@ TEST_F(Options, KeyLinesGiveTheBindingsOrTheDefaults) {
   }
 }
 
+// A match's two players have lines of their own, and share no key.
+TEST_F(Options, MatchPlayersKeyLinesAreTheirOwn) {
+  struct Case {
+    const char* name;
+    const char* content;
+    int32_t oneLeft;  // player one's key for moving left
+    int32_t twoTurn;  // player two's key for turning
+    bool complains;
+  };
+  const int32_t oneLeft = MatchKeys(0).keyboard[ActionLeft];
+  const int32_t twoTurn = MatchKeys(1).keyboard[ActionTurn];
+  const Case cases[] = {
+      {"player one moves with J", "one.key.left = J\n", 0x24, twoTurn, false},
+      {"player two turns with Space", "two.key.turn = Space\n", oneLeft, 0x39, false},
+      {"player two's pad", "two.pad.turn = PadY\n", oneLeft, twoTurn, false},
+      {"a match player's key given twice", "one.key.left = D\n", oneLeft, twoTurn, true},
+      {"one key for both players", "one.key.left = Left\n", oneLeft, twoTurn, true},
+      {"the single player's keys may be a match player's", "key.left = A\n", oneLeft, twoTurn,
+       false},
+      {"no save in a match", "one.key.save = F5\n", oneLeft, twoTurn, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("options.cfg", c.content);
+    const std::string said = LoadCatchingStderr();
+    EXPECT_EQ(game.options.matchKeys[0].keyboard[ActionLeft], c.oneLeft);
+    EXPECT_EQ(game.options.matchKeys[1].keyboard[ActionTurn], c.twoTurn);
+    EXPECT_EQ(said.empty(), !c.complains) << said;
+  }
+  // What is written reads back the same.
+  game.options.matchKeys[1].pad[ActionDrop] = PadBit(KeyPadRightShoulder);
+  PlayerOptions read;
+  std::string error;
+  ASSERT_TRUE(ParseOptionsText(OptionsText(game.options), &read, &error)) << error;
+  EXPECT_EQ(read.matchKeys, game.options.matchKeys);
+}
+
 TEST_F(Options, APlayedBackRunTakesItsOwnOptionsNotThePlayers) {
   WriteFile("options.cfg", "pace = 25\nmotion = reduced\n");
   fake::Get().playedOptions = "pace = 50\n";

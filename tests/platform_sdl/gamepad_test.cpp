@@ -160,3 +160,28 @@ TEST_F(SdlGamepad, FocusLossClearsThePadsKeys) {
 }
 
 }  // namespace
+
+// The second pad plugged in is the second player's: its buttons hold codes of
+// their own, in the first pad's order; a third pad holds the first pad's again.
+TEST_F(SdlGamepad, TheSecondPadHoldsItsOwnCodes) {
+  VirtualPad first;
+  VirtualPad second;
+  VirtualPad third;
+  ASSERT_EQ(platform::sdl::GamepadsOpen(), 3);
+  first.Button(SDL_CONTROLLER_BUTTON_A, true);
+  second.Button(SDL_CONTROLLER_BUTTON_A, true);
+  second.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  third.Button(SDL_CONTROLLER_BUTTON_B, true);
+  EXPECT_EQ(NextFrameKeys(), (std::set<int>{KeyPadA, KeyPadB, KeySecondPadUp + KeyPadA - KeyPadUp,
+                                            KeySecondPadUp + KeyPadLeft - KeyPadUp}));
+  // A press shorter than a frame keeps its pad too.
+  second.Button(SDL_CONTROLLER_BUTTON_A, false);
+  second.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  first.Button(SDL_CONTROLLER_BUTTON_A, false);
+  third.Button(SDL_CONTROLLER_BUTTON_B, false);
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{});
+  second.Button(SDL_CONTROLLER_BUTTON_Y, true);
+  PumpEvents();
+  second.Button(SDL_CONTROLLER_BUTTON_Y, false);
+  EXPECT_EQ(NextFrameKeys(), std::set<int>{KeySecondPadUp + KeyPadY - KeyPadUp});
+}

@@ -253,7 +253,7 @@ TEST_F(FrameLoopTest, TitleEndLoadsTexturesAndSoundsAndDrawsNothing) {
   EXPECT_EQ(fake::Get().clears, 0);
   EXPECT_EQ(fake::Get().presents, 0);
   std::vector<std::string> expected = startup;
-  for (int id = TexBack; id <= TexGermR2; ++id) {
+  for (int id = TexBack; id <= TexMatchBack; ++id) {
     expected.push_back(TexturePath(static_cast<TextureId>(id)));
   }
   EXPECT_EQ(fake::Get().texturesLoaded, expected);

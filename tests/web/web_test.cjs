@@ -226,14 +226,18 @@ async function main() {
   for (const name of fs.readdirSync(site)) fs.symlinkSync(path.join(site, name), path.join(root, name));
   const longGame = fs.readFileSync(path.join(here, 'long_game.demo'), 'utf8');
   fs.writeFileSync(path.join(root, 'long_game.demo'), longGame);
+  const versus = fs.readFileSync(path.join(here, 'versus.demo'), 'utf8');
+  fs.writeFileSync(path.join(root, 'versus.demo'), versus);
 
   const menuDemo = 'tarvanel-demo 1\nscreen 800 600 0 1\nclock 1765800000 5000\n600 16 -\n';
   const menu = desktopRun('menu', menuDemo);
   const desktopLong = desktopRun('long', longGame);
+  const desktopVersus = desktopRun('versus', versus);
   // Today's jar of 2026-12-31 chosen from the More page and played a little; its
   // link, made by the desktop, and the state the desktop's run reached.
   const dailyGame = 'tarvanel-demo 2\nscreen 800 600 0 1\nclock 1798678800 5000\n600 16 -\n' +
-    '3 16 Tab\n5 16 -\n3 16 Down\n5 16 -\n3 16 Return\n20 16 -\n4 16 Left\n13 17 -\n' +
+    '3 16 Tab\n5 16 -\n3 16 Down\n5 16 -\n3 16 Down\n5 16 -\n3 16 Down\n5 16 -\n3 16 Return\n' +
+    '20 16 -\n4 16 Left\n13 17 -\n' +
     '4 17 Space\n14 16 -\n29 16 Down\n27 17 -\n4 16 Right\n60 17 -\n';
   const desktopDaily = desktopRun('daily', dailyGame);
   // The same date's jar as the desktop deals it, in a folder without daily.sav.
@@ -613,6 +617,21 @@ async function main() {
     }));
     const options = await storedFile(page, 'options.cfg');
     check('the slower pace is kept', options !== null && /^pace = 75$/m.test(options), options);
+    // Against the computer by touch: Back to the More page, Drop twice to
+    // "Against the computer", OK to its set-up page, OK to start; Left moves
+    // the human's capsule. The desktop, playing the page's demo, agrees.
+    await fingers.tap('Back');
+    for (const label of ['Drop', 'Drop', 'OK', 'OK']) await fingers.tap(label);
+    await sleep(500);
+    await fingers.tap('Left');
+    await fingers.tap('Left');
+    await sleep(2500);
+    const versusRecorded = await page.evaluate(() => window.Module.FS.readFile(
+      '/tmp/tarvanel-recorded.demo', { encoding: 'utf8' }));
+    const phoneVersus = JSON.parse(desktopRun('phone-versus', versusRecorded).dump).match;
+    check('by touch, a match against the computer is played', phoneVersus !== undefined &&
+      phoneVersus.right.computer === 1 && phoneVersus.left.jar.capsuleColumn === 1,
+      JSON.stringify(phoneVersus && phoneVersus.left.jar.capsuleColumn));
     check('no console error on the phone', problems.length === 0, problems.join('; '));
     await phoneContext.close();
 
@@ -652,6 +671,20 @@ async function main() {
       }
     }
     check('no console error in the demo', problems.length === 0, problems.join('; '));
+    await page.close();
+
+    // A match against the computer: the browser works out the computer's
+    // presses as the desktop does, and both end with one dump.
+    problems = [];
+    page = await openPage(browser, origin + '/?lang=en&demo=versus.demo', problems);
+    const versusEnded = await waitFor(page, 'window.tarvanelStateDump !== undefined', 180000);
+    check('the match against the computer plays to its end', versusEnded);
+    if (versusEnded) {
+      const dump = await page.evaluate(() => window.tarvanelStateDump);
+      check('the match\'s state dump is the desktop\'s',
+        dump === desktopVersus.dump && dump.includes('"match"'));
+    }
+    check('no console error in the match', problems.length === 0, problems.join('; '));
 
     // A date's jar is the desktop's.
     problems = [];

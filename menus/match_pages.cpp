@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: MIT
+// The match from the menus' side: the set-up page the More page's "Two
+// players" and "Against the computer" lead to (each side's level and speed,
+// the computer's strength), and the match scene's keys: each player's own,
+// the computer's, the pause both share and the ends of rounds and of the match.
+#include <cstdio>
+#include <cstring>
+
+#include "graphics/graphics.h"
+#include "input/input.h"
+#include "menus/menus.h"
+#include "platform/platform.h"
+#include "rules/match.h"
+#include "rules/rules.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr uint32_t White = 0xFFFFFFFF;
+constexpr uint32_t NoteYellow = 0xFFFFFF37;
+constexpr int32_t HighestLevel = 15;
+constexpr int32_t HighestSpeed = 3;
+// A round's end stays on screen this many frames (about two and a half
+// seconds), or until Return.
+constexpr int32_t RoundEndFrames = 150;
+constexpr int32_t Strengths = 3;  // easy, medium, hard (the computer's)
+
+// The set-up page's rows; the strength only against the computer.
+enum SetupRow : int32_t {
+  RowLeftLevel,
+  RowLeftSpeed,
+  RowRightLevel,
+  RowRightSpeed,
+  RowStrength,
+  RowStart,
+  SetupRows
+};
+
+const char* WordText(Word word) {
+  return game.text.word[word];
+}
+
+bool AgainstComputer() {
+  return game.match.sides[1].computer;
+}
+
+bool RowShown(int32_t row) {
+  return row != RowStrength || AgainstComputer();
+}
+
+int32_t StepRow(int32_t row, int32_t step) {
+  do {
+    row = (row + step + SetupRows) % SetupRows;
+  } while (!RowShown(row));
+  return row;
+}
+
+void Clamped(int32_t* value, int32_t step, int32_t highest) {
+  *value += step;
+  if (*value < 1)
+    *value = 1;
+  if (*value > highest)
+    *value = highest;
+}
+
+void ChangeSetup(int32_t step) {
+  Match& match = game.match;
+  switch (game.moreItem) {
+    case RowLeftLevel:
+    case RowRightLevel:
+      Clamped(&match.sides[game.moreItem == RowLeftLevel ? 0 : 1].level, step, HighestLevel);
+      break;
+    case RowLeftSpeed:
+    case RowRightSpeed:
+      Clamped(&match.sides[game.moreItem == RowLeftSpeed ? 0 : 1].speed, step, HighestSpeed);
+      break;
+    case RowStrength: {
+      int32_t& strength = match.sides[1].strength;
+      strength = (strength + step + Strengths) % Strengths;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// A recorded match of two at one keyboard writes player two's keys apart.
+void NameSecondPlayersKeys() {
+  if (AgainstComputer()) {
+    platform::SetSecondPlayerKeys(nullptr);
+    return;
+  }
+  uint8_t keys[256] = {};
+  for (int action = 0; action < MatchActions; ++action)
+    keys[game.options.matchKeys[1].keyboard[static_cast<size_t>(action)] & 0xFF] = 1;
+  for (int code = KeySecondPadUp; code < KeySecondPadUp + PadButtons; ++code) keys[code] = 1;
+  platform::SetSecondPlayerKeys(keys);
+}
+
+void BeginMatch() {
+  NameSecondPlayersKeys();
+  // The match's seed comes from the clock, as every game's chance does, so a
+  // demo of it plays back the same match.
+  StartMatch(static_cast<uint32_t>(CurrentSeconds()));
+  ComputerMatchBegins();
+}
+
+void LeaveMatch() {
+  platform::SetSecondPlayerKeys(nullptr);
+  game.paused = false;
+  game.scene = SceneMenu;
+  game.menuPage = MorePage;
+  game.moreItem = AgainstComputer() ? 2 : 1;  // the row that led here
+}
+
+// The human's table of the game's own keys. Against the computer the human
+// plays with the single player's keys (and the touch controls) but saves
+// nothing; two at one keyboard each have their own.
+void HumanKeys(int side, uint8_t keys[256]) {
+  if (AgainstComputer()) {
+    std::memcpy(keys, game.KeyState, 256);
+    keys[KeyF5] = 0;
+    keys[KeyF] = 0;
+    return;
+  }
+  MapMatchKeys(game.options.matchKeys[static_cast<size_t>(side)], side, keys);
+}
+
+// The pause both players share: Up and Down choose between going on and
+// leaving, Return chooses, Escape or either player's pause key goes on.
+void MatchPauseHandler(const uint8_t* const keys[MatchSides]) {
+  const bool pauseKey = keys[0][KeyEscape] != 0 || keys[1][KeyEscape] != 0;
+  if (MenuKeyActs(IsKeyDown(KeyEscape) || pauseKey ||
+                  (IsKeyDown(KeyReturn) && game.menuItem == 0))) {
+    game.paused = false;
+    for (MatchSide& side : game.match.sides) side.keyGate = true;
+  } else if (MenuKeyActs(IsKeyDown(KeyReturn))) {
+    LeaveMatch();
+  } else if (MenuKeyActs(IsKeyDown(KeyDown) || IsKeyDown(KeyUp))) {
+    game.menuItem = 1 - game.menuItem;
+  }
+  if (!pauseKey)
+    ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyDown, KeyUp});
+}
+
+void SetupDraw(const char* label, const char* value, int32_t row, float top) {
+  const uint32_t colour = row == game.moreItem ? NoteYellow : White;
+  DrawLayoutText(DrawTextMedium, label, 120, top, 470, top + 35, colour);
+  DrawLayoutText(DrawTextMedium, value, 480, top, 780, top + 35, colour);
+}
+
+}  // namespace
+
+void OpenMatchSetup(bool againstComputer) {
+  game.match.sides[0].computer = false;
+  game.match.sides[1].computer = againstComputer;
+  game.menuPage = MatchSetupPage;
+  game.moreItem = RowStart;
+}
+
+void MatchSetupHandler() {
+  PollKeyboard();
+  if (MenuKeyActs(IsKeyDown(KeyEscape))) {
+    game.menuPage = MorePage;
+    game.moreItem = AgainstComputer() ? 2 : 1;
+  } else if (MenuKeyActs(IsKeyDown(KeyReturn))) {
+    BeginMatch();
+  } else if (MenuKeyActs(IsKeyDown(KeyRight))) {
+    ChangeSetup(+1);
+  } else if (MenuKeyActs(IsKeyDown(KeyLeft))) {
+    ChangeSetup(-1);
+  } else if (MenuKeyActs(IsKeyDown(KeyDown))) {
+    game.moreItem = StepRow(game.moreItem, +1);
+  } else if (MenuKeyActs(IsKeyDown(KeyUp))) {
+    game.moreItem = StepRow(game.moreItem, -1);
+  }
+  ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyRight, KeyLeft, KeyDown, KeyUp});
+}
+
+void DrawMatchSetupPage() {
+  DrawLayoutBackground(TexMenuBack);
+  const Match& match = game.match;
+  const char* title = WordText(AgainstComputer() ? WordAgainstComputer : WordTwoPlayers);
+  DrawLayoutText(DrawTextLarge, title, 60, 255, 760, 305, NoteYellow);
+  const char* names[MatchSides] = {WordText(WordPlayerOne),
+                                   WordText(AgainstComputer() ? WordComputer : WordPlayerTwo)};
+  float top = 320.0f;
+  char label[TextEntryBytes * 2];
+  char value[32];
+  for (int side = 0; side < MatchSides; ++side) {
+    std::snprintf(label, sizeof label, "%s: %s", names[side], game.text.entry[8]);
+    std::snprintf(value, sizeof value, "< %d >", match.sides[side].level);
+    SetupDraw(label, value, side == 0 ? RowLeftLevel : RowRightLevel, top);
+    top += 35.0f;
+    std::snprintf(label, sizeof label, "%s: %s", names[side], game.text.entry[9]);
+    std::snprintf(value, sizeof value, "< %d >", match.sides[side].speed);
+    SetupDraw(label, value, side == 0 ? RowLeftSpeed : RowRightSpeed, top);
+    top += 35.0f;
+  }
+  if (AgainstComputer()) {
+    constexpr Word StrengthWords[Strengths] = {WordEasy, WordMedium, WordHard};
+    std::snprintf(label, sizeof label, "< %s >", WordText(StrengthWords[match.sides[1].strength]));
+    SetupDraw(WordText(WordStrength), label, RowStrength, top);
+    top += 35.0f;
+  }
+  SetupDraw(WordText(WordStartMatch), "", RowStart, top + 10.0f);
+  DrawLayoutText(DrawTextSmall, WordText(WordMatchSetupNote), 60, 560, 780, 600, NoteYellow);
+}
+
+void MatchSceneHandler() {
+  const uint32_t result = PollKeyboard();
+  Match& match = game.match;
+  // Another window took the keyboard: the match pauses by itself, as a game does.
+  if ((result == platform::KeyboardOtherAppHasPriority ||
+       result == platform::KeyboardNotAcquired) &&
+      match.stage == MatchPlaying && KeyboardReady()) {
+    game.paused = true;
+    game.menuItem = 0;
+  }
+  // The humans' keys in every frame (a pause key goes on); the computer's only
+  // in frames in which its jar's key handler runs, so that it thinks at the
+  // pace of play and not through a pause.
+  uint8_t tables[MatchSides][256] = {};
+  for (int side = 0; side < MatchSides; ++side) {
+    if (!match.sides[side].computer)
+      HumanKeys(side, tables[side]);
+  }
+  const uint8_t* const keys[MatchSides] = {tables[0], tables[1]};
+  switch (match.stage) {
+    case MatchPlaying:
+      if (game.paused) {
+        MatchPauseHandler(keys);
+        break;
+      }
+      // Two at one keyboard pause with their own keys, and with the single
+      // player's Escape too; so does whoever watches two computers. (Against
+      // the computer the human's keys are the single player's already.)
+      if ((!AgainstComputer() || match.sides[0].computer) && MenuKeyActs(IsKeyDown(KeyEscape))) {
+        game.paused = true;
+        game.menuItem = 0;
+        ReleaseGateUnlessDown({KeyEscape});
+        break;
+      }
+      ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyDown, KeyUp});
+      for (int side = 0; side < MatchSides; ++side) {
+        if (match.sides[side].computer)
+          ComputerSideKeys(side, tables[side]);
+      }
+      MatchStep(keys);
+      break;
+    case MatchRoundOver:
+      match.stageFrames += 1;
+      if (match.stageFrames >= RoundEndFrames || match.headless ||
+          MenuKeyActs(IsKeyDown(KeyReturn))) {
+        NextRound();
+        ComputerMatchBegins();
+      }
+      ReleaseGateUnlessDown({KeyReturn});
+      break;
+    case MatchOverStage:
+      match.stageFrames += 1;
+      if (match.headless) {
+        // A computer match without a window ends the run with the match, once
+        // its end has been drawn.
+        if (match.stageFrames > 1)
+          Shutdown();
+      } else if (MenuKeyActs(IsKeyDown(KeyReturn))) {
+        LeaveMatch();
+      }
+      ReleaseGateUnlessDown({KeyReturn});
+      break;
+    default:
+      break;
+  }
+}

@@ -167,7 +167,7 @@ void DrawMorePage() {
   // page's size of words, the chosen one in yellow as there.
   for (int32_t row = 0; row < MoreRows; ++row) {
     const float top = 385.0f + 34.0f * static_cast<float>(row);
-    Words(DrawTextMedium, WordText(RowWords[row]), 280, top, 750, top + 34,
+    Words(DrawTextMedium, WordText(RowWords[row]), 280, top, 750, top + 42,
           row == game.moreItem ? NoteYellow : White);
   }
   // Under the title: today's result, or that the day's jar waits, and the

@@ -146,8 +146,9 @@ void MatchPauseHandler(const uint8_t* const keys[MatchSides]) {
 
 void SetupDraw(const char* label, const char* value, int32_t row, float top) {
   const uint32_t colour = row == game.moreItem ? NoteYellow : White;
-  DrawLayoutText(DrawTextMedium, label, 120, top, 470, top + 35, colour);
-  DrawLayoutText(DrawTextMedium, value, 480, top, 780, top + 35, colour);
+  // The box reaches into the next row's, so the words' tails (y, g) are not clipped.
+  DrawLayoutText(DrawTextMedium, label, 120, top, 470, top + 42, colour);
+  DrawLayoutText(DrawTextMedium, value, 480, top, 780, top + 42, colour);
 }
 
 }  // namespace

@@ -218,15 +218,16 @@ void DrawOptionsPage() {
   constexpr Word RowWords[OptionRows] = {WordLanguage,      WordKeys, WordMusicVolume,
                                          WordEffectsVolume, WordPace, WordMotion,
                                          WordMusicTrack};
-  // Seven rows between the title and the note at the page's foot, 30 px apart (each
-  // row's box keeps the height its descenders need).
+  // Seven rows between the title and the note at the page's foot, 30 px apart.
+  // Each row's box reaches into the next one's, as on the More page: the
+  // medium words' tails (g, y) hang below a 30 px box and a box clips them.
   for (int32_t row = 0; row < OptionRows; ++row) {
     const float top = 345.0f + 30.0f * static_cast<float>(row);
     const uint32_t colour = row == game.moreItem ? NoteYellow : White;
     char value[TextEntryBytes + 16];  // a word with its arrows and number
     OptionValue(row, value, sizeof value);
-    Words(DrawTextMedium, WordText(RowWords[row]), 140, top, 460, top + 35, colour);
-    Words(DrawTextMedium, value, 470, top, 780, top + 35, colour);
+    Words(DrawTextMedium, WordText(RowWords[row]), 140, top, 460, top + 42, colour);
+    Words(DrawTextMedium, value, 470, top, 780, top + 42, colour);
   }
 }
 

@@ -156,8 +156,9 @@ async function main() {
     }));
     decisions.sort((a, b) => a - b);
     const decision = decisions.length > 0 ? decisions[Math.floor(decisions.length / 2)] : Infinity;
+    const p90 = decisions.length > 0 ? decisions[Math.floor(decisions.length * 0.9)] : Infinity;
     row(`phone (CPU / 4): the computer's decision per capsule, hard (median of ${decisions.length} ` +
-      `capsules of a match; 90th percentile ${(decisions[Math.floor(decisions.length * 0.9)] || 0).toFixed(2)} ms)`,
+      `capsules of a match; 90th percentile ${p90.toFixed(2)} ms)`,
       decision.toFixed(2) + ' ms', '< 4 ms', judge(decisions.length >= 10 && decision < 4));
 
     // Frames in a game with its music: a level-1 game watched at the display's

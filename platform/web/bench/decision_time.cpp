@@ -14,8 +14,9 @@
 
 // Called once a display frame while a match is watched: when a capsule has just
 // come into the jar of side 0 or 1, decides it `repeats` times at `strength` (the
-// jar's own search, hands as quick as the fall) and returns the milliseconds of
+// computer's own search, hands as quick as the fall) and returns the milliseconds of
 // one decision; otherwise -1. Reads the match; changes nothing of the game.
+// NOLINTNEXTLINE(readability-identifier-naming): the page calls it by this name.
 extern "C" EMSCRIPTEN_KEEPALIVE double tarvanel_time_decision(int side, int strength, int repeats) {
   static int32_t lastY[2] = {INT32_MAX, INT32_MAX};
   if (side < 0 || side > 1 || strength < ComputerEasy || strength >= ComputerStrengthCount ||

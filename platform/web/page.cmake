@@ -24,6 +24,9 @@ endforeach()
 
 set(web_dir ${CMAKE_SOURCE_DIR}/platform/web)
 set_target_properties(tarvanel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARVANEL_WEB_SITE} SUFFIX ".js")
+# One function for the browser benchmark: the computer's decision timed in the
+# page (bench/decision_time.cpp); the game never calls it.
+target_sources(tarvanel PRIVATE ${web_dir}/bench/decision_time.cpp)
 
 # The packed file system, read-only for the game: its folder /game (the working
 # directory) with both word tables under /game/lang, where the game picks the

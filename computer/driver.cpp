@@ -30,7 +30,7 @@ struct Hands {
 
 constexpr std::array<Hands, ComputerStrengthCount> StrengthHands = {{
     {30, 4, 16, false, 15, 4},  // easy: three presses a second at most
-    {6, 2, 5, true, 5, 1},     // medium: about eight a second
+    {6, 2, 5, true, 5, 1},      // medium: about eight a second
     {3, 1, 1, true, 0, 0},      // hard: a press every other frame
 }};
 

@@ -226,8 +226,8 @@ GameResult LastGameResult() {
 int32_t LastGameDay() {
   GameStart start;
   std::string error;
-  const bool daily = last.kept && ParseGameStart(last.demo.start, &start, &error) &&
-                     start.mode == GameMode::Daily;
+  const bool daily =
+      last.kept && ParseGameStart(last.demo.start, &start, &error) && start.mode == GameMode::Daily;
   return daily ? start.day : -1;
 }
 

@@ -336,13 +336,18 @@ void SetEffectsVolume(int tenths) {
 bool PlayMusic(const char* path) {
   const bool plays = state.audioOpen && path != nullptr && !state.missingFiles.count(path);
   state.music = plays ? path : "";
-  if (plays) state.musicStarted.push_back(path);
+  if (plays)
+    state.musicStarted.push_back(path);
   return plays;
 }
 
-void StopMusic() { state.music.clear(); }
+void StopMusic() {
+  state.music.clear();
+}
 
-void SetMusicVolume(int percent) { state.musicPercent = percent; }
+void SetMusicVolume(int percent) {
+  state.musicPercent = percent;
+}
 
 void StartEffect(Effect effect) {
   auto known = state.effects.find(effect);

@@ -27,7 +27,7 @@ namespace {
 
 bool keyboardOpen = false;
 bool acquired = false;
-uint8_t tapped[256] = {};  // keys that went down since the last frame's snapshot
+uint8_t tapped[256] = {};     // keys that went down since the last frame's snapshot
 uint8_t touchHeld[256] = {};  // the touch controls' codes (KeyTouchFirst ..) held now
 
 // The keys of the game's table: keyboard code and SDL scancode. The nine keys

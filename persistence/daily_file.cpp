@@ -17,6 +17,7 @@
 
 #include "persistence/persistence.h"
 #include "persistence/player_files.h"
+#include "platform/parse_number.h"
 #include "platform/platform.h"
 #include "rules/daily.h"
 #include "shell/game_state.h"
@@ -26,13 +27,6 @@ namespace {
 constexpr const char* FirstLine = "tarvanel-daily 1";
 // A file of ours holds at most DailyHistoryDays lines of some 40 bytes.
 constexpr size_t LargestDailyFile = 64 * 1024;
-
-template <typename T>
-bool Number(const std::string& word, T* value) {
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, *value);
-  return ec == std::errc() && ptr == end;
-}
 
 }  // namespace
 
@@ -74,8 +68,8 @@ bool ParseDailyText(const std::string& text, DailyState* daily, std::string* err
     result.day = DayOfDate(date);
     result.cleared = outcome == "cleared";
     if (result.day < 0 || (outcome != "cleared" && outcome != "lost") ||
-        !Number(time, &result.timeMs) || !Number(score, &result.score) || result.timeMs < 0 ||
-        result.score < 0 || result.score > HighestCount || (words >> more)) {
+        !ParseNumber(time, &result.timeMs) || !ParseNumber(score, &result.score) ||
+        result.timeMs < 0 || result.score < 0 || result.score > HighestCount || (words >> more)) {
       return fail("expected \"YYYY-MM-DD cleared|lost MILLISECONDS SCORE\"");
     }
     if (daily->days > 0 && result.day <= daily->history[daily->days - 1].day)

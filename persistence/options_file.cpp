@@ -14,6 +14,7 @@
 #include "persistence/persistence.h"
 #include "persistence/player_files.h"
 #include "platform/demo/demo_file.h"
+#include "platform/parse_number.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 
@@ -35,12 +36,6 @@ std::string_view Trim(std::string_view text) {
   if (first == std::string_view::npos)
     return {};
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-bool Number(std::string_view word, int32_t* value) {
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, *value);
-  return ec == std::errc() && ptr == end;
 }
 
 template <size_t N>
@@ -128,10 +123,10 @@ bool TakeValue(std::string_view name, std::string_view value, PlayerOptions* opt
   }
   if (name == "music" || name == "effects") {
     int32_t& volume = name == "music" ? options->musicVolume : options->effectsVolume;
-    return Number(value, &volume) && volume >= 0 && volume <= LoudestVolume;
+    return ParseNumber(value, &volume) && volume >= 0 && volume <= LoudestVolume;
   }
   if (name == "pace") {
-    if (!Number(value, &number))
+    if (!ParseNumber(value, &number))
       return false;
     options->pace = number;
     for (int32_t pace : Paces) {

@@ -10,6 +10,7 @@
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "menus/menus.h"
+#include "platform/parse_number.h"
 #include "platform/platform.h"
 #include "rules/daily.h"
 #include "rules/rules.h"
@@ -20,13 +21,6 @@
 namespace {
 
 constexpr const char* ModeNames[] = {"level", "endless", "daily"};
-
-template <typename T>
-bool Number(std::string_view word, T* value) {
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, *value);
-  return ec == std::errc() && ptr == end;
-}
 
 // A float's bits and back (std::bit_cast is not in every home's library yet).
 uint32_t BitsOf(float value) {
@@ -125,41 +119,43 @@ bool ParseGameStart(const std::string& text, GameStart* start, std::string* erro
       good = s.day >= 0;
     } else if (name == "practice") {
       int practice = 0;
-      good = Number(words[0], &practice) && practice >= 0 && practice <= 1;
+      good = ParseNumber(words[0], &practice) && practice >= 0 && practice <= 1;
       s.practice = practice == 1;
     } else if (name == "level") {
-      good = Number(words[0], &s.level) && s.level >= 0 && s.level <= 15;
+      good = ParseNumber(words[0], &s.level) && s.level >= 0 && s.level <= 15;
     } else if (name == "speed") {
-      good = Number(words[0], &s.speed) && s.speed >= 1 && s.speed <= 3;
+      good = ParseNumber(words[0], &s.speed) && s.speed >= 1 && s.speed <= 3;
     } else if (name == "score") {
-      good = Number(words[0], &s.score) && s.score >= 0 && s.score <= HighestCount;
+      good = ParseNumber(words[0], &s.score) && s.score >= 0 && s.score <= HighestCount;
     } else if (name == "best") {
-      good = Number(words[0], &s.bestScore) && s.bestScore >= 0 && s.bestScore <= HighestCount;
+      good = ParseNumber(words[0], &s.bestScore) && s.bestScore >= 0 && s.bestScore <= HighestCount;
     } else if (name == "tick") {
-      good = Number(words[0], &s.tick);
+      good = ParseNumber(words[0], &s.tick);
     } else if (name == "frame") {
-      good = Number(words[0], &s.frame) && s.frame >= 0;
+      good = ParseNumber(words[0], &s.frame) && s.frame >= 0;
     } else if (name == "rate") {
-      good = count == 3 && Number(words[0], &s.windowStart) && Number(words[1], &s.windowFrames) &&
-             Number(words[2], &s.fpsCount);
+      good = count == 3 && ParseNumber(words[0], &s.windowStart) &&
+             ParseNumber(words[1], &s.windowFrames) && ParseNumber(words[2], &s.fpsCount);
     } else if (name == "gate") {
-      good = count == 2 && Number(words[0], &s.gateFrames) && Number(words[1], &keyGate) &&
-             keyGate >= 0 && keyGate <= 1;
+      good = count == 2 && ParseNumber(words[0], &s.gateFrames) &&
+             ParseNumber(words[1], &keyGate) && keyGate >= 0 && keyGate <= 1;
       s.keyGate = keyGate == 1;
     } else if (name == "pad") {
-      good = count == 4 && Number(words[0], &s.padFrame) && Number(words[1], &s.padHeld) &&
-             Number(words[2], &s.padFrameBefore) && Number(words[3], &s.padHeldBefore);
+      good = count == 4 && ParseNumber(words[0], &s.padFrame) &&
+             ParseNumber(words[1], &s.padHeld) && ParseNumber(words[2], &s.padFrameBefore) &&
+             ParseNumber(words[3], &s.padHeldBefore);
     } else if (name == "row") {
-      good = count == 2 && Number(words[0], &s.menuItem) && Number(words[1], &s.menuPage) &&
-             s.menuItem >= 0 && s.menuItem <= 4 && s.menuPage >= 0 && s.menuPage <= ReplayPage;
+      good = count == 2 && ParseNumber(words[0], &s.menuItem) &&
+             ParseNumber(words[1], &s.menuPage) && s.menuItem >= 0 && s.menuItem <= 4 &&
+             s.menuPage >= 0 && s.menuPage <= ReplayPage;
     } else if (name == "sound") {
-      good = Number(words[0], &s.soundOption) && s.soundOption >= 0 && s.soundOption <= 1;
+      good = ParseNumber(words[0], &s.soundOption) && s.soundOption >= 0 && s.soundOption <= 1;
     } else if (name == "germs") {
-      good = Number(words[0], &s.germPhaseBits);
+      good = ParseNumber(words[0], &s.germPhaseBits);
       const float phase = FloatOf(s.germPhaseBits);
       good = good && std::isfinite(phase) && phase >= 1.0f && phase <= 4.0f;
     } else if (name == "frame_rate_shown") {
-      good = Number(words[0], &shown) && shown >= 0 && shown <= 1;
+      good = ParseNumber(words[0], &shown) && shown >= 0 && shown <= 1;
       s.frameRateShown = shown == 1;
     } else {
       good = false;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/parse_number.h"
+
 namespace demo {
 
 // The codes are the game's keyboard codes (the keyboard's scan codes); the
@@ -189,14 +191,6 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-// A whole word as a decimal number of type T; no sign unless T is signed.
-template <typename T>
-bool Number(const std::string& word, T* value) {
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, *value);
-  return ec == std::errc() && ptr == end;
-}
-
 }  // namespace
 
 bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
@@ -218,8 +212,8 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
       continue;
     switch (stage) {
       case WantMagic:
-        if (words.size() != 2 || words[0] != "tarvanel-demo" || !Number(words[1], &demo->version) ||
-            demo->version < 1 ||
+        if (words.size() != 2 || words[0] != "tarvanel-demo" ||
+            !ParseNumber(words[1], &demo->version) || demo->version < 1 ||
             (demo->version > LatestVersion && demo->version != GameStartVersion)) {
           return fail("expected \"tarvanel-demo 1\", 2, 3 or 4");
         }
@@ -227,9 +221,9 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
         break;
       case WantScreen: {
         int fullScreen = 0, soundOn = 0;
-        if (words.size() != 5 || words[0] != "screen" || !Number(words[1], &demo->width) ||
-            !Number(words[2], &demo->height) || !Number(words[3], &fullScreen) ||
-            !Number(words[4], &soundOn) || fullScreen < 0 || fullScreen > 1 || soundOn < 0 ||
+        if (words.size() != 5 || words[0] != "screen" || !ParseNumber(words[1], &demo->width) ||
+            !ParseNumber(words[2], &demo->height) || !ParseNumber(words[3], &fullScreen) ||
+            !ParseNumber(words[4], &soundOn) || fullScreen < 0 || fullScreen > 1 || soundOn < 0 ||
             soundOn > 1) {
           return fail("expected \"screen WIDTH HEIGHT FULLSCREEN SOUNDON\"");
         }
@@ -245,8 +239,8 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
         break;
       }
       case WantClock:
-        if (words.size() != 3 || words[0] != "clock" || !Number(words[1], &demo->seconds) ||
-            !Number(words[2], &demo->tick) || demo->seconds < 0) {
+        if (words.size() != 3 || words[0] != "clock" || !ParseNumber(words[1], &demo->seconds) ||
+            !ParseNumber(words[2], &demo->tick) || demo->seconds < 0) {
           return fail("expected \"clock SECONDS TICK\"");
         }
         if (demo->seconds > LatestSecond) {
@@ -273,7 +267,8 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
           continue;
         }
         Run run;
-        if (words.size() < 3 || !Number(words[0], &run.frames) || !Number(words[1], &run.stepMs)) {
+        if (words.size() < 3 || !ParseNumber(words[0], &run.frames) ||
+            !ParseNumber(words[1], &run.stepMs)) {
           return fail("expected \"FRAMES MILLISECONDS KEYS...\" with two counts of 0 or more");
         }
         std::bitset<256>* keys = &run.keys;

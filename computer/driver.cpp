@@ -41,11 +41,6 @@ computer::Pose PoseOf(const Placement& placement) {
           static_cast<int8_t>(placement.firstColour), static_cast<int8_t>(placement.secondColour)};
 }
 
-computer::Pose PoseOfView(const VisibleJar& view) {
-  return {view.horizontal, static_cast<int8_t>(view.column), static_cast<int8_t>(view.firstColour),
-          static_cast<int8_t>(view.secondColour)};
-}
-
 // How the hands keep up with the capsule's fall, as last watched.
 PressTiming TimingOf(const ComputerPlayer& player, int32_t framesBeforeFirstPress) {
   const Hands& hands = StrengthHands[player.strength];
@@ -60,7 +55,7 @@ PressTiming TimingOf(const ComputerPlayer& player, int32_t framesBeforeFirstPres
 // is there; false when the target cannot be reached from here any more.
 bool NextMove(const ComputerPlayer& player, const VisibleJar& view, computer::Move* move) {
   const computer::Grid grid = computer::GridOf(view.cells);
-  const computer::Pose here = PoseOfView(view);
+  const computer::Pose here = computer::PoseOfView(view);
   computer::Reach reach;
   computer::ReachFrom(grid, view.row, here, TimingOf(player, 0), &reach);
   const computer::Pose goal = PoseOf(player.target);

@@ -639,12 +639,12 @@ int BestNext(const Grid& grid, const VisibleJar& view, const Weights& weights,
   return best;
 }
 
+}  // namespace
+
 Pose PoseOfView(const VisibleJar& view) {
   return {view.horizontal, static_cast<int8_t>(view.column), static_cast<int8_t>(view.firstColour),
           static_cast<int8_t>(view.secondColour)};
 }
-
-}  // namespace
 
 }  // namespace computer
 

@@ -53,6 +53,8 @@ struct Reach {
 void ReachFrom(const Grid& grid, int row, Pose start, const PressTiming& timing, Reach* reach);
 // The index of `pose` into Reach, relative to the start's colours.
 int PoseKey(Pose start, Pose pose);
+// The capsule of a view as a pose of the search.
+Pose PoseOfView(const VisibleJar& view);
 // A capsule the rules could have: colours 1..3, inside the jar. Anything else is
 // no capsule to the computer.
 bool Valid(bool horizontal, int32_t column, int32_t first, int32_t second, int32_t row);

@@ -23,11 +23,9 @@ void SendAttack(const ChainRuns& chain, WaitingHalves* waiting);
 // returns how many.
 int32_t TakeHalves(WaitingHalves* waiting, int32_t most, int32_t* colours);
 
-// The match's own chance, apart from the jars' (so that the capsules both
-// players draw stay alike whatever attacks fall): the classic 15-bit generator
-// on a state of its own.
-int32_t MatchRandom(uint32_t* state);
-// Picks `count` distinct columns among the free ones (free[c] true), in the
+// Picks `count` distinct columns among the free ones (free[c] true), drawn from
+// the match's own chance (NextRandom on a state apart from the jars', so the
+// capsules both players draw stay alike whatever attacks fall), in the
 // order they are drawn; returns how many it could pick (fewer when fewer are free).
 int32_t PickColumns(uint32_t* state, const bool free[8], int32_t count, int32_t* columns);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/match.h"
+#include "rules/rules.h"
 
 void NoteChainRun(ChainRuns* chain, int32_t colour) {
   if (chain->runs < MostAttackHalves)
@@ -30,11 +31,6 @@ int32_t TakeHalves(WaitingHalves* waiting, int32_t most, int32_t* colours) {
   return taken;
 }
 
-int32_t MatchRandom(uint32_t* state) {
-  *state = *state * 214013u + 2531011u;  // wraps mod 2^32
-  return static_cast<int32_t>((*state >> 16) & 0x7FFF);
-}
-
 int32_t PickColumns(uint32_t* state, const bool free[8], int32_t count, int32_t* columns) {
   int32_t candidates[8];
   int32_t left = 0;
@@ -44,7 +40,7 @@ int32_t PickColumns(uint32_t* state, const bool free[8], int32_t count, int32_t*
   }
   int32_t picked = 0;
   for (; picked < count && left > 0; ++picked) {
-    const int32_t at = MatchRandom(state) % left;
+    const int32_t at = NextRandom(state) % left;
     columns[picked] = candidates[at];
     candidates[at] = candidates[--left];
   }

@@ -11,9 +11,13 @@ void SeedRandom(Jar& jar, uint32_t seed) {
   jar.randomState = seed;
 }
 
+int32_t NextRandom(uint32_t* state) {
+  *state = *state * 214013u + 2531011u;  // wraps mod 2^32
+  return static_cast<int32_t>((*state >> 16) & 0x7FFF);
+}
+
 int32_t Random(Jar& jar) {
-  jar.randomState = jar.randomState * 214013u + 2531011u;  // wraps mod 2^32
-  return static_cast<int32_t>((jar.randomState >> 16) & 0x7FFF);
+  return NextRandom(&jar.randomState);
 }
 
 // The wall-clock second at start-up plus the whole seconds the tick has run since:

@@ -37,6 +37,8 @@ bool PartnerOf(CellCode code, Partner* partner);
 // ---- Chance: the classic 15-bit C library generator ----
 void SeedRandom(Jar& jar, uint32_t seed);
 int32_t Random(Jar& jar);  // 0..32767
+// One step of the generator on a state of its own (a match's columns): 0..32767.
+int32_t NextRandom(uint32_t* state);
 int64_t CurrentSeconds();  // wall-clock seconds, derived from the platform's clocks
 // SeedRandom(jar, CurrentSeconds()), unless the jar is of fixed chance
 void ReseedFromClock(Jar& jar);

@@ -158,6 +158,10 @@ const KeyName Keys[] = {
 const int KeyCount = static_cast<int>(sizeof Keys / sizeof Keys[0]);
 const int SecondVersionKeys = KeyCount - 16;
 
+int KnownKeys(int version) {
+  return version >= 3 ? KeyCount : version == 2 ? SecondVersionKeys : FirstVersionKeys;
+}
+
 const char* KeyNameOf(int code) {
   for (const KeyName& key : Keys) {
     if (key.code == code)
@@ -284,9 +288,7 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
             keys = &run.second;
             continue;
           }
-          const int known = demo->version >= 3   ? KeyCount
-                            : demo->version == 2 ? SecondVersionKeys
-                                                 : FirstVersionKeys;
+          const int known = KnownKeys(demo->version);
           int k = 0;
           while (k < known && words[i] != Keys[k].name) ++k;
           if (k == known)

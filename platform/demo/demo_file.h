@@ -37,6 +37,8 @@ extern const int KeyCount;
 constexpr int FirstVersionKeys = 9;
 // Version 2 knows the first SecondVersionKeys; version 3 adds the second pad's buttons.
 extern const int SecondVersionKeys;
+// How many of Keys a demo of that version can hold: the one limit of files and links.
+int KnownKeys(int version);
 // The name of a keyboard code, or null for a code no demo holds.
 const char* KeyNameOf(int code);
 // The keyboard code of a name, or -1.

@@ -311,7 +311,7 @@ bool DecodeLink(std::string_view link, Demo* demo, Claim* claim, std::string* er
       return fail("more than " + std::to_string(MostLinkFrames) + " frames, or an empty run");
     steps.push_back({step, count});
   }
-  const int known = read.version >= 2 ? KeyCount : FirstVersionKeys;
+  const int known = KnownKeys(read.version);
   const uint64_t changeCount = in.Number(frames);
   struct Change {
     uint64_t frame;

@@ -117,7 +117,8 @@ bool BeginFrameInput() {
     state.watchedTick += run.stepMs;
     state.ticks = state.watchedTick;
     state.focused = !run.away;
-    for (size_t code = 0; code < 256; ++code) state.keys[code] = run.keys.test(code) ? 0x80 : 0;
+    for (size_t code = 0; code < 256; ++code)
+      state.keys[code] = (run.keys | run.second).test(code) ? 0x80 : 0;
     std::memset(state.taps, 0, sizeof state.taps);
     std::memset(state.tapsInFrame, 0, sizeof state.tapsInFrame);
     return state.framesLeft < 0 || state.framesLeft-- > 0;

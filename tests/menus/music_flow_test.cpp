@@ -155,6 +155,8 @@ TEST_F(MusicFlowTest, ATrackThatCannotPlayLeavesSilence) {
   fake::Get().missingFiles.insert("music/track1.xm");
   StartLevel(1);
   UpdateMusic();
+  // The file is there again: a game that asked again each frame would now start it.
+  fake::Get().missingFiles.erase("music/track1.xm");
   UpdateMusic();
   EXPECT_EQ(Playing(), "");
   EXPECT_EQ(Starts(), 0u);

@@ -60,7 +60,7 @@ std::vector<VisibleJar> PositionsFromPlay() {
           game.gateFrames = 0;
           keyGate = false;
         }
-        JarInput(jar, keys, keyGate);
+        JarInput(jar, keys, keyGate, game.gateFrames);
         UpdateJar(jar);
         if (!jar.capsuleActive && !jar.levelEnded)
           FallStep(jar);

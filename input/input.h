@@ -23,6 +23,10 @@ bool GateClear();
 void ActOnGatedKey();
 // End of a handler: clear the gate when none of the handler's release keys is down.
 void ReleaseGateUnlessDown(std::initializer_list<int> releaseKeys);
+// The gate's tick, about every three quarters of a second, so a held key acts
+// again (in the first second, with no rate yet, on every frame): `frames`
+// counts the frames since the gate last ticked or a key acted.
+void TickKeyGate(bool& gate, uint32_t& frames);
 
 // The closing screen's poll: Escape ends the program.
 void ClosingScenePoll();

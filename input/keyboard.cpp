@@ -59,6 +59,13 @@ void ActOnGatedKey() {
   game.keyGate = true;
 }
 
+void TickKeyGate(bool& gate, uint32_t& frames) {
+  if (0.75f * game.framesPerSecond <= static_cast<float>(frames)) {
+    frames = 0;
+    gate = false;
+  }
+}
+
 void ReleaseGateUnlessDown(std::initializer_list<int> releaseKeys) {
   for (int code : releaseKeys) {
     if (IsKeyDown(code))

@@ -13,10 +13,11 @@ namespace {
 struct Gate {
   const uint8_t* keys;
   bool& closed;
+  uint32_t& frames;  // since the gate last ticked or a key acted
   bool Down(int code) const { return keys[code & 0xFF] != 0; }
   bool Clear() const { return !closed; }
   void Act() const {
-    game.gateFrames = 0;
+    frames = 0;
     closed = true;
   }
 };
@@ -32,11 +33,11 @@ void GameInput() {
   if (result == platform::KeyboardOtherAppHasPriority || result == platform::KeyboardNotAcquired) {
     game.paused = true;
   }
-  JarInput(game.jar, game.KeyState, game.keyGate);
+  JarInput(game.jar, game.KeyState, game.keyGate, game.gateFrames);
 }
 
-void JarInput(Jar& jar, const uint8_t keys[256], bool& keyGate) {
-  const Gate gate{keys, keyGate};
+void JarInput(Jar& jar, const uint8_t keys[256], bool& keyGate, uint32_t& gateFrames) {
+  const Gate gate{keys, keyGate, gateFrames};
   // The keys in their fixed order. A gated key acts only while the gate is clear
   // and closes it, so at most one gated key acts per frame; a held key acts again
   // when the gate ticks, about every three quarters of a second.

@@ -10,6 +10,7 @@
 // change what capsules a player gets.
 #include "rules/match.h"
 
+#include "input/input.h"
 #include "rules/rules.h"
 
 namespace {
@@ -147,19 +148,12 @@ void MatchStep(const uint8_t* const keys[MatchSides]) {
   match.frames += 1;
   // Each player's gate ticks on its own count, as the single player's does on
   // the game's: one player's presses never hold back the other's held key.
-  const uint32_t gameGateFrames = game.gateFrames;
   for (int side = 0; side < MatchSides; ++side) {
     MatchSide& player = match.sides[side];
     player.gateFrames += 1;
-    if (0.75f * game.framesPerSecond <= static_cast<float>(player.gateFrames)) {
-      player.gateFrames = 0;
-      player.keyGate = false;
-    }
-    game.gateFrames = player.gateFrames;
-    JarInput(player.jar, keys[side], player.keyGate);
-    player.gateFrames = game.gateFrames;
+    TickKeyGate(player.keyGate, player.gateFrames);
+    JarInput(player.jar, keys[side], player.keyGate, player.gateFrames);
   }
-  game.gateFrames = gameGateFrames;
   for (MatchSide& side : match.sides) UpdateJar(side.jar);
   MatchFalls(match.sides[0], match.sides[1]);
   MatchFalls(match.sides[1], match.sides[0]);

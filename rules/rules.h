@@ -62,10 +62,11 @@ void FindLandingRow(Jar& jar);
 void LockCapsule(Jar& jar);
 void GameInput();  // the key handler of the running game: polls the keys, then JarInput
 // One frame's keys for a jar: `keys` is a table of the game's own keys (KeyCode)
-// as one player holds them, `keyGate` that player's key gate. Escape pauses,
+// as one player holds them, `keyGate` that player's key gate and `gateFrames` its
+// frames since it last ticked (a key that acts restarts them). Escape pauses,
 // F5 saves the game and F shows the frame counter, as in the single-player game;
 // a table without those keys leaves them alone.
-void JarInput(Jar& jar, const uint8_t keys[256], bool& keyGate);
+void JarInput(Jar& jar, const uint8_t keys[256], bool& keyGate, uint32_t& gateFrames);
 // The capsule grows into the row below by more than 1.5 pixels plus one frame's fall.
 bool ReachesIntoRowBelow(const Jar& jar);
 // The capsule step of GameUpdate: FollowCapsuleRow is its landing search, new row and

@@ -224,12 +224,7 @@ void RunFrame() {
   game.framesPerSecond = static_cast<float>(game.fpsCount);
   game.windowFrames += 1;  // this frame counts in the window now open
 
-  // The key gate ticks about every three quarters of a second, so a held key
-  // acts again; in the first second (no rate yet) it ticks on every frame.
-  if (0.75f * game.framesPerSecond <= static_cast<float>(game.gateFrames)) {
-    game.gateFrames = 0;
-    game.keyGate = false;
-  }
+  TickKeyGate(game.keyGate, game.gateFrames);
 
   game.SpeedClass = SpeedClassFor(game.framesPerSecond);
   ReplayFrameStart();

@@ -131,7 +131,7 @@ void TickFrame(std::initializer_list<bool*> keyGates) {
 }
 
 void JarFrame(Jar& jar, const uint8_t keys[256], bool& keyGate) {
-  JarInput(jar, keys, keyGate);
+  JarInput(jar, keys, keyGate, game.gateFrames);
   UpdateJar(jar);
   if (!jar.capsuleActive && !jar.levelEnded)
     FallStep(jar);

@@ -70,7 +70,7 @@ TEST_F(RulesTest, TwoJarsInOneGameNeverTouchEachOther) {
   bool gate = false;
   int locks = 0;
   for (int frame = 0; frame < 3000 && !game.jar.levelEnded; ++frame) {
-    JarInput(game.jar, keys, gate);
+    JarInput(game.jar, keys, gate, game.gateFrames);
     const bool active = game.jar.capsuleActive;
     GameUpdate();
     if (active && !game.jar.capsuleActive)
@@ -95,7 +95,7 @@ TEST_F(RulesTest, TwoJarsInOneGameNeverTouchEachOther) {
   bool otherGate = false;
   keys[KeyLeft] = 1;
   for (int frame = 0; frame < 600; ++frame) {
-    JarInput(other, keys, otherGate);
+    JarInput(other, keys, otherGate, game.gateFrames);
     UpdateJar(other);
     if (!other.capsuleActive)
       FallStep(other);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_folder.h"
-#include "platform/demo/replay_link.h"
+#include "demo/replay_link.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The seeds are links; the mutations also reach the bytes behind the base64url.

@@ -17,7 +17,7 @@
 
 #include "persistence/persistence.h"
 #include "persistence/player_files.h"
-#include "platform/parse_number.h"
+#include "demo/parse_number.h"
 #include "platform/platform.h"
 #include "rules/daily.h"
 #include "shell/game_state.h"

@@ -13,8 +13,8 @@
 #include "input/input.h"
 #include "persistence/persistence.h"
 #include "persistence/player_files.h"
-#include "platform/demo/demo_file.h"
-#include "platform/parse_number.h"
+#include "demo/demo_file.h"
+#include "demo/parse_number.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 

@@ -4,7 +4,7 @@
 // header.
 #pragma once
 
-#include "platform/demo/demo_file.h"
+#include "demo/demo_file.h"
 
 namespace platform {
 

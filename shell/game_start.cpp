@@ -10,7 +10,7 @@
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "menus/menus.h"
-#include "platform/parse_number.h"
+#include "demo/parse_number.h"
 #include "platform/platform.h"
 #include "rules/daily.h"
 #include "rules/rules.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/demo/demo_file.h"
+#include "demo/demo_file.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 

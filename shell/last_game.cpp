@@ -4,7 +4,7 @@
 // frames and its verdict.
 #include "menus/menus.h"
 #include "persistence/persistence.h"
-#include "platform/demo/replay_link.h"
+#include "demo/replay_link.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
 #include "shell/game_start.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/demo/demo_file.h"
+#include "demo/demo_file.h"
 #include "platform/platform.h"
 
 namespace fake {

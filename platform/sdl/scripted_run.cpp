@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/demo/demo_file.h"
+#include "demo/demo_file.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
 #include "platform/sdl/home.h"

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/demo/demo_file.h"
+#include "demo/demo_file.h"
 #include "platform/platform.h"
 #include "platform/sdl/files.h"
 #include "platform/sdl/home.h"

@@ -9,7 +9,7 @@ add_library(platform_sdl STATIC ${sdl_sources} ${CMAKE_CURRENT_SOURCE_DIR}/windo
 target_include_directories(platform_sdl SYSTEM PUBLIC ${TARVANEL_WINDOWS_LIBS}/include/SDL2
                                                       ${TARVANEL_WINDOWS_LIBS}/include)
 set(windows_lib ${TARVANEL_WINDOWS_LIBS}/lib)
-target_link_libraries(platform_sdl PUBLIC platform_demo platform_system
+target_link_libraries(platform_sdl PUBLIC demo platform_system
   ${windows_lib}/libSDL2_ttf.a ${windows_lib}/libharfbuzz.a ${windows_lib}/libfreetype.a
   ${windows_lib}/libpng16.a ${windows_lib}/libjpeg.a ${windows_lib}/libz.a ${windows_lib}/libSDL2.a
   ${windows_lib}/libxmp.a

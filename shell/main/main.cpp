@@ -13,8 +13,8 @@
 #include <string>
 
 #include "menus/menus.h"
-#include "platform/demo/demo_file.h"
-#include "platform/demo/replay_link.h"
+#include "demo/demo_file.h"
+#include "demo/replay_link.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
 #include "rules/daily.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/demo/demo_file.h"
+#include "demo/demo_file.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "menu_fixture.h"
 #include "menus/menus.h"
 #include "persistence/persistence.h"
-#include "platform/demo/replay_link.h"
+#include "demo/replay_link.h"
 #include "platform/platform.h"
 #include "rules/rules.h"
 #include "shell/shell.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/demo/demo_file.h"
+#include "demo/demo_file.h"
 #include "platform/platform.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/sound.h"

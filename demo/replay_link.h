@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/demo/demo_file.h"
+#include "demo/demo_file.h"
 
 namespace demo {
 

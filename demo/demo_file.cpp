@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "platform/demo/demo_file.h"
+#include "demo/demo_file.h"
 
 #include <charconv>
 #include <sstream>
 
-#include "platform/parse_number.h"
+#include "demo/parse_number.h"
 
 namespace demo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/demo/replay_link.h"
+#include "demo/replay_link.h"
 
 #include <zlib.h>
 

@@ -16,8 +16,6 @@
 
 #include "computer/computer.h"
 #include "computer/jar_view.h"
-#include "graphics/graphics.h"
-#include "platform/fake/fake_platform.h"
 #include "rules/rules.h"
 
 namespace {
@@ -32,9 +30,9 @@ double ThreadSeconds() {
 
 std::vector<VisibleJar> PositionsFromPlay() {
   std::vector<VisibleJar> positions;
-  fake::Reset();
-  game = GameState{};
-  ComputeScreenScale(false);
+  // The single player's jar at the 800 x 600 layout, at 60 frames a second.
+  JarContext at;
+  at.framesPerSecond = 60.0f;
   for (int level : {5, 10, 15}) {
     for (uint32_t seed = 1; seed <= 3; ++seed) {
       Jar jar;
@@ -42,11 +40,10 @@ std::vector<VisibleJar> PositionsFromPlay() {
       SeedRandom(jar, seed);
       jar.level = level;
       jar.speed = 1;
-      NewGame(jar);
-      game.framesPerSecond = 60.0f;
-      game.SpeedClass = 1.0f;
+      NewGame(jar, at);
       ComputerPlayer player = StartComputer(ComputerHard, seed);
       bool keyGate = false;
+      uint32_t gateFrames = 0;
       uint8_t keys[256];
       int32_t lastY = 1 << 30;
       for (int frame = 0; frame < FramesPerJar && !jar.levelEnded && jar.germsLeft > 0; ++frame) {
@@ -55,16 +52,13 @@ std::vector<VisibleJar> PositionsFromPlay() {
           positions.push_back(view);
         lastY = view.capsuleActive ? view.y : 1 << 30;
         ComputerKeys(player, view, keys);
-        game.gateFrames += 1;
-        if (game.gateFrames >= 45) {
-          game.gateFrames = 0;
-          keyGate = false;
-        }
-        JarInput(jar, keys, keyGate, game.gateFrames);
-        UpdateJar(jar);
+        gateFrames += 1;
+        TickKeyGate(keyGate, gateFrames, at.framesPerSecond);
+        JarEvents events;
+        JarInput(jar, keys, keyGate, gateFrames, at, events);
+        UpdateJar(jar, at, events);
         if (!jar.capsuleActive && !jar.levelEnded)
-          FallStep(jar);
-        fake::ClearRecords();
+          FallStep(jar, at, events);
       }
     }
   }

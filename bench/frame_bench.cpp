@@ -16,13 +16,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/game_steps.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
 #include "platform/sdl/window.h"
 #include "rules/rules.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
+#include "menus/last_game.h"
+#include "menus/menus.h"
+#include "menus/words.h"
+#include "persistence/persistence.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -83,7 +88,7 @@ void DrawnGameFrame(benchmark::State& state) {
   game.scene = SceneGame;
   game.jar.level = 15;
   game.jar.speed = 3;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   for (int frame = 0; frame < WarmUpFrames; ++frame) {
     RunFrame();
     game.paused = false;  // the first poll finds the keyboard not yet acquired

@@ -15,11 +15,16 @@
 #include <ctime>
 #include <random>
 
+#include "tests/game_steps.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "platform/fake/fake_platform.h"
 #include "rules/rules.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
+#include "menus/last_game.h"
+#include "menus/menus.h"
+#include "menus/words.h"
+#include "persistence/persistence.h"
 #include "shell/shell.h"
 
 namespace {
@@ -51,7 +56,7 @@ void StartLevel15() {
   game.scene = SceneGame;
   game.jar.level = 15;
   game.jar.speed = 3;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
 }
 
 // Plays until a falling phase begins with a heap of pieces in the layer.
@@ -104,7 +109,7 @@ void RulesFrame() {
   GameInput();
   GameUpdate();
   if (!game.jar.capsuleActive)
-    FallStep(game.jar);
+    GameFallStep();
 }
 
 void RulesFrameInACascade(benchmark::State& state) {

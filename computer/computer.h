@@ -9,7 +9,7 @@
 //     VisibleJar view = ViewOfJar(jar);   // what its player sees (jar_view.h)
 //     uint8_t keys[256];
 //     ComputerKeys(player, view, keys);
-//     JarInput(jar, keys, playerKeyGate, playerGateFrames);  // as a person's keys
+//     JarInput(jar, keys, gate, gateFrames, at, events);  // as a person's keys
 //
 // Give each computer of a match its own seed (the match's seed and the player's
 // number, say): two computers of one strength and one seed on equal jars would
@@ -25,7 +25,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/game_state.h"  // CellCode, BoardRows, BoardColumns
+#include "rules/jar.h"  // CellCode, BoardRows, BoardColumns
 
 enum ComputerStrength : int32_t {
   ComputerEasy = 0,    // a few presses a second, a short view, frequent blunders

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "computer/search.h"
+#include "platform/key_codes.h"
 
 namespace {
 

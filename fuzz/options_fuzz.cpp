@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_folder.h"
 #include "persistence/persistence.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

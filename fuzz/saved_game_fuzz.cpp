@@ -13,7 +13,7 @@
 #include "persistence/persistence.h"
 #include "platform/fake/fake_platform.h"
 #include "rules/rules.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

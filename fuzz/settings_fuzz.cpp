@@ -4,7 +4,11 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_folder.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
+#include "menus/last_game.h"
+#include "menus/menus.h"
+#include "menus/words.h"
+#include "persistence/persistence.h"
 #include "shell/shell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One complete frame of the running game: the background, then the pause menu,
-// the results picture or the jar in play, then the status texts. The play layer
-// also drives the falling phase after a lock, one step per drawn frame.
+// the results picture or the jar in play, then the status texts. The falling
+// phase is shown as the frame left it (game.shownFalls).
 #include <cstdio>
 
 #include "gamescreen/gamescreen.h"
@@ -53,18 +53,22 @@ void DrawResultsLayer() {
 }
 
 void DrawPlayLayer() {
-  Jar& jar = game.jar;
+  const JarShown& falls = game.shownFalls;
+  Jar jar = game.jar;
+  if (falls.fallsRan) {
+    // The layer where its pieces landed, before it sank, and the preview as it
+    // stood before a capsule that came in this frame took it: that capsule is
+    // first drawn in the next frame.
+    jar.fallY = falls.fallY;
+    jar.nextLeftColour = falls.nextLeftColour;
+    jar.nextRightColour = falls.nextRightColour;
+  }
   const JarView view{};  // the single-player jar where it always stood
   DrawNextCapsule(jar, view);
-  if (jar.capsuleActive) {
-    DrawCapsule(jar, view);
-  } else {
-    // The falling phase advances only in frames that show it; a capsule it
-    // spawns here is first drawn in the next frame. The layer is shown where
-    // its pieces landed, before it sinks.
-    LandFallingPieces(jar);
+  if (falls.fallsRan || !jar.capsuleActive) {
     DrawFallingLayer(jar, view);
-    SinkFallingLayer(jar);
+  } else {
+    DrawCapsule(jar, view);
   }
   // Settled cells are drawn last so they cover the pieces passing over them.
   DrawBoard(jar, view);
@@ -103,7 +107,7 @@ void DrawGameScreen() {
   DrawLayoutBackground(TexBack);
   if (game.paused) {
     DrawPauseLayer();
-  } else if (game.jar.levelEnded) {
+  } else if (game.jar.levelEnded && !game.shownFalls.fallsRan) {
     DrawResultsLayer();
   } else {
     DrawPlayLayer();

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 // Where a jar is drawn. The rules keep a jar in the back-buffer pixels of the
 // single-player screen (game.scale); a view draws it there scaled by `factor`

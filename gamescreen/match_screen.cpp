@@ -8,7 +8,7 @@
 
 #include "gamescreen/gamescreen.h"
 #include "graphics/graphics.h"
-#include "rules/match.h"
+#include "match/match.h"
 #include "rules/rules.h"
 
 namespace {

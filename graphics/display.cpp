@@ -4,8 +4,7 @@
 #include "graphics/graphics.h"
 #include "graphics/surface.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "state/game_state.h"
 
 SurfaceObjects surface;
 
@@ -41,7 +40,7 @@ bool CreateDisplayDevice() {
   // first frame (the player has been told which file is missing). Shutdown has
   // released the surface again, so nothing more is made on it.
   if (!LoadStartupPictures()) {
-    Shutdown();
+    AskToEnd();
     return false;
   }
 
@@ -85,7 +84,7 @@ void RestoreDevice() {
   game.active = true;
 }
 
-bool BeginFrame() {
+bool SurfaceReady() {
   // Once Shutdown has run nothing is drawn. Mended: a surface lost on the last
   // present was rebuilt by the drawing of the frame in which Escape quit, after
   // Shutdown had put it away, and its fonts outlived the game.
@@ -96,7 +95,11 @@ bool BeginFrame() {
     if (game.deviceLost)
       return false;
   }
-  if (!platform::RendererExists())
+  return platform::RendererExists();
+}
+
+bool BeginFrame() {
+  if (!SurfaceReady())
     return false;
   platform::Clear(0xFF000000u);
   return true;

@@ -54,6 +54,8 @@ void DropLoadingPicture();
 // The frame pattern of every screen: BeginFrame returns false when nothing may
 // be drawn this frame (surface lost and not rebuilt, or no surface); otherwise it
 // has cleared the back buffer to opaque black, and EndFrame presents it.
+// Whether this frame can be drawn: a lost surface is rebuilt first, once.
+bool SurfaceReady();
 bool BeginFrame();
 void EndFrame();
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "graphics/graphics.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 constexpr uint32_t NoTint = 0xFFFFFFFF;

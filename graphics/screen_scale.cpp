@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "graphics/graphics.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 void ComputeScreenScale(bool fullScreen) {
   int width = 800;

@@ -6,7 +6,7 @@
 #include "graphics/graphics.h"
 #include "graphics/surface.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "input/input.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

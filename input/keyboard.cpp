@@ -3,8 +3,7 @@
 
 #include "input/input.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "state/game_state.h"
 
 namespace {
 bool keyboardReady = false;
@@ -78,6 +77,6 @@ void ClosingScenePoll() {
   PollKeyboard();
   // Escape ends the program whatever the gate holds.
   if (IsKeyDown(KeyEscape))
-    Shutdown();
+    AskToEnd();
   ReleaseGateUnlessDown({KeyDown, KeyEscape, KeyRight, KeyReturn, KeyUp});
 }

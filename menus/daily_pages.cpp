@@ -14,8 +14,9 @@
 #include "platform/platform.h"
 #include "rules/daily.h"
 #include "rules/rules.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "state/game_state.h"
+#include "menus/last_game.h"
+#include "menus/words.h"
 #include "sound/sound.h"
 
 namespace {
@@ -174,7 +175,7 @@ void StartDailyJar(int32_t day, bool counts) {
   // Every player's jar of the day draws the one sequence of the day's seed.
   SeedRandom(game.jar, DailySeed(day));
   game.jar.fixedChance = true;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
 }
 
 void DailyEndSteps() {

@@ -6,13 +6,14 @@
 #include "input/input.h"
 #include "menus/menus.h"
 #include "persistence/persistence.h"
+#include "platform/platform.h"
 #include "rules/rules.h"
 #include "sound/sound.h"
 
 namespace {
 
 constexpr int32_t PauseRows = 3;
-constexpr int32_t HighestLevel = 15;
+constexpr double HalfTurn = 3.1415927;
 
 // A gated key of the game scene: acts only while the gate is clear, and clicks
 // when the game's sound is on.
@@ -63,7 +64,7 @@ void NextLevelSteps() {
   if (game.jar.level > HighestLevel)
     game.jar.level = 1;  // level 15 is followed by level 1
   // The score is carried on: a new level does not reset it.
-  NewGame(game.jar);
+  NewSinglePlayerGame();
 }
 
 }  // namespace
@@ -108,16 +109,86 @@ void EndOfLevelHandler() {
   ReleaseGateUnlessDown({KeyReturn, KeyEscape});
 }
 
-void LevelClearedRule() {
-  // The endless mode never ends this way.
-  if (game.jar.level <= 0 || game.jar.germsLeft > 0)
+namespace {
+
+// Swings a big germ's angle one frame's step, turning it back once it reaches 0 or
+// half a turn; it may pass either by up to one step.
+void SwingGerm(int index) {
+  game.germAngle[index] =
+      static_cast<float>(game.germAngle[index] +
+                         game.SpeedClass * static_cast<float>(game.germAngleDir[index]) * 0.02);
+  if (game.germAngle[index] >= HalfTurn && game.germAngleDir[index] == 1) {
+    game.germAngleDir[index] = -1;
+  }
+  if (game.germAngle[index] <= 0 && game.germAngleDir[index] == -1) {
+    game.germAngleDir[index] = 1;
+  }
+}
+
+}  // namespace
+
+void NewSinglePlayerGame() {
+  NewGame(game.jar, GameContext());
+  game.germAngle[Blue - 1] = 5.2359877f;
+  game.germAngle[Red - 1] = 7.3303833f;
+  game.germAngle[Yellow - 1] = 3.1415927f;
+  for (int16_t& direction : game.germAngleDir) direction = 1;
+  // These hold for the rest of this frame; the main loop measures both again.
+  game.framesPerSecond = 76.0f;
+  game.SpeedClass = 1.0f;
+  game.paused = false;
+  ReadBestScore();  // a missing file leaves bestScore as it was
+  game.scene = SceneGame;
+}
+
+void ActOnJarEvents(const JarEvents& events) {
+  PlayJarEffects(events);
+  if (events.pauseAsked) {
+    game.paused = true;
+    game.menuItem = 0;
+  }
+  // Mended: the save effect used to play before the write, whatever became of
+  // it, so a save that failed sounded like one that was kept. The write comes
+  // first, and the failure effect tells a save that was not made.
+  if (events.saveAsked)
+    PlayGameEffect(WriteSavedGame() ? EffectSave : EffectFail);
+  if (events.frameRateToggled)
+    game.frameRateShown = !game.frameRateShown;
+}
+
+void GameInput() {
+  const uint32_t result = PollKeyboard();
+  if (!KeyboardReady())
     return;
-  game.jar.levelEnded = true;
-  game.jar.levelCleared = true;
-  // The rule fires on every frame of the prompt; the fanfare sounds once.
-  if (game.jar.victoryPending)
-    PlayGameEffect(EffectVictory);
-  game.jar.victoryPending = false;
+  // Another window took the keyboard: the game pauses by itself, silently. The
+  // failed poll saw no key down, so nothing below acts in this frame.
+  if (result == platform::KeyboardOtherAppHasPriority || result == platform::KeyboardNotAcquired) {
+    game.paused = true;
+  }
+  JarEvents events;
+  JarInput(game.jar, game.KeyState, game.keyGate, game.gateFrames, GameContext(), events);
+  ActOnJarEvents(events);
+}
+
+void GameUpdate() {
+  game.germPhase = static_cast<float>(game.germPhase + 0.25 * game.SpeedClass);
+  if (game.germPhase > 4.0)
+    game.germPhase = 1.0f;
+  // Reduced motion: the big germs stand where they are.
+  if (!game.options.reducedMotion) {
+    SwingGerm(Yellow - 1);
+    SwingGerm(Blue - 1);
+    SwingGerm(Red - 1);
+  }
+  JarEvents events;
+  UpdateJar(game.jar, GameContext(), events);
+  ActOnJarEvents(events);
+}
+
+void LevelClearedRule() {
+  JarEvents events;
+  ClearedLevelRule(game.jar, events);
+  ActOnJarEvents(events);
 }
 
 void DrawClosingScreen() {

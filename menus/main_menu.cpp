@@ -22,8 +22,6 @@ constexpr uint32_t NoteYellow = 0xFFFFFF37;
 
 constexpr int32_t MainRows = 5;
 constexpr int32_t OptionRows = 3;
-constexpr int32_t HighestLevel = 15;
-constexpr int32_t HighestSpeed = 3;
 
 void ChooseMainRow() {
   switch (game.menuItem) {
@@ -33,14 +31,14 @@ void ChooseMainRow() {
         game.jar.level = 1;
       break;
     case 1:  // continue the saved game; without a file the menu stays
-      NewGame(game.jar);
+      NewSinglePlayerGame();
       game.scene = LoadSavedGame() ? SceneGame : SceneMenu;
       break;
     case 2:                        // endless mode, always from the slowest speed
       PlayMenuEffect(EffectMenu);  // this row clicks twice
       game.jar.level = 0;
       game.jar.speed = 1;
-      NewGame(game.jar);
+      NewSinglePlayerGame();
       break;
     case 3:
       game.menuPage = 2;
@@ -181,7 +179,7 @@ void OptionsPageHandler() {
   if (MenuKeyActs(IsKeyDown(KeyDown)))
     game.menuItem = NextRow(OptionRows);
   if (MenuKeyActs(IsKeyDown(KeyReturn)))
-    NewGame(game.jar);  // a level-mode game at the chosen level
+    NewSinglePlayerGame();  // a level-mode game at the chosen level
   if (MenuKeyActs(IsKeyDown(KeyUp)))
     game.menuItem = PreviousRow(OptionRows);
   ReleaseGateUnlessDown({KeyDown, KeyRight, KeyLeft, KeyReturn, KeyUp});

@@ -10,17 +10,14 @@
 #include "input/input.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
-#include "rules/match.h"
+#include "match/match.h"
 #include "rules/rules.h"
-#include "shell/shell.h"
 #include "sound/sound.h"
 
 namespace {
 
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t NoteYellow = 0xFFFFFF37;
-constexpr int32_t HighestLevel = 15;
-constexpr int32_t HighestSpeed = 3;
 // A round's end stays on screen this many frames (about two and a half
 // seconds), or until Return.
 constexpr int32_t RoundEndFrames = 150;
@@ -102,8 +99,10 @@ void BeginMatch() {
   NameSecondPlayersKeys();
   // The match's seed comes from the clock, as every game's chance does, so a
   // demo of it plays back the same match.
-  StartMatch(static_cast<uint32_t>(CurrentSeconds()));
-  ComputerMatchBegins();
+  StartMatch(game.match, static_cast<uint32_t>(CurrentSeconds()), GameContext());
+  game.paused = false;
+  game.menuItem = 0;
+  game.scene = SceneMatch;
 }
 
 void LeaveMatch() {
@@ -246,16 +245,19 @@ void MatchSceneHandler() {
       ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyDown, KeyUp});
       for (int side = 0; side < MatchSides; ++side) {
         if (match.sides[side].computer)
-          ComputerSideKeys(side, tables[side]);
+          ComputerSideKeys(match, side, tables[side]);
       }
-      MatchStep(keys);
+      {
+        JarEvents events;
+        MatchStep(match, keys, GameContext(), events);
+        ActOnJarEvents(events);
+      }
       break;
     case MatchRoundOver:
       match.stageFrames += 1;
       if (match.stageFrames >= RoundEndFrames || match.headless ||
           MenuKeyActs(IsKeyDown(KeyReturn))) {
-        NextRound();
-        ComputerMatchBegins();
+        NextRound(match, GameContext());
       }
       ReleaseGateUnlessDown({KeyReturn});
       break;
@@ -265,7 +267,7 @@ void MatchSceneHandler() {
         // A computer match without a window ends the run with the match, once
         // its end has been drawn.
         if (match.stageFrames > 1)
-          Shutdown();
+          AskToEnd();
       } else if (MenuKeyActs(IsKeyDown(KeyReturn))) {
         LeaveMatch();
       }

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/game_state.h"
+#include "play/game_start.h"
+#include "state/game_state.h"
 
 // Title sequence.
 void TitleStep();
 void DrawTitle();
+// The title's end: the game's pictures and sounds loaded, the menu next.
+void EndTitleSequence();
 
 // The menu's pages (game.menuPage): the main page, the new-game options and the
 // information page, then the pages beyond the More page.
@@ -26,6 +29,7 @@ enum MenuPage : int32_t {
   LastGamePage = 8,    // the last game: watch it again, share it
   ReplayPage = 9,      // a replay's end: the result it reached beside the one claimed
 };
+static_assert(ReplayPage < MenuPages, "a game's start names every page a game can be chosen on");
 
 // A gated key of the menu's pages acts only while the gate is clear; acting
 // closes the gate and clicks.
@@ -45,8 +49,20 @@ void DrawKeysPage();
 // Pause, level end and closing.
 void PauseHandler();
 void EndOfLevelHandler();  // also the information page's handler
-void LevelClearedRule();
 void DrawClosingScreen();
+// A new single-player game in game.jar at its level and speed: the jar dealt,
+// the big germs, the frame rate and the pause as a new game has them, the
+// mode's best score read, the game scene.
+void NewSinglePlayerGame();
+// The game scene's handlers: the running game's keys (polled, then JarInput
+// on game.jar), its update (the big germs' animation, then UpdateJar) and the
+// cleared-level rule; each plays what its rules asked for (ActOnJarEvents).
+void GameInput();
+void GameUpdate();
+void LevelClearedRule();
+// Plays the effects a rules call asked for and makes the pause, the save and
+// the frame counter it asked for the game's.
+void ActOnJarEvents(const JarEvents& events);
 
 // The match (match_pages.cpp): its set-up page, reached from the More page,
 // and the match scene's handler; the computer's side (match_computer.cpp).
@@ -54,10 +70,6 @@ void OpenMatchSetup(bool againstComputer);
 void MatchSetupHandler();
 void DrawMatchSetupPage();
 void MatchSceneHandler();
-// The computer's presses for `side` in this frame, as a table of the game's
-// own keys; ComputerMatchBegins readies the computer for a new round.
-void ComputerSideKeys(int side, uint8_t keys[256]);
-void ComputerMatchBegins();
 // Today's jar, the last game and replays (daily_pages.cpp).
 // Starts the day's jar: a level-mode game dealt from the date alone. The day's
 // first game is its result (noted in daily.sav at once, and again at its end);

@@ -11,8 +11,9 @@
 #include "menus/menus.h"
 #include "persistence/persistence.h"
 #include "rules/daily.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "state/game_state.h"
+#include "menus/last_game.h"
+#include "menus/words.h"
 #include "sound/sound.h"
 
 namespace {

@@ -4,7 +4,8 @@
 // textures and sounds once the sequence has finished.
 #include "graphics/graphics.h"
 #include "menus/menus.h"
-#include "shell/game_state.h"
+#include "sound/sound.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -83,4 +84,16 @@ void DrawTitle() {
   const platform::Vec2 at{272.0f * game.scale.sx, 172.0f * game.scale.sy};
   SpriteDraw(picture, 0, 0, 256, 256, &size, nullptr, 0.0f, &at, alpha << 24 | 0x00FFFFFFu);
   EndFrame();
+}
+
+// The frame in which the title sequence has run its course: the rest of the
+// pictures and the sounds are loaded while the loading picture, fully shown,
+// stays on screen. Nothing is drawn in this frame.
+void EndTitleSequence() {
+  LoadGameTextures();
+  SetUpSound();
+  game.titleFade = 0.0f;
+  DropLoadingPicture();
+  game.titleStep = 0;
+  game.scene = SceneMenu;
 }

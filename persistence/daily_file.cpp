@@ -20,7 +20,7 @@
 #include "demo/parse_number.h"
 #include "platform/platform.h"
 #include "rules/daily.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "demo/demo_file.h"
 #include "demo/parse_number.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 // False when the save could not be made (the old file stays); one line on
 // stderr then names the file and the reason.
 bool WriteSavedGame();
+void ReadSettings();  // settings.cfg in the working directory
+
 // Reads savegame.sav into game (after NewGame); false when it cannot be opened.
 bool LoadSavedGame();
-// Brings every field a damaged file can reach back into range.
-void ValidateGameState();
 
 // best.sav (level mode) or best2.sav (endless mode), by game.jar.level.
 void ReadBestScore();

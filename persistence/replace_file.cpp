@@ -9,7 +9,7 @@
 #include "persistence/persistence.h"
 #include "persistence/player_files.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 bool ReplaceFile(const char* path, const std::string& bytes) {
   // A replay plays a game again, perhaps someone else's: whatever it saves

@@ -5,6 +5,7 @@
 // score, the colour flags, the next capsule and the options; then come the board
 // and the falling layer, 126 values each. Five flags are raw bytes 00 or 01, not
 // digits, and the float is written as the game has always written it.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -17,7 +18,7 @@
 #include "persistence/persistence.h"
 #include "persistence/player_files.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -292,6 +293,7 @@ bool LoadSavedGame() {
   // Mended: a damaged file used to put any number it held into the board and the
   // capsule, and the rules then indexed arrays with them. Now every field is
   // brought back into its range before the first frame runs.
-  ValidateGameState();
+  ValidateJar(game.jar, GameContext());
+  game.soundOption = std::clamp(game.soundOption, 0, 1);
   return true;
 }

@@ -21,7 +21,7 @@ enum KeyCode : int {
   KeyDown = 0xD0,
   // A touch control holds one action whatever keys the player gave it: the
   // codes from 0xE0 up, in the order of the actions (Action in
-  // shell/game_state.h), which no keyboard key has.
+  // state/game_state.h), which no keyboard key has.
   KeyTouchFirst = 0xE0,
   // A pad's buttons, from 0xF0 up; the left stick holds the D-pad's four.
   KeyPadUp = 0xF0,

@@ -2,7 +2,6 @@
 // The life of one capsule: spawn, side moves, turns, the landing search, the
 // settle wait and the lock.
 #include "rules/rules.h"
-#include "sound/sound.h"
 
 namespace {
 
@@ -36,10 +35,10 @@ void TurnUpright(Jar& jar, bool clockwise) {
 // Vertical to horizontal: in place when the right side is free, else one column to
 // the left when that side is free (how a capsule at column 7 or against a piece on
 // its right turns), else not at all.
-void TurnFlat(Jar& jar, bool clockwise) {
+void TurnFlat(Jar& jar, bool clockwise, const JarContext& at) {
   Capsule& capsule = jar.capsule;
-  const bool leftBlocked = LeftBlocked(jar);
-  const bool rightBlocked = RightBlocked(jar);
+  const bool leftBlocked = LeftBlocked(jar, at);
+  const bool rightBlocked = RightBlocked(jar, at);
   if (rightBlocked && leftBlocked)
     return;
   if (rightBlocked)
@@ -53,9 +52,9 @@ void TurnFlat(Jar& jar, bool clockwise) {
 
 }  // namespace
 
-void SpawnCapsule(Jar& jar) {
+void SpawnCapsule(Jar& jar, const JarContext& at) {
   Capsule& capsule = jar.capsule;
-  capsule.y = static_cast<int32_t>(game.scale.boardTop);
+  capsule.y = static_cast<int32_t>(at.boardTop);
   capsule.row = 0;
   jar.fastDrop = 0;
   capsule.leftColour = jar.nextLeftColour;
@@ -63,24 +62,23 @@ void SpawnCapsule(Jar& jar) {
   capsule.upperColour = 0;
   capsule.lowerColour = 0;
   capsule.horizontal = true;
-  capsule.column = 3;
+  capsule.column = SpawnColumn;
   jar.settleCounter = 0;
   FindLandingRow(jar);
-  ReseedFromClock(jar);
+  ReseedFromClock(jar, at.seconds);
   jar.nextLeftColour = Random(jar) % 3 + 1;
   jar.nextRightColour = Random(jar) % 3 + 1;
   jar.capsuleActive = true;
 }
 
-bool ReachesIntoRowBelow(const Jar& jar) {
-  const ScreenScale& scale = game.scale;
-  const float rowTop = scale.boardTop + static_cast<float>(jar.capsule.row) * scale.cellHeight;
+bool ReachesIntoRowBelow(const Jar& jar, const JarContext& at) {
+  const float rowTop = at.boardTop + static_cast<float>(jar.capsule.row) * at.cellHeight;
   const float oneFrame =
-      game.SpeedClass * static_cast<float>(jar.speed + jar.fastDropFactor * jar.fastDrop);
+      at.speedClass * static_cast<float>(jar.speed + jar.fastDropFactor * jar.fastDrop);
   return jar.capsule.y > rowTop + 1.5 + oneFrame;
 }
 
-bool LeftBlocked(const Jar& jar) {
+bool LeftBlocked(const Jar& jar, const JarContext& at) {
   const Capsule& capsule = jar.capsule;
   if (capsule.column == 0)
     return true;
@@ -89,10 +87,10 @@ bool LeftBlocked(const Jar& jar) {
     return true;
   if (!capsule.horizontal && OccupiedForMove(jar, capsule.row - 1, beside))
     return true;
-  return ReachesIntoRowBelow(jar) && OccupiedForMove(jar, capsule.row + 1, beside);
+  return ReachesIntoRowBelow(jar, at) && OccupiedForMove(jar, capsule.row + 1, beside);
 }
 
-bool RightBlocked(const Jar& jar) {
+bool RightBlocked(const Jar& jar, const JarContext& at) {
   const Capsule& capsule = jar.capsule;
   if (capsule.horizontal) {
     if (capsule.column == BoardColumns - 2)
@@ -100,7 +98,7 @@ bool RightBlocked(const Jar& jar) {
     const int beside = capsule.column + 2;
     if (OccupiedForMove(jar, capsule.row, beside))
       return true;
-    return ReachesIntoRowBelow(jar) && OccupiedForMove(jar, capsule.row + 1, beside);
+    return ReachesIntoRowBelow(jar, at) && OccupiedForMove(jar, capsule.row + 1, beside);
   }
   if (capsule.column == BoardColumns - 1)
     return true;
@@ -108,22 +106,22 @@ bool RightBlocked(const Jar& jar) {
   if (OccupiedForMove(jar, capsule.row, beside) || OccupiedForMove(jar, capsule.row - 1, beside)) {
     return true;
   }
-  return ReachesIntoRowBelow(jar) && OccupiedForMove(jar, capsule.row + 1, beside);
+  return ReachesIntoRowBelow(jar, at) && OccupiedForMove(jar, capsule.row + 1, beside);
 }
 
-void TurnClockwise(Jar& jar) {
+void TurnClockwise(Jar& jar, const JarContext& at) {
   if (jar.capsule.horizontal) {
     TurnUpright(jar, true);
   } else {
-    TurnFlat(jar, true);
+    TurnFlat(jar, true, at);
   }
 }
 
-void TurnAnticlockwise(Jar& jar) {
+void TurnAnticlockwise(Jar& jar, const JarContext& at) {
   if (jar.capsule.horizontal) {
     TurnUpright(jar, false);
   } else {
-    TurnFlat(jar, false);
+    TurnFlat(jar, false, at);
   }
 }
 
@@ -153,18 +151,18 @@ void LockCapsule(Jar& jar) {
   }
 }
 
-int32_t CapsuleRowAt(int32_t y) {
-  return BoardRowAt(static_cast<float>(y));
+int32_t CapsuleRowAt(int32_t y, const JarContext& at) {
+  return BoardRowAt(static_cast<float>(y), at);
 }
 
-void FollowCapsuleRow(Jar& jar) {
+void FollowCapsuleRow(Jar& jar, const JarContext& at) {
   FindLandingRow(jar);  // with the row of the previous update
-  jar.capsule.row = CapsuleRowAt(jar.capsule.y);
+  jar.capsule.row = CapsuleRowAt(jar.capsule.y, at);
   if (jar.settling)
     jar.settleCounter += 1;
 }
 
-void MoveCapsule(Jar& jar) {
+void MoveCapsule(Jar& jar, const JarContext& at, JarEvents& events) {
   Capsule& capsule = jar.capsule;
   if (jar.settling || (jar.capsuleActive && capsule.row == jar.landingRow - 1)) {
     // Held where it came to rest; the player may still move and turn it, and it
@@ -174,38 +172,38 @@ void MoveCapsule(Jar& jar) {
       jar.settleY = static_cast<float>(capsule.y + 1);
     capsule.y = static_cast<int32_t>(jar.settleY);
     jar.settling = true;
-    if (static_cast<float>(jar.settleCounter) >= 3 * game.SpeedClass)
-      LockSequence(jar);
-  } else if (jar.capsuleActive && PaceStep(jar)) {
-    const float fall = game.SpeedClass * static_cast<float>(jar.speed);
-    const float fastFall = game.SpeedClass * static_cast<float>(jar.fastDropFactor) *
-                           static_cast<float>(jar.fastDrop) * game.scale.sy;
+    if (static_cast<float>(jar.settleCounter) >= 3 * at.speedClass)
+      LockSequence(jar, at, events);
+  } else if (jar.capsuleActive && PaceStep(jar, at.pace)) {
+    const float fall = at.speedClass * static_cast<float>(jar.speed);
+    const float fastFall = at.speedClass * static_cast<float>(jar.fastDropFactor) *
+                           static_cast<float>(jar.fastDrop) * at.sy;
     capsule.y = static_cast<int32_t>(static_cast<float>(capsule.y) + fall + fastFall);
   }
 }
 
-bool PaceStep(Jar& jar) {
+bool PaceStep(Jar& jar, int32_t pace) {
   // At the full pace nothing is counted: the game is exactly as it always was.
-  if (game.options.pace >= 100)
+  if (pace >= 100)
     return true;
   // A slower pace moves in fewer frames, each by the full step, so the motion
   // keeps its whole pixels and a demo at that pace plays back exactly.
-  jar.paceCredit += game.options.pace;
+  jar.paceCredit += pace;
   if (jar.paceCredit < 100)
     return false;
   jar.paceCredit -= 100;
   return true;
 }
 
-void LockSequence(Jar& jar) {
-  PlayGameEffect(EffectFail);
+void LockSequence(Jar& jar, const JarContext& at, JarEvents& events) {
+  events.Play(EffectFail);
   jar.settling = false;
   jar.chain = ChainRuns{};  // a new chain begins with the lock
   LockCapsule(jar);
-  ResolveRuns(jar);
+  ResolveRuns(jar, at, events);
   jar.capsuleActive = false;
   MarkSingles(jar);
-  jar.fallY = game.scale.boardTop;
+  jar.fallY = at.boardTop;
   jar.fastDrop = 0;
   LiftPieces(jar);
 }

@@ -50,7 +50,25 @@ bool PartnerOf(CellCode code, Partner* partner) {
   }
 }
 
-int32_t BoardRowAt(float y) {
-  const ScreenScale& scale = game.scale;
-  return static_cast<int32_t>(std::trunc((y - scale.boardTop) / scale.cellHeight));
+int32_t BoardRowAt(float y, const JarContext& at) {
+  return static_cast<int32_t>(std::trunc((y - at.boardTop) / at.cellHeight));
+}
+
+namespace {
+bool OnBoard(int row, int column) {
+  return row >= -HiddenRows && row < BoardRows && column >= 0 && column < BoardColumns;
+}
+bool InLayer(int row, int column) {
+  return row >= 0 && row < BoardRows && column >= 0 && column < BoardColumns;
+}
+}  // namespace
+
+void SetCell(Jar& jar, int row, int column, CellCode code) {
+  if (OnBoard(row, column))
+    jar.board[row + HiddenRows][column] = code;
+}
+
+void SetFallingCell(Jar& jar, int row, int column, CellCode code) {
+  if (InLayer(row, column))
+    jar.fallingLayer[row][column] = code;
 }

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The check pass: runs of four or more cells of one colour along a row or a
 // column are cleared, one at a time, with their points; then the orphan rule.
-#include "rules/match.h"
 #include "rules/rules.h"
-#include "sound/sound.h"
 
 namespace {
 
@@ -22,8 +20,8 @@ int32_t AddUpToHighest(int32_t count, int32_t more) {
 }
 
 // Points, germ count, effects and the falling layer's slow start for one run.
-void AwardRun(Jar& jar, int32_t cells, int32_t germs) {
-  PlayGameEffect(EffectSovp);
+void AwardRun(Jar& jar, int32_t cells, int32_t germs, const JarContext& at, JarEvents& events) {
+  events.Play(EffectSovp);
   if (germs > 0) {
     // The level mode counts the germs left down, the endless mode counts the
     // destroyed ones up.
@@ -33,13 +31,13 @@ void AwardRun(Jar& jar, int32_t cells, int32_t germs) {
       jar.germsLeft = AddUpToHighest(jar.germsLeft, germs);
     }
     jar.score = AddUpToHighest(jar.score, 20 * jar.speed * germs);
-    PlayGameEffect(EffectDie);
+    events.Play(EffectDie);
   }
   if (cells >= 6)
     jar.score = AddUpToHighest(jar.score, 5);
   if (cells >= 7)
     jar.score = AddUpToHighest(jar.score, 15);
-  jar.fallVelocity = static_cast<float>(0.2 * game.SpeedClass);
+  jar.fallVelocity = static_cast<float>(0.2 * at.speedClass);
   jar.runCleared = true;
 }
 
@@ -55,7 +53,8 @@ namespace {
 // at(l, p), positions run from `first` to `last`, and the scan stops at the first
 // run of four or more, which it awards and clears.
 template <typename CellPlace>
-bool ClearFirstRun(Jar& jar, int lines, int first, int last, CellPlace at) {
+bool ClearFirstRun(Jar& jar, int lines, int first, int last, CellPlace at,
+                   const JarContext& context, JarEvents& events) {
   ClearGermFlags(jar);
   for (int line = 0; line < lines; ++line) {
     int32_t pairs = 0;
@@ -71,7 +70,7 @@ bool ClearFirstRun(Jar& jar, int lines, int first, int last, CellPlace at) {
       if (CodesMatch(prev, cur)) {
         pairs += 1;
       } else if (pairs >= MinimumRun - 1) {
-        AwardRun(jar, pairs + 1, germs);
+        AwardRun(jar, pairs + 1, germs, context, events);
         NoteChainRun(&jar.chain, CodeColour(prev));  // for a match's attacks
         for (int q = p - pairs - 1; q <= p - 1; ++q) {
           const auto [clearRow, clearColumn] = at(line, q);
@@ -94,30 +93,36 @@ struct Place {
 
 }  // namespace
 
-bool ClearRowRun(Jar& jar) {
-  // Position 8 lies past the row's end and reads empty, so a run ending at
-  // column 7 is closed there.
-  return ClearFirstRun(jar, BoardRows, 1, BoardColumns, [](int row, int column) {
-    return Place{row, column};
-  });
+void NoteChainRun(ChainRuns* chain, int32_t colour) {
+  if (chain->runs < MostAttackHalves)
+    chain->colours[chain->runs] = colour;
+  chain->runs += 1;
 }
 
-bool ClearColumnRun(Jar& jar) {
+bool ClearRowRun(Jar& jar, const JarContext& at, JarEvents& events) {
+  // Position 8 lies past the row's end and reads empty, so a run ending at
+  // column 7 is closed there.
+  return ClearFirstRun(
+      jar, BoardRows, 1, BoardColumns, [](int row, int column) { return Place{row, column}; }, at,
+      events);
+}
+
+bool ClearColumnRun(Jar& jar, const JarContext& at, JarEvents& events) {
   // The scan starts with the hidden row as the first `prev`, so a capsule locked
   // upright at the top can complete a run that begins above the jar; row 13 lies
   // below the floor and reads empty.
-  return ClearFirstRun(jar, BoardColumns, 0, BoardRows, [](int column, int row) {
-    return Place{row, column};
-  });
+  return ClearFirstRun(
+      jar, BoardColumns, 0, BoardRows, [](int column, int row) { return Place{row, column}; }, at,
+      events);
 }
 
 // Every row run first (top row first, left to right), then every column run. A cell
 // shared by a row run and a column run goes with the row run. The last column scan
 // finds nothing and so looks at every cell: afterwards germColourPresent is exact.
-void ResolveRuns(Jar& jar) {
-  while (ClearRowRun(jar)) {
+void ResolveRuns(Jar& jar, const JarContext& at, JarEvents& events) {
+  while (ClearRowRun(jar, at, events)) {
   }
-  while (ClearColumnRun(jar)) {
+  while (ClearColumnRun(jar, at, events)) {
   }
 }
 

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdio>
 
-#include "rules/rules.h"
 
 namespace {
 
@@ -91,8 +90,4 @@ uint32_t DailySeed(int32_t day) {
   seed *= 0xC2B2AE35u;
   seed ^= seed >> 16;
   return seed;
-}
-
-int32_t Today() {
-  return DayOfSeconds(CurrentSeconds());
 }

@@ -24,5 +24,3 @@ int32_t Weekday(int32_t day);
 int32_t DailyLevel(int32_t day);
 // The seed the day's jar draws its one sequence from.
 uint32_t DailySeed(int32_t day);
-// Today, by the platform's clock.
-int32_t Today();

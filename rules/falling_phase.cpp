@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "rules/rules.h"
-#include "sound/sound.h"
 
 namespace {
 
@@ -14,7 +13,8 @@ namespace {
 // partner along, so a capsule's two halves always land together, carried by
 // whichever half finds support first; single halves land silently. Every landing,
 // even an empty one on the floor row, gets its own check pass.
-void Land(Jar& jar, int layerRow, int column, int target) {
+void Land(Jar& jar, int layerRow, int column, int target, const JarContext& at,
+          JarEvents& events) {
   const CellCode code = FallingCell(jar, layerRow, column);
   SetCell(jar, target, column, code);
   if (IsCapsulePiece(code)) {
@@ -22,17 +22,17 @@ void Land(Jar& jar, int layerRow, int column, int target) {
       case KindLeftHalf:
         SetCell(jar, target, column + 1, FallingCell(jar, layerRow, column + 1));
         SetFallingCell(jar, layerRow, column + 1, 0);
-        PlayGameEffect(EffectFail);
+        events.Play(EffectFail);
         break;
       case KindRightHalf:
         SetCell(jar, target, column - 1, FallingCell(jar, layerRow, column - 1));
         SetFallingCell(jar, layerRow, column - 1, 0);
-        PlayGameEffect(EffectFail);
+        events.Play(EffectFail);
         break;
       case KindLowerHalf:
         SetCell(jar, target - 1, column, FallingCell(jar, layerRow - 1, column));
         SetFallingCell(jar, layerRow - 1, column, 0);
-        PlayGameEffect(EffectFail);
+        events.Play(EffectFail);
         break;
       default:
         break;
@@ -40,7 +40,7 @@ void Land(Jar& jar, int layerRow, int column, int target) {
   }
   SetFallingCell(jar, layerRow, column, 0);
   jar.runCleared = false;
-  ResolveRuns(jar);
+  ResolveRuns(jar, at, events);
   if (jar.runCleared)
     MarkSingles(jar);
 }
@@ -64,8 +64,8 @@ void LiftPieces(Jar& jar) {
   }
 }
 
-void LandFallingPieces(Jar& jar) {
-  jar.fallShift = BoardRowAt(jar.fallY);
+void LandFallingPieces(Jar& jar, const JarContext& at, JarEvents& events) {
+  jar.fallShift = BoardRowAt(jar.fallY, at);
 
   // Bottom row first, so a piece that lands can at once carry the stack above it.
   bool layerEmpty = true;
@@ -75,7 +75,7 @@ void LandFallingPieces(Jar& jar) {
       if (target <= BoardRows - 1 && Cell(jar, target, column) == 0 &&
           (target == BoardRows - 1 ||
            (Cell(jar, target + 1, column) != 0 && FallingCell(jar, row, column) != 0))) {
-        Land(jar, row, column, target);
+        Land(jar, row, column, target, at, events);
       }
       if (FallingCell(jar, row, column) != 0)
         layerEmpty = false;
@@ -84,20 +84,19 @@ void LandFallingPieces(Jar& jar) {
 
   if (layerEmpty) {
     jar.capsuleActive = true;
-    if (Cell(jar, 0, 3) != 0 && Cell(jar, 0, 4) != 0) {
+    if (Cell(jar, 0, SpawnColumn) != 0 && Cell(jar, 0, SpawnColumn + 1) != 0) {
       jar.levelEnded = true;
       jar.gameOver = true;
-      PlayGameEffect(EffectGameOver);
+      events.Play(EffectGameOver);
     }
-    SpawnCapsule(jar);
+    SpawnCapsule(jar, at);
     if (jar.level == 0)
-      AddEndlessGerms(jar);
+      AddEndlessGerms(jar, at);
     jar.runCleared = false;
   }
 }
 
-void SinkFallingLayer(Jar& jar) {
-  const ScreenScale& scale = game.scale;
+void SinkFallingLayer(Jar& jar, const JarContext& at) {
   // BUGFIX: fallVelocity grows in every frame and is reset only by a cleared run,
   // so after enough locks without a clear the layer would pass more than a whole
   // row in one frame, skip the row a piece should land on, sink through the stack
@@ -105,14 +104,28 @@ void SinkFallingLayer(Jar& jar) {
   // rule, but the layer descends at most cellHeight - 1 pixels a frame, so it
   // passes at most one row per frame.
   // At a slower pace the layer waits out some frames, velocity and all.
-  if (!PaceStep(jar))
+  if (!PaceStep(jar, at.pace))
     return;
-  const float step = std::min(jar.fallVelocity, scale.cellHeight - 1.0f);
+  const float step = std::min(jar.fallVelocity, at.cellHeight - 1.0f);
   jar.fallY = jar.fallY + step;
-  jar.fallVelocity = static_cast<float>(jar.fallVelocity + 0.15 * game.SpeedClass);
+  jar.fallVelocity = static_cast<float>(jar.fallVelocity + 0.15 * at.speedClass);
 }
 
-void FallStep(Jar& jar) {
-  LandFallingPieces(jar);
-  SinkFallingLayer(jar);
+void FallStep(Jar& jar, const JarContext& at, JarEvents& events) {
+  LandFallingPieces(jar, at, events);
+  SinkFallingLayer(jar, at);
+}
+
+void ShownFalls(Jar& jar, bool paused, const JarContext& at, JarEvents& events, JarShown* shown) {
+  *shown = JarShown{};
+  if (paused || jar.levelEnded || jar.capsuleActive)
+    return;
+  // Landing moves no layer, so the layer is shown where it stands now; the
+  // preview is shown as it was before a capsule that comes now takes it.
+  shown->fallsRan = true;
+  shown->fallY = jar.fallY;
+  shown->nextLeftColour = jar.nextLeftColour;
+  shown->nextRightColour = jar.nextRightColour;
+  LandFallingPieces(jar, at, events);
+  SinkFallingLayer(jar, at);
 }

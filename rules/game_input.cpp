@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The key handler of the running game, and the capsule's keys of one jar.
-#include "input/input.h"
-#include "persistence/persistence.h"
-#include "platform/platform.h"
+// The keys of one jar, and the key gate that spaces a held key's repeats.
+#include "platform/key_codes.h"
 #include "rules/rules.h"
-#include "sound/sound.h"
 
 namespace {
 
@@ -24,59 +21,54 @@ struct Gate {
 
 }  // namespace
 
-void GameInput() {
-  const uint32_t result = PollKeyboard();
-  if (!KeyboardReady())
-    return;
-  // Another window took the keyboard: the game pauses by itself, silently. The
-  // failed poll saw no key down, so nothing below acts in this frame.
-  if (result == platform::KeyboardOtherAppHasPriority || result == platform::KeyboardNotAcquired) {
-    game.paused = true;
+void TickKeyGate(bool& gate, uint32_t& frames, float framesPerSecond) {
+  if (0.75f * framesPerSecond <= static_cast<float>(frames)) {
+    frames = 0;
+    gate = false;
   }
-  JarInput(game.jar, game.KeyState, game.keyGate, game.gateFrames);
 }
 
-void JarInput(Jar& jar, const uint8_t keys[256], bool& keyGate, uint32_t& gateFrames) {
+void JarInput(Jar& jar, const uint8_t keys[256], bool& keyGate, uint32_t& gateFrames,
+              const JarContext& at, JarEvents& events) {
   const Gate gate{keys, keyGate, gateFrames};
   // The keys in their fixed order. A gated key acts only while the gate is clear
   // and closes it, so at most one gated key acts per frame; a held key acts again
   // when the gate ticks, about every three quarters of a second.
   if (gate.Down(KeyEscape) && gate.Clear() && !jar.levelEnded) {
     gate.Act();
-    PlayGameEffect(EffectMenu);
-    game.paused = true;
-    game.menuItem = 0;
+    events.Play(EffectMenu);
+    events.pauseAsked = true;
   }
   // A blocked Left or Right does not act, so it leaves the gate to the keys after it.
-  if (gate.Down(KeyLeft) && gate.Clear() && jar.capsuleActive && !LeftBlocked(jar)) {
+  if (gate.Down(KeyLeft) && gate.Clear() && jar.capsuleActive && !LeftBlocked(jar, at)) {
     gate.Act();
     if (jar.capsule.column > 0) {
       jar.capsule.column -= 1;
-      PlayGameEffect(EffectMove);
+      events.Play(EffectMove);
     }
     FindLandingRow(jar);
   }
-  // Mended: the save effect used to play before the write, whatever became of
-  // it, so a save that failed sounded like one that was kept. The write comes
-  // first, and the failure effect tells a save that was not made.
+  // The caller saves, and plays the effect that tells whether the save was
+  // made. The key closes the gate, so no other key of this frame changes what
+  // the save keeps.
   if (gate.Down(KeyF5) && gate.Clear()) {
     gate.Act();
-    PlayGameEffect(WriteSavedGame() ? EffectSave : EffectFail);
+    events.saveAsked = true;
   }
   if (gate.Down(KeyF) && gate.Clear()) {
     gate.Act();
-    game.frameRateShown = !game.frameRateShown;
+    events.frameRateToggled = !events.frameRateToggled;
   }
   // Down is outside the gate: the fast drop lasts exactly as long as it is held.
   if (gate.Down(KeyDown) && jar.capsuleActive)
     jar.fastDrop = 1;
   if (gate.Down(KeyRight) && gate.Clear() && jar.capsuleActive) {
-    if (!RightBlocked(jar)) {
+    if (!RightBlocked(jar, at)) {
       gate.Act();
       const int32_t lastColumn = jar.capsule.horizontal ? BoardColumns - 2 : BoardColumns - 1;
       if (jar.capsule.column < lastColumn) {
         jar.capsule.column += 1;
-        PlayGameEffect(EffectMove);
+        events.Play(EffectMove);
       }
     }
     FindLandingRow(jar);
@@ -84,13 +76,13 @@ void JarInput(Jar& jar, const uint8_t keys[256], bool& keyGate, uint32_t& gateFr
   // Space and Up sound even when the turn is refused.
   if (gate.Down(KeySpace) && gate.Clear() && jar.capsuleActive) {
     gate.Act();
-    PlayGameEffect(EffectMove);
-    TurnClockwise(jar);
+    events.Play(EffectMove);
+    TurnClockwise(jar, at);
   }
   if (gate.Down(KeyUp) && gate.Clear() && jar.capsuleActive) {
     gate.Act();
-    PlayGameEffect(EffectMove);
-    TurnAnticlockwise(jar);
+    events.Play(EffectMove);
+    TurnAnticlockwise(jar, at);
   }
   // The gate opens once none of these keys is held.
   for (int code : {KeyF, KeySpace, KeyF5, KeyLeft, KeyRight, KeyUp, KeyEscape}) {

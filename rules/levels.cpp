@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Setting a game up and keeping it going: new games and levels, the germs of
-// both modes, and the per-frame update of the running game.
-#include "persistence/persistence.h"
+// Setting a jar up and keeping it going: new games and levels, the germs of
+// both modes, and the per-frame update of a jar.
 #include "rules/rules.h"
-#include "sound/sound.h"
 
 namespace {
-
-constexpr double HalfTurn = 3.1415927;
 
 bool EmptyCellForGerms(const Jar& jar) {
   for (int row = FirstGermRow; row < BoardRows; ++row) {
@@ -79,29 +75,31 @@ void BreakLinesOfThree(Jar& jar) {
   }
 }
 
-namespace {
-
-// Swings a big germ's angle one frame's step, turning it back once it reaches 0 or
-// half a turn; it may pass either by up to one step.
-void SwingGerm(int index) {
-  game.germAngle[index] =
-      static_cast<float>(game.germAngle[index] +
-                         game.SpeedClass * static_cast<float>(game.germAngleDir[index]) * 0.02);
-  if (game.germAngle[index] >= HalfTurn && game.germAngleDir[index] == 1) {
-    game.germAngleDir[index] = -1;
-  }
-  if (game.germAngle[index] <= 0 && game.germAngleDir[index] == -1) {
-    game.germAngleDir[index] = 1;
-  }
-}
-
-}  // namespace
-
-void NewGame(Jar& jar) {
+void StartLevelValues(Jar& jar) {
   jar.settleCounter = 0;
   jar.paceCredit = 0;
   jar.capsulesSinceClear = 0;
-  ReseedFromClock(jar);
+  jar.fallVelocity = 3.0f;
+  jar.fallShift = 0;
+  jar.settleY = 0.0f;
+  jar.levelEnded = false;
+  jar.gameOver = false;
+  jar.levelCleared = false;
+  jar.victoryPending = true;
+  jar.capsule.column = SpawnColumn;
+  jar.capsule.row = 0;
+  jar.fastDrop = 0;
+  jar.landingRow = BoardRows;
+  jar.settling = false;
+  for (bool& present : jar.germColourPresent) present = true;
+  for (int32_t& stage : jar.colourGoneStage) stage = -1;
+}
+
+void NewGame(Jar& jar, const JarContext& at) {
+  // None of the values a new level starts with is read while the germs are
+  // placed, so they are all set first.
+  StartLevelValues(jar);
+  ReseedFromClock(jar, at.seconds);
   jar.nextLeftColour = Random(jar) % 3 + 1;
   jar.nextRightColour = Random(jar) % 3 + 1;
   for (auto& row : jar.fallingLayer) {
@@ -110,38 +108,14 @@ void NewGame(Jar& jar) {
   for (auto& row : jar.board) {
     for (CellCode& cell : row) cell = 0;
   }
-  jar.fallVelocity = 3.0f;
-  jar.fallShift = 0;
-  game.germAngle[Blue - 1] = 5.2359877f;
-  game.germAngle[Red - 1] = 7.3303833f;
-  game.germAngle[Yellow - 1] = 3.1415927f;
-  for (int16_t& direction : game.germAngleDir) direction = 1;
-  jar.germsLeft = SeedGerms(jar, jar.level > 0 ? jar.level : 1);
-  jar.settleY = 0.0f;
-  // These hold for the rest of this frame; the main loop measures both again.
-  game.framesPerSecond = 76.0f;
-  game.SpeedClass = 1.0f;
-  jar.levelEnded = false;
-  game.paused = false;
-  jar.gameOver = false;
-  jar.levelCleared = false;
-  jar.victoryPending = true;
-  jar.capsule.column = 3;
-  jar.capsule.row = 0;
-  jar.fastDrop = 0;
-  jar.landingRow = 13;
-  jar.settling = false;
-  for (bool& present : jar.germColourPresent) present = true;
-  for (int32_t& stage : jar.colourGoneStage) stage = -1;
-  ReadBestScore();  // a missing file leaves bestScore as it was
+  jar.germsLeft = SeedGerms(jar, jar.level > 0 ? jar.level : 1, at.seconds);
   if (jar.level < 1)
     jar.germsLeft = 0;
-  SpawnCapsule(jar);
-  game.scene = SceneGame;
+  SpawnCapsule(jar, at);
 }
 
-int32_t SeedGerms(Jar& jar, int32_t n) {
-  ReseedFromClock(jar);
+int32_t SeedGerms(Jar& jar, int32_t n, int64_t seconds) {
+  ReseedFromClock(jar, seconds);
   const int32_t colour = Random(jar) % 3 + 1;
   const int32_t placed = PlaceGerms(jar, 4 * n, colour);
   BreakLinesOfThree(jar);
@@ -167,7 +141,7 @@ int32_t EndlessGermCount(int32_t capsules, int32_t destroyed) {
   return count;
 }
 
-void AddEndlessGerms(Jar& jar) {
+void AddEndlessGerms(Jar& jar, const JarContext& at) {
   jar.capsulesSinceClear += 1;
   const int32_t destroyed = jar.germsLeft;
   const int32_t count = EndlessGermCount(jar.capsulesSinceClear, destroyed);
@@ -176,35 +150,22 @@ void AddEndlessGerms(Jar& jar) {
     jar.speed = 2;
   if (destroyed > 160)
     jar.speed = 3;
-  ReseedFromClock(jar);
+  ReseedFromClock(jar, at.seconds);
   const int32_t colour = Random(jar) % 3 + 1;
   PlaceGerms(jar, count, colour);
 }
 
-void GameUpdate() {
-  game.germPhase = static_cast<float>(game.germPhase + 0.25 * game.SpeedClass);
-  if (game.germPhase > 4.0)
-    game.germPhase = 1.0f;
-  // Reduced motion: the big germs stand where they are.
-  if (!game.options.reducedMotion) {
-    SwingGerm(Yellow - 1);
-    SwingGerm(Blue - 1);
-    SwingGerm(Red - 1);
-  }
-  UpdateJar(game.jar);
-}
-
-void UpdateJar(Jar& jar) {
+void UpdateJar(Jar& jar, const JarContext& at, JarEvents& events) {
   // A blocked spawn cell ends the game; asked again every update until the
   // end-of-level prompt leaves the game.
-  if (Cell(jar, 0, 3) != 0 || Cell(jar, 0, 4) != 0) {
+  if (Cell(jar, 0, SpawnColumn) != 0 || Cell(jar, 0, SpawnColumn + 1) != 0) {
     jar.levelEnded = true;
     jar.gameOver = true;
-    PlayGameEffect(EffectGameOver);
+    events.Play(EffectGameOver);
   }
 
-  FollowCapsuleRow(jar);
-  MoveCapsule(jar);
+  FollowCapsuleRow(jar, at);
+  MoveCapsule(jar, at, events);
 
   if (jar.runCleared)
     jar.capsulesSinceClear = 0;
@@ -214,7 +175,7 @@ void UpdateJar(Jar& jar) {
     for (int colour : {Yellow, Red, Blue}) {
       if (!jar.germColourPresent[colour - 1] && jar.colourGoneStage[colour - 1] == -1) {
         jar.colourGoneStage[colour - 1] = 0;
-        PlayGameEffect(EffectGermDie);
+        events.Play(EffectGermDie);
       }
     }
   } else {
@@ -223,12 +184,24 @@ void UpdateJar(Jar& jar) {
   // The vanishing starts with a new germ cycle (the phase is exactly 1.0 just after
   // a wrap) and is over once the phase reaches 3.7 in that cycle.
   for (int32_t& stage : jar.colourGoneStage) {
-    if (stage == 0 && game.germPhase == 1.0f)
+    if (stage == 0 && at.germPhase == 1.0f)
       stage = 1;
   }
   jar.fastDrop = 0;
   for (int32_t& stage : jar.colourGoneStage) {
-    if (stage == 1 && game.germPhase >= 3.7)
+    if (stage == 1 && at.germPhase >= 3.7)
       stage = 2;
   }
+}
+
+void ClearedLevelRule(Jar& jar, JarEvents& events) {
+  // The endless mode never ends this way.
+  if (jar.level <= 0 || jar.germsLeft > 0)
+    return;
+  jar.levelEnded = true;
+  jar.levelCleared = true;
+  // The rule holds on every frame of the prompt; the fanfare sounds once.
+  if (jar.victoryPending)
+    events.Play(EffectVictory);
+  jar.victoryPending = false;
 }

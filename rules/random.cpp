@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The game's one source of chance: the classic 15-bit C library generator.
 //
-// Each jar has its own (Jar::randomState). It is reseeded only from the
-// platform's clocks, so a recorded run replays exactly on every machine, and a
-// jar of fixed chance is never reseeded: it draws the one sequence of its seed.
-#include "platform/platform.h"
+// Each jar has its own (Jar::randomState). It is reseeded only from the wall
+// clock its frame is handed, so a recorded run replays exactly on every
+// machine, and a jar of fixed chance is never reseeded: it draws the one
+// sequence of its seed.
 #include "rules/rules.h"
 
 void SeedRandom(Jar& jar, uint32_t seed) {
@@ -20,17 +20,10 @@ int32_t Random(Jar& jar) {
   return NextRandom(&jar.randomState);
 }
 
-// The wall-clock second at start-up plus the whole seconds the tick has run since:
-// both clocks come from one source.
-int64_t CurrentSeconds() {
-  const uint32_t elapsed = platform::Ticks() - platform::StartupTicks();
-  return platform::StartupSeconds() + elapsed / 1000;
-}
-
 // Every place that draws reseeds first, so capsules spawned within one second get
 // the same next colours: that is how the game has always behaved.
-void ReseedFromClock(Jar& jar) {
+void ReseedFromClock(Jar& jar, int64_t seconds) {
   if (jar.fixedChance)
     return;
-  SeedRandom(jar, static_cast<uint32_t>(CurrentSeconds()));
+  SeedRandom(jar, static_cast<uint32_t>(seconds));
 }

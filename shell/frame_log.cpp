@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

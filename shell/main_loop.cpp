@@ -7,10 +7,14 @@
 #include "menus/menus.h"
 #include "persistence/persistence.h"
 #include "platform/platform.h"
-#include "rules/match.h"
+#include "match/match.h"
 #include "rules/rules.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "shell/scene_handlers.h"
+#include "menus/last_game.h"
+#include "menus/menus.h"
+#include "menus/words.h"
+#include "persistence/persistence.h"
 #include "shell/shell.h"
 #include "sound/music.h"
 #include "sound/sound.h"
@@ -85,7 +89,14 @@ void DispatchScene() {
         if (game.jar.level > 0 && game.jar.germsLeft <= 0)
           sceneHandlers.levelCleared();
       }
-      sceneHandlers.drawGameScreen();
+      // The falling phase advances only in frames that are shown: a lost
+      // surface that cannot be rebuilt holds the game until the screen is back.
+      if (SurfaceReady()) {
+        JarEvents events;
+        ShownFalls(game.jar, game.paused, GameContext(), events, &game.shownFalls);
+        ActOnJarEvents(events);
+        sceneHandlers.drawGameScreen();
+      }
       break;
     }
 
@@ -115,23 +126,14 @@ constexpr SceneHandlers GameHandlers = {
 
 }  // namespace
 
-// The frame in which the title sequence has run its course: the rest of the
-// pictures and the sounds are loaded while the loading picture, fully shown,
-// stays on screen. Nothing is drawn in this frame.
-void EndTitleSequence() {
-  LoadGameTextures();
-  SetUpSound();
-  game.titleFade = 0.0f;
-  DropLoadingPicture();
-  game.titleStep = 0;
-  game.scene = SceneMenu;
-}
-
 SceneHandlers GameSceneHandlers() {
   return GameHandlers;
 }
 
 SceneHandlers sceneHandlers = GameHandlers;
+
+// The rooms below ask for the end through AskToEnd; the shell ends the run.
+const bool endOfRunSet = (endOfRun = Shutdown, true);
 
 bool StartUp() {
   TidyLeftoverSaves();
@@ -224,7 +226,7 @@ void RunFrame() {
   game.framesPerSecond = static_cast<float>(game.fpsCount);
   game.windowFrames += 1;  // this frame counts in the window now open
 
-  TickKeyGate(game.keyGate, game.gateFrames);
+  TickKeyGate(game.keyGate, game.gateFrames, game.framesPerSecond);
 
   game.SpeedClass = SpeedClassFor(game.framesPerSecond);
   ReplayFrameStart();
@@ -244,8 +246,10 @@ void BeginComputerMatch(uint32_t seed, const int32_t strength[2], bool headless)
     player.level = 5;
     player.speed = 1;
   }
-  StartMatch(seed);
-  ComputerMatchBegins();
+  StartMatch(game.match, seed, GameContext());
+  game.paused = false;
+  game.menuItem = 0;
+  game.scene = SceneMatch;
   game.match.headless = headless;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "sound/music.h"
 
 namespace {
@@ -115,4 +115,9 @@ void PlayMenuEffect(EffectId id) {
 void PlayGameEffect(EffectId id) {
   if (game.soundOption && game.settings.soundOn)
     PlayEffect(id);
+}
+
+void PlayJarEffects(const JarEvents& events) {
+  for (int32_t i = 0; i < events.count; ++i)
+    PlayGameEffect(static_cast<EffectId>(events.effects[static_cast<size_t>(i)]));
 }

@@ -2,18 +2,7 @@
 // Sound: the nine effects and when they may play.
 #pragma once
 
-enum EffectId : int {
-  EffectMenu,
-  EffectMove,
-  EffectDie,
-  EffectFail,
-  EffectSave,
-  EffectVictory,
-  EffectGameOver,
-  EffectSovp,
-  EffectGermDie,
-  EffectCount
-};
+#include "rules/jar.h"  // EffectId, JarEvents
 
 const char* EffectPath(EffectId id);  // "sounds/menu.wav"
 const char* EffectName(EffectId id);  // "menu"
@@ -38,3 +27,5 @@ void PlayEffect(EffectId id);
 // The two enable rules: menu pages need soundOn; the game scene needs soundOption too.
 void PlayMenuEffect(EffectId id);
 void PlayGameEffect(EffectId id);
+// Every effect a rules call asked for, in order, by the game scene's rule.
+void PlayJarEffects(const JarEvents& events);

@@ -20,11 +20,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/game_steps.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "platform/fake/fake_platform.h"
 #include "rules/rules.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
+#include "menus/last_game.h"
+#include "menus/menus.h"
+#include "menus/words.h"
+#include "persistence/persistence.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 #include "tests/temp_folder.h"
@@ -121,7 +126,7 @@ TEST_F(FaultsTest, SurfaceLostWhilePiecesFallResumesExactlyWhereItWas) {
   ASSERT_TRUE(StartUp());
   UntilScene(SceneMenu);
   game.jar.level = 1;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   Frames(2);
 
   // A lying capsule and a single half left hanging high in the jar: the falling

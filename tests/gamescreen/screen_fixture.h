@@ -12,7 +12,7 @@
 
 #include "graphics/graphics.h"
 #include "platform/fake/fake_platform.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 class ScreenTest : public testing::Test {
  protected:

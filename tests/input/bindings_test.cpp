@@ -8,7 +8,7 @@
 
 #include "input/input.h"
 #include "platform/fake/fake_platform.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "rules/match.h"
+#include "match/match.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A match's frames on real jars: what both players get, attacks crossing
 // over, rounds and the match's end, and one seed giving one match.
-#include "rules/match.h"
+#include "match/match.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,10 @@
 #include "demo/replay_link.h"
 #include "platform/platform.h"
 #include "rules/rules.h"
+#include "menus/last_game.h"
+#include "menus/menus.h"
+#include "menus/words.h"
+#include "persistence/persistence.h"
 #include "shell/shell.h"
 
 namespace {

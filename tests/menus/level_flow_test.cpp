@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <filesystem>
 
+#include "tests/game_steps.h"
 #include "menu_fixture.h"
 #include "menus/menus.h"
 #include "rules/rules.h"
@@ -11,7 +12,7 @@ namespace {
 void StartLevel(int32_t level, int32_t score) {
   game.jar.level = level;
   game.jar.speed = 2;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   game.jar.score = score;
   fake::ClearRecords();
 }
@@ -161,7 +162,7 @@ TEST_F(MenuTest, VictorySoundsOncePerClearedLevel) {
 
 TEST_F(MenuTest, TheEndlessModeNeverClearsALevel) {
   game.jar.level = 0;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   game.jar.germsLeft = 0;
   LevelClearedRule();
   EXPECT_FALSE(game.jar.levelEnded);

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include <filesystem>
 
+#include "tests/game_steps.h"
 #include "menu_fixture.h"
 #include "menus/menus.h"
 #include "persistence/persistence.h"
 #include "rules/rules.h"
+#include "menus/last_game.h"
+#include "menus/menus.h"
+#include "menus/words.h"
+#include "persistence/persistence.h"
 #include "shell/shell.h"
 
 TEST_F(MenuTest, MainPageReturnActsOnTheRowBeforeDownInTheSameFrame) {
@@ -126,7 +131,7 @@ TEST_F(MenuTest, ContinueOpensTheSavedGame) {
   game.jar.level = 6;
   game.jar.speed = 2;
   game.jar.score = 4100;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   WriteSavedGame();
   ASSERT_TRUE(FileExists("savegame.sav"));
   game.jar.level = 1;

@@ -3,7 +3,7 @@
 // pause both players share, and back to the menu at the match's end.
 #include "gamescreen/gamescreen.h"
 #include "menus/menus.h"
-#include "rules/match.h"
+#include "match/match.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {

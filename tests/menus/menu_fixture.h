@@ -14,7 +14,7 @@
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "platform/fake/fake_platform.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "sound/sound.h"
 #include "tests/temp_folder.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the mixer plays as the game goes: the test double's record of the track
 // and its loudness after each frame's UpdateMusic.
+#include "tests/game_steps.h"
 #include "menu_fixture.h"
 #include "menus/menus.h"
 #include "rules/rules.h"
@@ -23,7 +24,7 @@ class MusicFlowTest : public MenuTest {
   static void StartLevel(int32_t level) {
     game.jar.level = level;
     game.jar.speed = 1;
-    NewGame(game.jar);
+    NewSinglePlayerGame();
     game.scene = SceneGame;
   }
   static void ClearLevel() {

@@ -3,6 +3,10 @@
 
 #include "menu_fixture.h"
 #include "menus/menus.h"
+#include "menus/last_game.h"
+#include "menus/menus.h"
+#include "menus/words.h"
+#include "persistence/persistence.h"
 #include "shell/shell.h"
 
 namespace {

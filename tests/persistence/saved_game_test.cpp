@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game_steps.h"
 #include "input/input.h"
 #include "persistence/persistence.h"
 #include "platform/platform.h"
@@ -44,7 +45,7 @@ void SetUpMidGame(int level, bool fallingPhase) {
   game.jar.speed = 2;
   game.soundOption = 0;
   game.jar.score = 1234;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   std::memset(game.jar.board, 0, sizeof game.jar.board);
   SetCell(game.jar, 0, 1, 13);             // yellow left half
   SetCell(game.jar, 0, 2, 2);              // blue right half
@@ -170,7 +171,7 @@ void ExpectPlayableState() {
     EXPECT_GE(colour, 1);
     EXPECT_LE(colour, 3);
   }
-  const int row = CapsuleRowAt(capsule.y);
+  const int row = CapsuleRowAt(capsule.y, GameContext());
   EXPECT_GE(row, 0);
   EXPECT_LE(row, 12);
   EXPECT_GE(game.jar.level, 0);
@@ -179,7 +180,7 @@ void ExpectPlayableState() {
   EXPECT_LE(game.jar.speed, 3);
   EXPECT_TRUE(game.soundOption == 0 || game.soundOption == 1);
   ASSERT_TRUE(std::isfinite(game.jar.fallY));
-  const int shift = BoardRowAt(game.jar.fallY);
+  const int shift = BoardRowAt(game.jar.fallY, GameContext());
   for (int layerRow = 0; layerRow < BoardRows; ++layerRow) {
     for (int column = 0; column < BoardColumns; ++column) {
       if (FallingCell(game.jar, layerRow, column) == 0)
@@ -213,7 +214,7 @@ void PlayFrames(int frames) {
     game.paused = false;
     GameUpdate();
     if (!game.jar.capsuleActive && !game.jar.levelEnded)
-      FallStep(game.jar);
+      GameFallStep();
   }
 }
 
@@ -221,7 +222,7 @@ TEST_F(SavedGame, FreshLevelOneGameIsWrittenByteForByte) {
   game.jar.level = 1;
   game.jar.speed = 1;
   game.jar.score = 0;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   WriteSavedGame();
 
   // Lines 1 to 19, as a game that has just begun holds them.
@@ -296,7 +297,7 @@ TEST_F(SavedGame, RoundTripsKeepEveryStoredField) {
     game.jar.level = 9;
     game.jar.speed = 3;
     game.soundOption = 1;
-    NewGame(game.jar);
+    NewSinglePlayerGame();
     ASSERT_TRUE(LoadSavedGame());
     ExpectSameStoredFields(saved);
     EXPECT_EQ(game.bestScore, c.bestScore);
@@ -317,7 +318,7 @@ TEST_F(SavedGame, LineFeedsAloneLoadLikeCarriageReturnLineFeeds) {
   WriteFile("savegame.sav", lineFeeds);
 
   game = GameState{};
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   ASSERT_TRUE(LoadSavedGame());
   ExpectSameStoredFields(saved);
 }
@@ -334,7 +335,7 @@ TEST_F(SavedGame, FileCutAfterLineSevenKeepsTheNewGameForTheRest) {
   game = GameState{};
   game.jar.level = 2;
   game.jar.speed = 3;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   const GameState fresh = game;
   ASSERT_TRUE(LoadSavedGame());
   EXPECT_EQ(game.jar.capsuleActive, saved.jar.capsuleActive);
@@ -361,7 +362,7 @@ TEST_F(SavedGame, FileCutAfterLineSevenKeepsTheNewGameForTheRest) {
 TEST_F(SavedGame, ZeroByteFileStartsTheGameNewGamePrepared) {
   WriteFile("savegame.sav", "");
   game.jar.level = 7;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   const GameState fresh = game;
   ASSERT_TRUE(LoadSavedGame());
   ExpectSameStoredFields(fresh);
@@ -370,7 +371,7 @@ TEST_F(SavedGame, ZeroByteFileStartsTheGameNewGamePrepared) {
 
 TEST_F(SavedGame, MissingFileChangesNothing) {
   game.jar.level = 7;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   const GameState before = game;
   EXPECT_FALSE(LoadSavedGame());
   ExpectSameStoredFields(before);
@@ -400,7 +401,7 @@ TEST_F(SavedGame, ValuesAreReadAsStreamExtractionReadsThem) {
     SCOPED_TRACE(c.file);
     game = GameState{};
     game.jar.level = 2;
-    NewGame(game.jar);
+    NewSinglePlayerGame();
     WriteFile("savegame.sav", c.file);
     ASSERT_TRUE(LoadSavedGame());
     EXPECT_EQ(game.jar.capsule.y, c.y);
@@ -413,7 +414,7 @@ TEST_F(SavedGame, ValuesAreReadAsStreamExtractionReadsThem) {
 TEST_F(SavedGame, FlagIsAnyByteButZero) {
   for (char flag : {'\x00', '\x01', '0', '\x7f'}) {
     game = GameState{};
-    NewGame(game.jar);
+    NewSinglePlayerGame();
     WriteFile("savegame.sav", std::string(1, flag) + "\r\n");
     ASSERT_TRUE(LoadSavedGame());
     EXPECT_EQ(game.jar.capsuleActive, flag != 0) << int(flag);
@@ -440,7 +441,7 @@ TEST_F(SavedGame, LaterValueOfACellWins) {
   for (const std::string& line : lines) edited += line + "\r\n";
   WriteFile("savegame.sav", edited);
   game = GameState{};
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   ASSERT_TRUE(LoadSavedGame());
   EXPECT_EQ(Cell(game.jar, 6, 0), 6);
 }
@@ -513,16 +514,16 @@ TEST_F(SavedGame, FallHeightJustAboveARowEndComesBackWithItsPieces) {
   int shift = 0;
   for (shift = 0; shift < 8; ++shift) {
     fallY = scale.boardTop + static_cast<float>(shift + 1) * scale.cellHeight;
-    while (BoardRowAt(fallY) > shift) fallY = std::nextafter(fallY, 0.0f);
+    while (BoardRowAt(fallY, GameContext()) > shift) fallY = std::nextafter(fallY, 0.0f);
     char sixDigits[32];
     std::snprintf(sixDigits, sizeof sixDigits, "%.6g", static_cast<double>(fallY));
-    if (BoardRowAt(std::strtof(sixDigits, nullptr)) > shift)
+    if (BoardRowAt(std::strtof(sixDigits, nullptr), GameContext()) > shift)
       break;
   }
   ASSERT_LT(shift, 8) << "no row end where six digits round into the next row";
 
   game.jar.level = 2;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   std::memset(game.jar.board, 0, sizeof game.jar.board);
   std::memset(game.jar.fallingLayer, 0, sizeof game.jar.fallingLayer);
   game.jar.capsuleActive = false;
@@ -535,7 +536,7 @@ TEST_F(SavedGame, FallHeightJustAboveARowEndComesBackWithItsPieces) {
   const GameState saved = game;
 
   game = GameState{};
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   ASSERT_TRUE(LoadSavedGame());
   ExpectSameStoredFields(saved);
   PlayFrames(1);
@@ -556,7 +557,7 @@ TEST_F(SavedGame, DamagedFileIsBroughtIntoRange) {
     for (int i = 0; i < 126; ++i) file += Line(boardValues[i % 15] * (i % 4 == 0 ? 0 : 1));
     for (int i = 0; i < 126; ++i) file += Line(layerValues[i % 12]);
     game = GameState{};
-    NewGame(game.jar);
+    NewSinglePlayerGame();
     WriteFile("savegame.sav", file);
     ASSERT_TRUE(LoadSavedGame());
     EXPECT_EQ(game.jar.level, 15);
@@ -599,7 +600,7 @@ TEST_F(SavedGame, LevelColourFlagsFollowTheGermsInTheJar) {
                                     << c.flagsInFile[0] << c.flagsInFile[1] << c.flagsInFile[2]);
     game = GameState{};
     game.jar.level = 2;
-    NewGame(game.jar);
+    NewSinglePlayerGame();
     std::memset(game.jar.board, 0, sizeof game.jar.board);
     int column = 0;
     for (int colour : c.germColours) {
@@ -610,7 +611,7 @@ TEST_F(SavedGame, LevelColourFlagsFollowTheGermsInTheJar) {
     WriteSavedGame();
 
     game = GameState{};
-    NewGame(game.jar);
+    NewSinglePlayerGame();
     ASSERT_TRUE(LoadSavedGame());
     fake::Get().effectRequests.clear();
     GameUpdate();
@@ -622,7 +623,7 @@ TEST_F(SavedGame, LevelColourFlagsFollowTheGermsInTheJar) {
   }
   // Red's real last germ goes with a run: then, and only then, its big germ vanishes.
   for (int row = 8; row < 12; ++row) SetCell(game.jar, row, 2, CodeFor(Red, KindSingle));
-  ResolveRuns(game.jar);
+  GameResolveRuns();
   fake::Get().effectRequests.clear();
   GameUpdate();
   EXPECT_EQ(germdies(), 1);
@@ -648,12 +649,12 @@ TEST_F(SavedGame, FileFromALargerScreenIsBroughtBackIntoTheJar) {
     WriteSavedGame();
 
     game = GameState{};
-    NewGame(game.jar);
+    NewSinglePlayerGame();
     ASSERT_TRUE(LoadSavedGame());
     ExpectPlayableState();
     if (fallingPhase) {
       // Raised until the lowest piece (layer row 6) stands over row 12, and no more.
-      EXPECT_EQ(BoardRowAt(game.jar.fallY), 6);
+      EXPECT_EQ(BoardRowAt(game.jar.fallY, GameContext()), 6);
       EXPECT_GT(game.jar.fallY, 63.16f + 6.99f * 40.32f);
     } else {
       EXPECT_EQ(game.jar.capsule.y, 586);  // the last pixel of row 12 a settling capsule keeps
@@ -666,7 +667,7 @@ TEST_F(SavedGame, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
   WriteFile("savegame.sav", "an older game");
   WriteFile("best.sav", "900");
   game.jar.level = 1;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   ASSERT_EQ(chmod(".", 0555), 0);
   {
     Unprivileged unprivileged;
@@ -786,7 +787,7 @@ TEST_F(SavedGame, TemporaryFileOfAKilledSaveIsTidied) {
 TEST_F(SavedGame, InterruptedSaveKeepsTheOldFile) {
   WriteFile("savegame.sav", "an older game");
   game.jar.level = 1;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   rlimit limit{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
   const rlimit original = limit;

@@ -3,10 +3,11 @@
 
 #include <cmath>
 
+#include "tests/game_steps.h"
 #include "persistence/persistence.h"
 #include "platform/fake/fake_platform.h"
 #include "rules/rules.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(ValidateGameState, MendsUnknownCodesAndLonelyHalves) {
   };
   for (const Case& c : board) SetCell(game.jar, c.row, c.column, c.before);
   for (const Case& c : layer) SetFallingCell(game.jar, c.row, c.column, c.before);
-  ValidateGameState();
+  ValidateJar(game.jar, GameContext());
   for (const Case& c : board)
     EXPECT_EQ(Cell(game.jar, c.row, c.column), c.after) << "board " << c.row << "," << c.column;
   for (const Case& c : layer)
@@ -63,7 +64,7 @@ TEST(ValidateGameState, BringsTheCapsuleBackIntoTheJar) {
   game.jar.nextRightColour = 12;
   game.jar.fallY = 1e30f;
   SetFallingCell(game.jar, 3, 3, 6);
-  ValidateGameState();
+  ValidateJar(game.jar, GameContext());
   EXPECT_EQ(game.jar.capsule.column, 6);
   EXPECT_EQ(game.jar.capsule.leftColour, 1);
   EXPECT_EQ(game.jar.capsule.rightColour, 3);
@@ -78,14 +79,14 @@ TEST(ValidateGameState, BringsTheCapsuleBackIntoTheJar) {
   game.jar.capsule.horizontal = false;
   game.jar.capsule.column = 5;
   game.jar.capsule.y = 400;
-  ValidateGameState();
+  ValidateJar(game.jar, GameContext());
   EXPECT_EQ(game.jar.capsule.row, 8);
   EXPECT_EQ(game.jar.capsule.y, 400);
 
   // Lodged inside the pieces: back where a spawn puts a capsule, lying across
   // columns 3 and 4 of the top row, with its colours.
   SetCell(game.jar, 7, 5, 12);
-  ValidateGameState();
+  ValidateJar(game.jar, GameContext());
   EXPECT_TRUE(game.jar.capsule.horizontal);
   EXPECT_EQ(game.jar.capsule.column, 3);
   EXPECT_EQ(game.jar.capsule.y, 63);
@@ -106,7 +107,7 @@ TEST(ValidateGameState, LodgedCapsuleIsPlacedAsASpawnPlacesIt) {
   game.jar.capsule.y = 400;
   SetCell(game.jar, 8, 7, 18);  // under the lower half
   SetCell(game.jar, 1, 3, 12);  // where a standing capsule at column 3 would put its lower half
-  ValidateGameState();
+  ValidateJar(game.jar, GameContext());
   EXPECT_TRUE(game.jar.capsule.horizontal);
   EXPECT_EQ(game.jar.capsule.column, 3);
   EXPECT_EQ(game.jar.capsule.row, 0);
@@ -141,8 +142,8 @@ TEST(ValidateGameState, SettlingCapsuleNeverLocksOverThePieceBelow) {
       game.jar.capsule.leftColour = game.jar.capsule.rightColour = 2;
       game.jar.capsule.y = y;
       SetCell(game.jar, 9, 3, 6);  // a blue germ under the left half
-      ValidateGameState();
-      ASSERT_EQ(CapsuleRowAt(game.jar.capsule.y), 8);
+      ValidateJar(game.jar, GameContext());
+      ASSERT_EQ(CapsuleRowAt(game.jar.capsule.y, GameContext()), 8);
       for (int frame = 0; frame < 20 && game.jar.capsuleActive; ++frame) GameUpdate();
       ASSERT_FALSE(game.jar.capsuleActive);
       // Locked in row 8 and lifted into the falling layer, over the germ.
@@ -161,7 +162,7 @@ TEST(ValidateGameState, FallingLayerKeepsItsLastRowAndIsRaisedFromBelow) {
     game.jar.capsuleActive = false;
     SetFallingCell(game.jar, 0, 4, 11);
     game.jar.fallY = savedFallY;
-    ValidateGameState();
+    ValidateJar(game.jar, GameContext());
     const int shift = static_cast<int>((game.jar.fallY - 63.16f) / 40.32f);
     if (savedFallY < 587.3f) {
       EXPECT_EQ(game.jar.fallY, savedFallY);
@@ -200,7 +201,7 @@ TEST(ValidateGameState, BringsScoreAndGermCountIntoRange) {
     for (int germ = 0; germ < c.germsInJar; ++germ)
       SetCell(game.jar, 12 - germ % 4, germ / 4, 6 + germ % 3 * 6);
     SetCell(game.jar, 11, 7, 17);  // a single half is no germ
-    ValidateGameState();
+    ValidateJar(game.jar, GameContext());
     EXPECT_EQ(game.jar.score, c.scoreAfter);
     EXPECT_EQ(game.jar.germsLeft, c.germsAfter);
   }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/fake/fake_platform.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "tests/temp_folder.h"
 #include "tests/unprivileged.h"
 

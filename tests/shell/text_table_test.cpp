@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
+#include "menus/last_game.h"
+#include "menus/menus.h"
+#include "menus/words.h"
+#include "persistence/persistence.h"
 #include "shell/shell.h"
 #include "tests/temp_folder.h"
 

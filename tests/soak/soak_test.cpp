@@ -18,7 +18,11 @@
 #include "input/input.h"
 #include "platform/fake/fake_platform.h"
 #include "rules/rules.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
+#include "menus/last_game.h"
+#include "menus/menus.h"
+#include "menus/words.h"
+#include "persistence/persistence.h"
 #include "shell/shell.h"
 #include "tests/temp_folder.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 // The jar keeps a hidden row above row 0; everything beyond the jar reads empty
 // and is never another array's memory.

@@ -14,7 +14,11 @@
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
+#include "menus/last_game.h"
+#include "menus/menus.h"
+#include "menus/words.h"
+#include "persistence/persistence.h"
 #include "shell/shell.h"
 #include "tests/temp_folder.h"
 

@@ -10,7 +10,7 @@
 
 #include "computer/computer.h"
 #include "computer/jar_view.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 // Called once a display frame while a match is watched: when a capsule has just
 // come into the jar of side 0 or 1, decides it `repeats` times at `strength` (the

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "state/game_state.h"
+#include "menus/last_game.h"
+#include "menus/words.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "persistence/number_reader.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "state/game_state.h"
+#include "persistence/persistence.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include "demo/replay_link.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
-#include "shell/game_start.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "menus/game_start.h"
+#include "state/game_state.h"
+#include "menus/last_game.h"
+#include "menus/words.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ bool ReplayVerified() {
 
 void EndReplay() {
   if (!replay.inSession) {
-    Shutdown();
+    AskToEnd();
     return;
   }
   replay = Replay{};

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The one record of everything that changes while Tarvanel runs.
 //
-// All game code reads and writes the single global `game`; operations are free
-// functions without objects. The rules act on the Jar they are handed, and the
-// single-player game's is game.jar. Every field carries its unit or range. Fields are
+// The rooms above the rules read and write the single global `game`;
+// operations are free functions without objects. The rules act on the Jar they
+// are handed and never see `game`; the single-player game's is game.jar. Every field carries its unit or range. Fields are
 // grouped by the subsystem that owns them; the start values are the values the
 // program begins with.
 #pragma once
@@ -11,9 +11,10 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/platform.h"  // the game's keyboard codes (KeyCode)
-
-using CellCode = int32_t;  // 0 empty, 1..18 pieces (see rules/cells.h)
+#include "match/match.h"
+#include "platform/key_codes.h"
+#include "rules/jar.h"
+#include "rules/rules.h"
 
 // Scenes of the main loop.
 enum Scene : int32_t {
@@ -23,17 +24,6 @@ enum Scene : int32_t {
   SceneClosing = 3,  // closing screen after the player chose to leave
   SceneMatch = 4,    // a match of two jars (game.match)
 };
-
-// Colours of germs and capsule halves; colour-indexed arrays use index colour - 1.
-enum Colour : int32_t { Blue = 1, Red = 2, Yellow = 3 };
-
-constexpr int BoardRows = 13;    // visible rows 0 (top) .. 12 (bottom)
-constexpr int BoardColumns = 8;  // columns 0 (left wall) .. 7 (right wall)
-constexpr int HiddenRows = 1;    // row -1 above the jar, stored as board[0]
-
-// The score and the endless mode's count of destroyed germs stop here instead of
-// wrapping round to a negative number in a game that goes on for ever.
-constexpr int32_t HighestCount = 999999999;
 
 // The back buffer's size and how the 800 x 600 layout maps onto it; fixed at start-up.
 struct ScreenScale {
@@ -45,109 +35,6 @@ struct ScreenScale {
   float cellHeight = 40.32f;    // pixels, one board cell
   float boardLeft = 238.0f;     // pixels, x of the jar's left edge
   float boardTop = 63.16f;      // pixels, y of the jar's top edge
-};
-
-// The piece under the player's control until it locks.
-struct Capsule {
-  bool horizontal = true;   // halves side by side, else one above the other
-  int32_t column = 3;       // horizontal: left half's column 0..6; vertical: 0..7
-  int32_t row = 0;          // row of the lower (or both) cells, from y each update
-  int32_t y = 0;            // back-buffer pixels: top edge of the lower cells
-  int32_t leftColour = 0;   // 1..3 while horizontal
-  int32_t rightColour = 0;  // 1..3 while horizontal
-  int32_t upperColour = 0;  // 1..3 while vertical, else 0
-  int32_t lowerColour = 0;  // 1..3 while vertical, else 0
-};
-
-// One jar and everything the rules keep for it: its cells, the capsule in play
-// and the next one, the falling layer, its counts, score and speed, and its own
-// random generator. The rules act on the jar they are handed; the single-player
-// game holds one, game.jar.
-// What one chain (a capsule's lock and every fall it sets off) cleared, for a
-// match's attacks: how many runs, and the colours of the first four, in order.
-constexpr int32_t MostAttackHalves = 4;
-struct ChainRuns {
-  int32_t runs = 0;
-  int32_t colours[MostAttackHalves] = {};
-  bool operator==(const ChainRuns&) const = default;
-};
-
-struct Jar {
-  CellCode board[BoardRows + HiddenRows][BoardColumns] = {};  // rows -1..12; use Cell()
-  CellCode fallingLayer[BoardRows][BoardColumns] = {};        // pieces falling after a lock
-  Capsule capsule;
-  int32_t nextLeftColour = 1;   // 1..3, preview of the next capsule's left half
-  int32_t nextRightColour = 1;  // 1..3, its right half
-  bool capsuleActive = false;   // a capsule is in play (false in the falling phase)
-  int32_t landingRow = 13;      // first occupied row at or below the capsule; 13 = floor
-  bool settling = false;        // the capsule rests above landingRow, waiting to lock
-  int32_t settleCounter = 0;    // updates counted while settling
-  float settleY = 0.0f;         // back-buffer pixels at which a settling capsule is held
-  int32_t fastDrop = 0;         // 1 in a frame in which Down is held
-  int32_t fastDropFactor = 5;   // multiplier of the fast-drop step
-  int32_t level = 1;            // 1..15 level mode, 0 endless mode
-  int32_t speed = 1;            // 1..3
-  int32_t score = 0;            // points of the running game, 0..HighestCount
-  int32_t germsLeft = 0;        // level mode: germs in the jar; endless: germs destroyed
-  bool germColourPresent[3] = {true, true, true};  // by colour: germs seen by the last pass
-  int32_t colourGoneStage[3] = {-1, -1, -1};       // -1 present; 0, 1, 2 big germ vanishing
-  float fallY = 0.0f;         // back-buffer pixels of the falling layer's row 0
-  int32_t fallShift = 0;      // whole rows the falling layer has descended
-  float fallVelocity = 3.0f;  // pixels the falling layer descends next frame
-  bool runCleared = false;    // a run was cleared since the falling phase reset it
-  int32_t capsulesSinceClear = 0;
-  bool levelEnded = false;     // the level ended, won or lost
-  bool levelCleared = false;   // it ended because its germs were all destroyed
-  bool gameOver = false;       // the game is lost
-  bool victoryPending = true;  // the level-cleared effect has not played yet
-  int32_t paceCredit = 0;      // percent: the capsule or the pieces move once it reaches 100
-  uint32_t randomState = 0;    // state of the jar's random generator
-  // The jar draws one sequence from its seed, never reseeded from the clock.
-  bool fixedChance = false;
-  ChainRuns chain;  // the runs cleared since the last lock
-};
-
-// The single halves that wait above a match's jar until they can drop, oldest
-// first, each by its colour (1..3); a jar's mouth has eight columns.
-constexpr int32_t MostWaitingHalves = 8;
-struct WaitingHalves {
-  int32_t count = 0;
-  int32_t colours[MostWaitingHalves] = {};
-  bool operator==(const WaitingHalves&) const = default;
-};
-
-// One side of a match: side 0 plays the left jar, side 1 the right.
-struct MatchSide {
-  Jar jar;
-  bool computer = false;
-  int32_t strength = 1;        // the computer's: 0 easy, 1 medium, 2 hard (ComputerStrength)
-  int32_t level = 1;           // 1..15, the jar's level in every round
-  int32_t speed = 1;           // 1..3
-  int32_t roundsWon = 0;       // 0..3
-  bool keyGate = false;        // this player's key gate
-  uint32_t gateFrames = 0;     // frames since this player's gate last ticked
-  WaitingHalves waiting;       // halves the other side sent, not dropped yet
-  bool halvesFalling = false;  // the falling layer holds dropped halves, not a chain
-  uint32_t columnChance = 0;   // the generator that picks the halves' columns
-};
-
-// The stages of a match.
-enum MatchStage : int32_t {
-  MatchPlaying = 0,
-  MatchRoundOver = 1,  // a round's end is shown; the next round comes after it
-  MatchOverStage = 2,  // the match's end is shown until Return
-};
-
-struct Match {
-  MatchSide sides[2];
-  uint32_t seed = 0;  // every jar's germs, capsules and halves come from it
-  int32_t round = 0;  // rounds begun, counting from 0
-  int32_t stage = MatchPlaying;
-  int32_t lastRound = 0;    // how the last round ended (RoundResult, rules/match.h)
-  int32_t winner = 0;       // 1 left, 2 right, 0 none yet or drawn
-  int32_t stageFrames = 0;  // frames the round's end has been shown
-  int64_t frames = 0;       // frames the match has run
-  bool headless = false;    // a computer match run without a window: it ends the run
 };
 
 // The words of the screens beyond the main menu's own, named in local.ini by the
@@ -372,6 +259,12 @@ struct GameResult {
   bool operator==(const GameResult&) const = default;
 };
 
+// How often the 32-bit millisecond tick has come round since start-up.
+struct TickWraps {
+  uint32_t lastElapsed = 0;  // ms since start-up, modulo 2^32, at the last reading
+  int64_t wraps = 0;
+};
+
 struct GameState {
   // --- Application shell: frame loop and scene switch ---
   int32_t scene = SceneTitle;
@@ -386,6 +279,7 @@ struct GameState {
   int64_t startSeconds = 0;      // wall-clock seconds at start-up
   uint32_t startTick = 0;        // ms tick at start-up
   int64_t frame = 0;             // frames run since start-up
+  TickWraps tickWraps;           // CurrentSeconds' count of the tick's wraps
 
   TextTable text;
   Settings settings;
@@ -409,6 +303,7 @@ struct GameState {
 
   // --- Game rules: the single-player game's jar, and what is not a jar's ---
   Jar jar;
+  JarShown shownFalls;     // the falling phase as this frame's picture shows it
   Match match;             // two jars side by side, while scene is SceneMatch
   int32_t bestScore = 0;   // best score of the current mode
   float germPhase = 1.0f;  // 1.0 .. 4.0, germ picture cycle
@@ -441,19 +336,18 @@ struct GameState {
 
 extern GameState game;
 
-// A cell of the jar, rows -1..12. Rows outside that range and columns outside
-// 0..7 read as empty; writes there are dropped. The readers are inline: the
-// rules read the jar many times a frame.
-inline CellCode Cell(const Jar& jar, int row, int column) {
-  return row >= -HiddenRows && row < BoardRows && column >= 0 && column < BoardColumns
-             ? jar.board[row + HiddenRows][column]
-             : 0;
-}
-void SetCell(Jar& jar, int row, int column, CellCode code);
-// A cell of the falling layer, rows 0..12; outside reads empty, writes are dropped.
-inline CellCode FallingCell(const Jar& jar, int row, int column) {
-  return row >= 0 && row < BoardRows && column >= 0 && column < BoardColumns
-             ? jar.fallingLayer[row][column]
-             : 0;
-}
-void SetFallingCell(Jar& jar, int row, int column, CellCode code);
+// A room below the shell that finds the run must end asks for it here; the
+// shell, which owns the end (endOfRun: Shutdown), ends it at once, so nothing
+// more of the frame is drawn. Without a shell the loop only stops.
+void AskToEnd();
+extern void (*endOfRun)();
+
+// Wall-clock seconds: the start-up second plus the whole seconds the tick has
+// run since, both clocks from the platform.
+int64_t CurrentSeconds();
+// Today, by the platform's clock (a day of rules/daily.h).
+int32_t Today();
+// The rules' view of the game's frame as it stands: SpeedClass, the pace, the
+// jar's place on the single-player screen, the wall clock and the big germs'
+// cycle. Read afresh at every call, since a handler can change them.
+JarContext GameContext();

@@ -2,14 +2,8 @@
 // The match's own rules: attacks, the match's chance, round and match ends.
 #include <algorithm>
 
-#include "rules/match.h"
+#include "match/match.h"
 #include "rules/rules.h"
-
-void NoteChainRun(ChainRuns* chain, int32_t colour) {
-  if (chain->runs < MostAttackHalves)
-    chain->colours[chain->runs] = colour;
-  chain->runs += 1;
-}
 
 void SendAttack(const ChainRuns& chain, WaitingHalves* waiting) {
   if (chain.runs < 2)

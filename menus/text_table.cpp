@@ -10,8 +10,9 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/shell.h"
+#include "state/game_state.h"
+#include "menus/last_game.h"
+#include "menus/words.h"
 
 namespace {
 

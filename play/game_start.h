@@ -40,11 +40,9 @@ struct GameStart {
   bool frameRateShown = false;
 };
 
-// The game in play's start, at the end of the frame in which it began.
-GameStart CurrentGameStart(GameMode mode);
+// The menu's pages lie below this; a game's start names the one it was chosen on.
+constexpr int32_t MenuPages = 10;
+
 std::string GameStartText(const GameStart& start);
 // False, with one line in `error`, for lines that are no start this game has.
 bool ParseGameStart(const std::string& text, GameStart* start, std::string* error);
-// Begins the game as it began (the textures and sounds loaded, the menus passed
-// by): the jar dealt again from the same chance, the frame's state put back.
-void BeginGameAt(const GameStart& start);

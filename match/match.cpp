@@ -8,9 +8,8 @@
 // levels and however many draws the germs took). The columns of the halves an
 // attack drops come from each side's generator of its own, so they never
 // change what capsules a player gets.
-#include "rules/match.h"
+#include "match/match.h"
 
-#include "input/input.h"
 #include "rules/rules.h"
 
 namespace {
@@ -18,7 +17,7 @@ namespace {
 // The halves waiting above a jar drop into distinct random columns of its
 // mouth's free cells, as single halves at the top of the falling layer.
 // Halves that find no free column are lost.
-void DropHalves(MatchSide& side) {
+void DropHalves(MatchSide& side, const JarContext& at) {
   Jar& jar = side.jar;
   bool free[BoardColumns] = {};
   for (int column = 0; column < BoardColumns; ++column) free[column] = Cell(jar, 0, column) == 0;
@@ -28,7 +27,7 @@ void DropHalves(MatchSide& side) {
   const int32_t placed = PickColumns(&side.columnChance, free, count, columns);
   for (int32_t i = 0; i < placed; ++i)
     SetFallingCell(jar, 0, columns[i], CodeFor(colours[i], KindSingle));
-  jar.fallY = game.scale.boardTop;
+  jar.fallY = at.boardTop;
   jar.fallShift = 0;
   jar.fallVelocity = 3.0f;
   side.halvesFalling = placed > 0;
@@ -39,14 +38,14 @@ void DropHalves(MatchSide& side) {
 // over: it sends its attack, and the halves waiting for this jar drop before
 // that capsule (which is held back, the jar's chance as it was, and comes
 // once they have landed).
-void MatchFalls(MatchSide& side, MatchSide& other) {
+void MatchFalls(MatchSide& side, MatchSide& other, const JarContext& at, JarEvents& events) {
   Jar& jar = side.jar;
   if (jar.capsuleActive)
     return;
   const uint32_t chance = jar.randomState;
   const int32_t nextLeft = jar.nextLeftColour;
   const int32_t nextRight = jar.nextRightColour;
-  LandFallingPieces(jar);
+  LandFallingPieces(jar, at, events);
   if (jar.capsuleActive) {
     if (!side.halvesFalling)
       SendAttack(jar.chain, &other.waiting);
@@ -57,14 +56,13 @@ void MatchFalls(MatchSide& side, MatchSide& other) {
       jar.randomState = chance;
       jar.nextLeftColour = nextLeft;
       jar.nextRightColour = nextRight;
-      DropHalves(side);
+      DropHalves(side, at);
     }
   }
-  SinkFallingLayer(jar);
+  SinkFallingLayer(jar, at);
 }
 
-void EndRoundIfOver() {
-  Match& match = game.match;
+void EndRoundIfOver(Match& match) {
   bool cleared[MatchSides] = {};
   bool blocked[MatchSides] = {};
   for (int side = 0; side < MatchSides; ++side) {
@@ -86,11 +84,10 @@ void EndRoundIfOver() {
   match.stage = MatchOver(rounds) ? MatchOverStage : MatchRoundOver;
 }
 
-void FillRound() {
-  Match& match = game.match;
+void FillRound(Match& match, const JarContext& at) {
   for (int side = 0; side < MatchSides; ++side) {
     FillMatchJar(match.sides[side], GermSeed(match.seed, match.round),
-                 CapsuleSeed(match.seed, match.round));
+                 CapsuleSeed(match.seed, match.round), at);
   }
   match.stage = MatchPlaying;
   match.stageFrames = 0;
@@ -98,27 +95,27 @@ void FillRound() {
 
 }  // namespace
 
-void FillMatchJar(MatchSide& side, uint32_t germSeed, uint32_t capsuleSeed) {
+void FillMatchJar(MatchSide& side, uint32_t germSeed, uint32_t capsuleSeed, const JarContext& at) {
   const int32_t score = side.jar.score;
   side.jar = Jar{};
   Jar& jar = side.jar;
+  StartLevelValues(jar);
   jar.fixedChance = true;
   jar.level = side.level;
   jar.speed = side.speed;
   jar.score = score;
   SeedRandom(jar, germSeed);
-  jar.germsLeft = SeedGerms(jar, jar.level);
+  jar.germsLeft = SeedGerms(jar, jar.level, at.seconds);
   SeedRandom(jar, capsuleSeed);
   jar.nextLeftColour = Random(jar) % 3 + 1;
   jar.nextRightColour = Random(jar) % 3 + 1;
-  SpawnCapsule(jar);
+  SpawnCapsule(jar, at);
   side.waiting = WaitingHalves{};
   side.halvesFalling = false;
   side.keyGate = true;  // a key still held from the last round acts only once let go
 }
 
-void StartMatch(uint32_t seed) {
-  Match& match = game.match;
+void StartMatch(Match& match, uint32_t seed, const JarContext& at) {
   match.seed = seed;
   match.round = 0;
   match.winner = 0;
@@ -130,20 +127,19 @@ void StartMatch(uint32_t seed) {
     player.jar.score = 0;
     player.columnChance = ColumnSeed(seed, side);
   }
-  FillRound();
-  game.paused = false;
-  game.menuItem = 0;
-  game.scene = SceneMatch;
+  FillRound(match, at);
+  StartComputerSides(match);
 }
 
-void NextRound() {
-  game.match.round += 1;
-  FillRound();
+void NextRound(Match& match, const JarContext& at) {
+  match.round += 1;
+  FillRound(match, at);
+  StartComputerSides(match);
 }
 
-void MatchStep(const uint8_t* const keys[MatchSides]) {
-  Match& match = game.match;
-  if (match.stage != MatchPlaying || game.paused)
+void MatchStep(Match& match, const uint8_t* const keys[MatchSides], const JarContext& at,
+               JarEvents& events) {
+  if (match.stage != MatchPlaying)
     return;
   match.frames += 1;
   // Each player's gate ticks on its own count, as the single player's does on
@@ -151,11 +147,11 @@ void MatchStep(const uint8_t* const keys[MatchSides]) {
   for (int side = 0; side < MatchSides; ++side) {
     MatchSide& player = match.sides[side];
     player.gateFrames += 1;
-    TickKeyGate(player.keyGate, player.gateFrames);
-    JarInput(player.jar, keys[side], player.keyGate, player.gateFrames);
+    TickKeyGate(player.keyGate, player.gateFrames, at.framesPerSecond);
+    JarInput(player.jar, keys[side], player.keyGate, player.gateFrames, at, events);
   }
-  for (MatchSide& side : match.sides) UpdateJar(side.jar);
-  MatchFalls(match.sides[0], match.sides[1]);
-  MatchFalls(match.sides[1], match.sides[0]);
-  EndRoundIfOver();
+  for (MatchSide& side : match.sides) UpdateJar(side.jar, at, events);
+  MatchFalls(match.sides[0], match.sides[1], at, events);
+  MatchFalls(match.sides[1], match.sides[0], at, events);
+  EndRoundIfOver(match);
 }

@@ -1,31 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The computer's side of a match: one computer player for each jar it plays,
 // started from the match's seed at every round, pressing the game's own keys
-// from what it sees of its jar. Its records are plain data kept here beside
-// the match, for the computer's types are its own folder's.
+// from what it sees of its jar.
 #include "computer/computer.h"
 #include "computer/jar_view.h"
-#include "menus/menus.h"
-#include "rules/match.h"
+#include "match/match.h"
 
-namespace {
-
-ComputerPlayer players[MatchSides];
-
-}  // namespace
-
-void ComputerSideKeys(int side, uint8_t keys[256]) {
-  ComputerKeys(players[side], ViewOfJar(game.match.sides[side].jar), keys);
+void ComputerSideKeys(Match& match, int side, uint8_t keys[256]) {
+  MatchSide& player = match.sides[side];
+  ComputerKeys(player.player, ViewOfJar(player.jar), keys);
 }
 
-void ComputerMatchBegins() {
-  const Match& match = game.match;
+void StartComputerSides(Match& match) {
   for (int side = 0; side < MatchSides; ++side) {
     // Each side and each round its own seed: two computers of one strength
     // on one jar of germs still play their own games.
     const uint64_t seed = (uint64_t{match.seed} << 32) ^
                           (uint64_t{ColumnSeed(match.seed, side)} << 8) ^
                           static_cast<uint64_t>(match.round);
-    players[side] = StartComputer(static_cast<ComputerStrength>(match.sides[side].strength), seed);
+    match.sides[side].player =
+        StartComputer(static_cast<ComputerStrength>(match.sides[side].strength), seed);
   }
 }

@@ -89,14 +89,7 @@ void DispatchScene() {
         if (game.jar.level > 0 && game.jar.germsLeft <= 0)
           sceneHandlers.levelCleared();
       }
-      // The falling phase advances only in frames that are shown: a lost
-      // surface that cannot be rebuilt holds the game until the screen is back.
-      if (SurfaceReady()) {
-        JarEvents events;
-        ShownFalls(game.jar, game.paused, GameContext(), events, &game.shownFalls);
-        ActOnJarEvents(events);
-        sceneHandlers.drawGameScreen();
-      }
+      ShowGameFrame();
       break;
     }
 
@@ -125,6 +118,18 @@ constexpr SceneHandlers GameHandlers = {
     DrawGameScreen, ClosingScenePoll, DrawClosingScreen, MorePagesHandler};
 
 }  // namespace
+
+void ShowGameFrame() {
+  // The falling phase advances only in frames that are shown: a lost surface
+  // that cannot be rebuilt holds the game until the screen is back.
+  game.shownFalls = JarShown{};
+  if (SurfaceReady()) {
+    JarEvents events;
+    ShownFalls(game.jar, game.paused, GameContext(), events, &game.shownFalls);
+    ActOnJarEvents(events);
+  }
+  sceneHandlers.drawGameScreen();
+}
 
 SceneHandlers GameSceneHandlers() {
   return GameHandlers;

@@ -11,6 +11,9 @@
 bool StartUp();
 int MainLoop();   // pumps events and runs frames until Shutdown; the exit code
 void RunFrame();  // one frame: frame rate, SpeedClass, gate tick, scene dispatch
+// The game scene's picture: in a frame that can be shown the falling phase
+// first (while no capsule is in play), then the game screen drawn.
+void ShowGameFrame();
 void Shutdown();
 // A match of two computer players from `seed` (at level 5, speed 1), of the
 // strengths given left and right, begun at once without the title and the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gamescreen/gamescreen.h"
 #include "screen_fixture.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ void StartFallingPhase() {
   game.jar.fallY = 100.0f;
   game.jar.fallShift = 0;
   game.jar.fallVelocity = 3.0f;
+  game.jar.nextLeftColour = Blue;  // the preview, drawn beside the fall
+  game.jar.nextRightColour = Red;
   game.SpeedClass = 1.0f;
   game.framesPerSecond = 60.0f;
 }
@@ -121,6 +124,8 @@ TEST_F(ScreenTest, ResultsPicturesAreCentredWithNoJarBehindThem) {
 TEST_F(ScreenTest, PlayLayerDrawsPreviewCapsuleBoardAndBigGermsInOrder) {
   game.jar.capsuleActive = true;
   game.jar.capsule = Capsule{};
+  game.jar.capsule.horizontal = true;
+  game.jar.capsule.column = 3;
   game.jar.capsule.leftColour = Blue;
   game.jar.capsule.rightColour = Red;
   game.jar.capsule.y = 63;
@@ -193,13 +198,13 @@ TEST_F(ScreenTest, StatusNumbersAreDecimalWithTheirSign) {
 TEST_F(ScreenTest, FallingPhaseAdvancesOnlyInDrawnPlayFrames) {
   StartFallingPhase();
   game.paused = true;
-  DrawGameScreen();
+  ShowGameFrame();
   EXPECT_FLOAT_EQ(game.jar.fallY, 100.0f);
   EXPECT_EQ(CountSprites("textures/pilules.txe"), 0);
 
   game.paused = false;
   game.jar.levelEnded = true;
-  DrawGameScreen();
+  ShowGameFrame();
   EXPECT_FLOAT_EQ(game.jar.fallY, 100.0f);
   EXPECT_EQ(CountSprites("textures/pilules.txe"), 0);
 
@@ -208,13 +213,13 @@ TEST_F(ScreenTest, FallingPhaseAdvancesOnlyInDrawnPlayFrames) {
   game.deviceLost = true;
   fake::Get().canRebuild = false;
   fake::ClearRecords();
-  DrawGameScreen();
+  ShowGameFrame();
   EXPECT_FLOAT_EQ(game.jar.fallY, 100.0f);
   EXPECT_TRUE(Sprites().empty());
   EXPECT_TRUE(Texts().empty());
 
   fake::Get().canRebuild = true;
-  DrawGameScreen();
+  ShowGameFrame();
   EXPECT_FALSE(game.deviceLost);
   EXPECT_GT(game.jar.fallY, 100.0f);
   // The preview and the falling half.
@@ -237,11 +242,11 @@ TEST_F(ScreenTest, CapsuleSpawnedByTheFallingPhaseIsFirstDrawnNextFrame) {
   game.jar.nextLeftColour = Blue;
   game.jar.nextRightColour = Red;
   game.jar.level = 1;
-  DrawGameScreen();
+  ShowGameFrame();
   ASSERT_TRUE(game.jar.capsuleActive);
   EXPECT_EQ(CountSprites("textures/pilules.txe"), 2);  // the preview only
 
   fake::ClearRecords();
-  DrawGameScreen();
+  ShowGameFrame();
   EXPECT_EQ(CountSprites("textures/pilules.txe"), 4);  // preview and capsule
 }

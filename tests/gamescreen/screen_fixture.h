@@ -24,6 +24,7 @@ class ScreenTest : public testing::Test {
     ReleaseDisplayDevice();
     fake::Reset();
     game = GameState{};
+    StartLevelValues(game.jar);  // a jar as a new level has it, every big germ present
     fake::Get().desktopWidth = 1024;
     fake::Get().desktopHeight = 768;
     ComputeScreenScale(fullScreen);

@@ -16,14 +16,14 @@
 
 #include "graphics/graphics.h"
 #include "input/input.h"
-#include "platform/fake/fake_platform.h"
-#include "rules/rules.h"
-#include "state/game_state.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
+#include "platform/fake/fake_platform.h"
+#include "rules/rules.h"
 #include "shell/shell.h"
+#include "state/game_state.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -64,7 +64,7 @@ std::string CapsuleText() {
          std::to_string(game.jar.speed) + ", fast drop " + std::to_string(game.jar.fastDrop);
 }
 
-void ExpectInvariants(int64_t frame) {
+void ExpectInvariants(int64_t frame, bool gameBegun) {
   SCOPED_TRACE("frame " + std::to_string(frame));
   for (int row = -1; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column) {
@@ -87,8 +87,15 @@ void ExpectInvariants(int64_t frame) {
   ASSERT_TRUE(game.jar.speed >= 1 && game.jar.speed <= 3) << game.jar.speed;
   ASSERT_TRUE(game.SpeedClass == 1.0f || game.SpeedClass == 2.0f || game.SpeedClass == 3.0f)
       << game.SpeedClass;
-  ASSERT_TRUE(game.jar.nextLeftColour >= Blue && game.jar.nextLeftColour <= Yellow);
-  ASSERT_TRUE(game.jar.nextRightColour >= Blue && game.jar.nextRightColour <= Yellow);
+  // The preview holds a capsule's colours from the first game on; before it
+  // the jar is as plain data starts, at zero.
+  if (gameBegun) {
+    ASSERT_TRUE(game.jar.nextLeftColour >= Blue && game.jar.nextLeftColour <= Yellow);
+    ASSERT_TRUE(game.jar.nextRightColour >= Blue && game.jar.nextRightColour <= Yellow);
+  } else {
+    ASSERT_EQ(game.jar.nextLeftColour, 0);
+    ASSERT_EQ(game.jar.nextRightColour, 0);
+  }
   if (game.scene == SceneMenu) {
     const int rows = game.menuPage == 1 ? OptionRows : MainRows;
     ASSERT_TRUE(game.menuItem >= 0 && game.menuItem < rows)
@@ -147,6 +154,7 @@ TEST(Soak, RandomKeysThroughEverySceneKeepTheGameSound) {
   uint32_t step = FrameSteps[1];
   int holdFrames = 0;
   Seen seen;
+  bool gameBegun = false;
   seen.starts = 1;
 
   for (uint64_t frame = 1; frame <= frames; ++frame) {
@@ -171,7 +179,8 @@ TEST(Soak, RandomKeysThroughEverySceneKeepTheGameSound) {
     fake::Get().ticks += step;
     RunFrame();
     fake::ClearRecords();
-    ExpectInvariants(game.frame);
+    gameBegun = gameBegun || game.scene == SceneGame;
+    ExpectInvariants(game.frame, gameBegun);
     if (HasFatalFailure())
       return;
     Note(&seen);
@@ -182,6 +191,7 @@ TEST(Soak, RandomKeysThroughEverySceneKeepTheGameSound) {
       game = GameState{};
       ASSERT_TRUE(StartUp());
       ++seen.starts;
+      gameBegun = false;
     }
   }
 

@@ -3,6 +3,7 @@
 
 #include "input/input.h"
 #include "platform/platform.h"
+#include "play/play.h"
 #include "state/game_state.h"
 
 namespace {
@@ -36,8 +37,8 @@ uint32_t PollKeyboard() {
     } while (result == platform::KeyboardInputLost);
     return result;
   }
-  NotePadButtons();
-  MapKeys();
+  NotePadButtons(game);
+  MapKeys(game);
   return result;
 }
 
@@ -46,31 +47,19 @@ bool KeyboardReady() {
 }
 
 bool IsKeyDown(int code) {
-  return game.KeyState[code & 0xFF] != 0;
+  return KeyHeld(game, code);
 }
 
 bool GateClear() {
-  return !game.keyGate;
+  return GateClear(static_cast<const PlayState&>(game));
 }
 
 void ActOnGatedKey() {
-  game.gateFrames = 0;
-  game.keyGate = true;
-}
-
-void TickKeyGate(bool& gate, uint32_t& frames) {
-  if (0.75f * game.framesPerSecond <= static_cast<float>(frames)) {
-    frames = 0;
-    gate = false;
-  }
+  ActOnGatedKey(game);
 }
 
 void ReleaseGateUnlessDown(std::initializer_list<int> releaseKeys) {
-  for (int code : releaseKeys) {
-    if (IsKeyDown(code))
-      return;
-  }
-  game.keyGate = false;
+  ReleaseGateUnlessDown(game, releaseKeys);
 }
 
 void ClosingScenePoll() {

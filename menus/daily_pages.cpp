@@ -165,17 +165,9 @@ void StartDailyJar(int32_t day, bool counts) {
   // stays the day's result, as a loss.
   if (!practice && !game.replaying)
     NoteDailyResult({day, false, 0, 0});
-  game.daily.playing = true;
-  game.daily.practice = practice;
-  game.daily.shared = false;
-  game.daily.day = day;
-  game.jar.level = DailyLevel(day);
-  game.jar.speed = DailySpeed;
-  game.jar.score = 0;
-  // Every player's jar of the day draws the one sequence of the day's seed.
-  SeedRandom(game.jar, DailySeed(day));
-  game.jar.fixedChance = true;
-  NewSinglePlayerGame();
+  PlayEvents events;
+  StartDailyGame(game, GameFrame(), day, practice, events);
+  ActOnPlayEvents(events);
 }
 
 void DailyEndSteps() {

@@ -123,7 +123,7 @@ void HumanKeys(int side, uint8_t keys[256]) {
     keys[KeyF] = 0;
     return;
   }
-  MapMatchKeys(game.options.matchKeys[static_cast<size_t>(side)], side, keys);
+  MapMatchKeys(game, game.options.matchKeys[static_cast<size_t>(side)], side, keys);
 }
 
 // The pause both players share: Up and Down choose between going on and
@@ -250,6 +250,7 @@ void MatchSceneHandler() {
       {
         JarEvents events;
         MatchStep(match, keys, GameContext(), events);
+        TakeJarAsks(game, events);
         ActOnJarEvents(events);
       }
       break;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "play/game_start.h"
+#include "play/play.h"
 #include "state/game_state.h"
 
 // Title sequence.
@@ -60,9 +60,11 @@ void NewSinglePlayerGame();
 void GameInput();
 void GameUpdate();
 void LevelClearedRule();
-// Plays the effects a rules call asked for and makes the pause, the save and
-// the frame counter it asked for the game's.
+// Plays the effects a rules call asked for and saves the game when it asked.
 void ActOnJarEvents(const JarEvents& events);
+// The same for a step of play, then reads the best score of a new level and
+// carries out how the step left the game.
+void ActOnPlayEvents(const PlayEvents& events);
 
 // The match (match_pages.cpp): its set-up page, reached from the More page,
 // and the match scene's handler; the computer's side (match_computer.cpp).

@@ -18,14 +18,8 @@ bool LoadSavedGame();
 void ReadBestScore();
 void WriteBestScore(int32_t score);
 
-// options.cfg in the player's folder: the options of the Options page.
-struct PlayerOptions;
-std::string OptionsText(const PlayerOptions& options);
-// Only the lines of OptionsText that differ from the defaults'.
-std::string ChangedOptionsText(const PlayerOptions& options);
-// Reads options.cfg's text; a damaged one gives the defaults, false and one line
-// in `error` naming what is wrong.
-bool ParseOptionsText(const std::string& text, PlayerOptions* options, std::string* error);
+// options.cfg in the player's folder: the options of the Options page (their
+// text: OptionsText and ParseOptionsText, play/play.h).
 // game.options from options.cfg (or from the demo being played back). A
 // missing or damaged file gives the defaults and one line on stderr.
 void LoadOptions();

@@ -14,11 +14,6 @@ namespace {
 
 constexpr const char* ModeNames[] = {"level", "endless", "daily"};
 
-float FloatOf(uint32_t bits) {
-  float value = 0.0f;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
 
 std::string_view Trim(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r");
@@ -28,6 +23,18 @@ std::string_view Trim(std::string_view text) {
 }
 
 }  // namespace
+
+uint32_t BitsOfFloat(float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+float FloatOfBits(uint32_t bits) {
+  float value = 0.0f;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 std::string GameStartText(const GameStart& s) {
   std::ostringstream out;
@@ -110,7 +117,7 @@ bool ParseGameStart(const std::string& text, GameStart* start, std::string* erro
       good = ParseNumber(words[0], &s.soundOption) && s.soundOption >= 0 && s.soundOption <= 1;
     } else if (name == "germs") {
       good = ParseNumber(words[0], &s.germPhaseBits);
-      const float phase = FloatOf(s.germPhaseBits);
+      const float phase = FloatOfBits(s.germPhaseBits);
       good = good && std::isfinite(phase) && phase >= 1.0f && phase <= 4.0f;
     } else if (name == "frame_rate_shown") {
       good = ParseNumber(words[0], &shown) && shown >= 0 && shown <= 1;

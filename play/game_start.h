@@ -43,6 +43,11 @@ struct GameStart {
 // The menu's pages lie below this; a game's start names the one it was chosen on.
 constexpr int32_t MenuPages = 10;
 
+// A float's bits and back, so that a value comes back exactly (std::bit_cast is
+// not in every home's library yet).
+uint32_t BitsOfFloat(float value);
+float FloatOfBits(uint32_t bits);
+
 std::string GameStartText(const GameStart& start);
 // False, with one line in `error`, for lines that are no start this game has.
 bool ParseGameStart(const std::string& text, GameStart* start, std::string* error);

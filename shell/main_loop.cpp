@@ -27,23 +27,6 @@ constexpr const char* WindowTitle = "Tarvanel";
 constexpr const char* WindowClass = "TARVANEL";
 constexpr const char* WindowIcon = "icons/tarvanel-128.png";
 
-// A frame-rate window closes once more than this many milliseconds have passed.
-constexpr int32_t FrameRateWindowMs = 1000;
-
-// The factor on every per-frame motion, from the frames counted in the last
-// second. The game's motion is tuned for 46 to 80 frames a second; slower
-// machines take bigger steps. Above 80 the step stays 1.0: a smaller one would
-// stop the title sequence for ever (at 0.5 the logo's fade-out halts at 3.0).
-float SpeedClassFor(float framesPerSecond) {
-  if (framesPerSecond > 80.0f)
-    return 1.0f;
-  if (framesPerSecond > 45.0f)
-    return 1.0f;
-  if (framesPerSecond > 35.0f)
-    return 2.0f;
-  return 3.0f;
-}
-
 // The handlers of the scene as it stood when the dispatch began: a handler that
 // pauses the game or changes the scene steers the next frame, not this one.
 void DispatchScene() {
@@ -124,9 +107,9 @@ void ShowGameFrame() {
   // that cannot be rebuilt holds the game until the screen is back.
   game.shownFalls = JarShown{};
   if (SurfaceReady()) {
-    JarEvents events;
-    ShownFalls(game.jar, game.paused, GameContext(), events, &game.shownFalls);
-    ActOnJarEvents(events);
+    PlayEvents events;
+    FallsStep(game, GameFrame(), events);
+    ActOnPlayEvents(events);
   }
   sceneHandlers.drawGameScreen();
 }
@@ -217,23 +200,8 @@ int MainLoop() {
 }
 
 void RunFrame() {
-  game.frame += 1;
-  game.gateFrames += 1;
-
-  // Frame rate, over windows of just over a second. The tick wraps after 49
-  // days; the signed difference stays right across the wrap.
-  const uint32_t now = platform::Ticks();
-  if (static_cast<int32_t>(now - static_cast<uint32_t>(game.windowStart)) > FrameRateWindowMs) {
-    game.fpsCount = game.windowFrames;
-    game.windowFrames = 0;
-    game.windowStart = static_cast<int32_t>(now);
-  }
-  game.framesPerSecond = static_cast<float>(game.fpsCount);
-  game.windowFrames += 1;  // this frame counts in the window now open
-
-  TickKeyGate(game.keyGate, game.gateFrames, game.framesPerSecond);
-
-  game.SpeedClass = SpeedClassFor(game.framesPerSecond);
+  TickFrameClock(game, platform::Ticks());
+  CurrentSeconds();  // read once a frame, so no wrap of the tick goes uncounted
   ReplayFrameStart();
   const int32_t sceneBefore = game.scene;
   DispatchScene();

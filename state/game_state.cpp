@@ -32,15 +32,10 @@ int32_t Today() {
   return DayOfSeconds(CurrentSeconds());
 }
 
+PlayFrame GameFrame() {
+  return {CurrentSeconds(), game.scale.boardTop, game.scale.cellHeight, game.scale.sy};
+}
+
 JarContext GameContext() {
-  JarContext at;
-  at.speedClass = game.SpeedClass;
-  at.pace = game.options.pace;
-  at.boardTop = game.scale.boardTop;
-  at.cellHeight = game.scale.cellHeight;
-  at.sy = game.scale.sy;
-  at.seconds = CurrentSeconds();
-  at.germPhase = game.germPhase;
-  at.framesPerSecond = game.framesPerSecond;
-  return at;
+  return ContextOf(game, GameFrame());
 }

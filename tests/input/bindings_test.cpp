@@ -199,7 +199,7 @@ TEST_F(Bindings, AMatchGivesEachPlayerTheirOwnKeysAndPad) {
     uint8_t actions[2][256];
     std::set<int> down[2];
     for (int side = 0; side < 2; ++side) {
-      MapMatchKeys(game.options.matchKeys[static_cast<size_t>(side)], side, actions[side]);
+      MapMatchKeys(game, game.options.matchKeys[static_cast<size_t>(side)], side, actions[side]);
       for (int code = 0; code < 256; ++code) {
         if (actions[side][code] != 0)
           down[side].insert(code);

@@ -10,6 +10,7 @@
 #include "menus/game_start.h"
 #include "state/game_state.h"
 #include "menus/last_game.h"
+#include "play/replay.h"
 #include "menus/words.h"
 
 namespace {
@@ -39,6 +40,7 @@ struct Replay {
   bool over = false;       // its last frame has run, and `reached` holds its result
   bool shown = false;      // its page is up
   GameResult reached;      // what it reached by its last frame
+  bool startHolds = true;  // its start claims nothing the replay cannot check (StartHolds)
 };
 Replay replay;
 GameState watcher;  // the session as it was when the watching began
@@ -97,19 +99,13 @@ void RecordFrame() {
   }
 }
 
-// The result of the game in play: as its last level ended, or, while one is
-// under way, not cleared after the time it has run.
+// The game in play's result so far (play's rule at this frame's tick).
 GameResult ResultSoFar() {
-  if (game.gameEnded)
-    return game.result;
-  return {false, static_cast<int32_t>(platform::Ticks() - game.gameStartTick), game.jar.score};
+  return ResultSoFar(game, platform::Ticks());
 }
 
-void NoteResult() {
-  game.gameEnded = true;
-  game.result.cleared = game.jar.levelCleared && !game.jar.gameOver;
-  game.result.timeMs = static_cast<int32_t>(platform::Ticks() - game.gameStartTick);
-  game.result.score = game.jar.score;
+// A day's jar's first game keeps its result in daily.sav as soon as it has one.
+void NoteDaily() {
   if (game.daily.playing && !game.daily.practice)
     NoteDailyResult({game.daily.day, game.result.cleared, game.result.timeMs, game.result.score});
 }
@@ -132,15 +128,17 @@ void FollowFrame(int32_t sceneBefore) {
   if (recording.on)
     RecordFrame();
   if (game.scene == SceneGame) {
-    if (game.jar.levelEnded && !game.gameEnded)
-      NoteResult();
-    else if (!game.jar.levelEnded)
-      game.gameEnded = false;  // the next level is under way
+    const bool noted = game.gameEnded;
+    FollowResult(game, platform::Ticks());
+    if (!noted && game.gameEnded)
+      NoteDaily();
     return;
   }
   // The game left for the menu: after its end, or from the pause menu.
-  if (!game.gameEnded)
-    NoteResult();
+  if (!game.gameEnded) {
+    NoteResult(game, platform::Ticks());
+    NoteDaily();
+  }
   if (!replay.on)
     FinishLastGame();
   // Only a day's jar draws from a fixed seed; the next game draws as always.
@@ -179,11 +177,11 @@ bool HaveLastGame() {
 std::string LastGameLink() {
   if (!last.kept)
     return {};
-  return demo::EncodeLink(last.demo, {last.result.cleared, last.result.timeMs, last.result.score});
+  return demo::EncodeLink(last.demo, last.result);
 }
 
-void BeginReplay(uint64_t frames, const GameResult& claimed, bool inSession) {
-  replay = Replay{true, frames, claimed, inSession, frames == 0, false, {}};
+void BeginReplay(uint64_t frames, const GameResult& claimed, bool inSession, bool startHolds) {
+  replay = Replay{true, frames, claimed, inSession, frames == 0, false, {}, startHolds};
   game.replaying = true;
 }
 
@@ -208,7 +206,7 @@ GameResult ReplayReached() {
 }
 
 bool ReplayVerified() {
-  return ReplayReached() == replay.claimed;
+  return replay.startHolds && ReplayReached() == replay.claimed;
 }
 
 void EndReplay() {
@@ -248,7 +246,7 @@ void WatchLastGame() {
   for (const demo::Run& run : last.demo.runs) frames += run.frames;
   platform::WatchRun(last.demo);
   // This frame, the one that chose to watch, is counted down at its end too.
-  BeginReplay(frames + 1, last.result, true);
+  BeginReplay(frames + 1, last.result, true, StartHolds(last.demo, start, &error));
   BeginGameAt(start);
 }
 

@@ -24,7 +24,9 @@ std::string LinkPage();
 // and then the result it reached is compared with `claimed`.
 // `inSession`: the session goes on afterwards (the last game watched again),
 // else the program ends with the replay's result page.
-void BeginReplay(uint64_t frames, const GameResult& claimed, bool inSession);
+// `startHolds`: its start claims nothing the replay cannot check (StartHolds);
+// a replay whose start was edited is never verified.
+void BeginReplay(uint64_t frames, const GameResult& claimed, bool inSession, bool startHolds);
 // At the start of each frame: once a replay has run all its frames, its page.
 void ReplayFrameStart();
 // Whether a replay is running or over, what its link claims, and whether the

@@ -30,6 +30,15 @@ void TickFrameClock(PlayState& play, uint32_t now) {
   play.SpeedClass = SpeedClassFor(play.framesPerSecond);
 }
 
+int64_t SecondsAt(TickWraps& wraps, int64_t startupSeconds, uint32_t startupTick, uint32_t tick) {
+  const uint32_t elapsed = tick - startupTick;
+  if (elapsed < wraps.lastElapsed && wraps.lastElapsed - elapsed > 0x80000000u)
+    wraps.wraps += 1;
+  wraps.lastElapsed = elapsed;
+  const int64_t ms = wraps.wraps * (int64_t{1} << 32) + elapsed;
+  return startupSeconds + ms / 1000;
+}
+
 PlayFrame FrameOnScreen(int height, int64_t seconds) {
   // As the screen scale works them out: from the stored factor, kept as floats.
   const float sy = static_cast<float>(height) / 600;

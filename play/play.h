@@ -26,6 +26,15 @@ float SpeedClassFor(float framesPerSecond);
 // difference stays right across the wrap), the key gate's tick and SpeedClass.
 void TickFrameClock(PlayState& play, uint32_t now);
 
+// The wall clock's seconds from the start-up clock and the 32-bit millisecond
+// tick, which wraps after 49.7 days: every frame reads it, so no wrap goes
+// uncounted (a tick read at least once every 24 days).
+struct TickWraps {
+  uint32_t lastElapsed = 0;  // ms since start-up, modulo 2^32, at the last reading
+  int64_t wraps = 0;
+};
+int64_t SecondsAt(TickWraps& wraps, int64_t startupSeconds, uint32_t startupTick, uint32_t tick);
+
 // What a frame of play takes from outside: the wall clock and where the
 // single-player jar stands in the back buffer's pixels.
 struct PlayFrame {

@@ -17,15 +17,8 @@ void AskToEnd() {
 }
 
 int64_t CurrentSeconds() {
-  // The milliseconds since start-up in 64 bits: the tick's 32 wrap after 49.7
-  // days, and every frame reads the clock, so no wrap goes uncounted.
-  TickWraps& wraps = game.tickWraps;
-  const uint32_t elapsed = platform::Ticks() - platform::StartupTicks();
-  if (elapsed < wraps.lastElapsed && wraps.lastElapsed - elapsed > 0x80000000u)
-    wraps.wraps += 1;
-  wraps.lastElapsed = elapsed;
-  const int64_t ms = (wraps.wraps << 32) + elapsed;
-  return platform::StartupSeconds() + ms / 1000;
+  return SecondsAt(game.tickWraps, platform::StartupSeconds(), platform::StartupTicks(),
+                   platform::Ticks());
 }
 
 int32_t Today() {

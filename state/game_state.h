@@ -139,12 +139,6 @@ struct Settings {
   bool soundOn = true;      // effects are set up and may play; cleared if set-up fails
 };
 
-// How often the 32-bit millisecond tick has come round since start-up.
-struct TickWraps {
-  uint32_t lastElapsed = 0;  // ms since start-up, modulo 2^32, at the last reading
-  int64_t wraps = 0;
-};
-
 // Everything that changes while Tarvanel runs. The game in play, as the rules
 // and play/ run it (the frame clock, the keys, the options, the jar and the
 // pause), is the PlayState it is made of; the rest is grouped by the room that

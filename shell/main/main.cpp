@@ -22,6 +22,7 @@
 #include "menus/game_start.h"
 #include "state/game_state.h"
 #include "menus/last_game.h"
+#include "play/replay.h"
 #include "menus/menus.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
@@ -351,7 +352,8 @@ int main(int argc, char** argv) {
   if (run.version == demo::GameStartVersion) {
     uint64_t frames = 0;
     for (const demo::Run& line : run.runs) frames += line.frames;
-    BeginReplay(frames, {claim.cleared, claim.timeMs, claim.score}, false);
+    std::string edited;
+    BeginReplay(frames, claim, false, StartHolds(run, start, &edited));
     BeginGameAt(start);
   } else if (dailyDay >= 0) {
     EndTitleSequence();

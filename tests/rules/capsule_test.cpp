@@ -5,16 +5,16 @@
 namespace {
 
 TEST_F(RulesTest, SpawnTakesThePreviewAndDrawsTheNextFromTheClock) {
-  fake::Get().startupSeconds = 0;  // the generator is seeded with 0: 38, 7719, ...
-  game.jar.nextLeftColour = Red;
-  game.jar.nextRightColour = Yellow;
-  game.jar.capsule.horizontal = false;
-  game.jar.capsule.upperColour = 1;
-  game.jar.fastDrop = 1;
-  game.jar.settleCounter = 7;
+  at.seconds = 0;  // the generator is seeded with 0: 38, 7719, ...
+  jar.nextLeftColour = Red;
+  jar.nextRightColour = Yellow;
+  jar.capsule.horizontal = false;
+  jar.capsule.upperColour = 1;
+  jar.fastDrop = 1;
+  jar.settleCounter = 7;
   PutBottom({".. .. .. .. b* .. .. .."});
-  SpawnCapsule(game.jar);
-  const Capsule& capsule = game.jar.capsule;
+  SpawnCapsule(jar, at);
+  const Capsule& capsule = jar.capsule;
   EXPECT_TRUE(capsule.horizontal);
   EXPECT_EQ(capsule.column, 3);
   EXPECT_EQ(capsule.row, 0);
@@ -23,18 +23,18 @@ TEST_F(RulesTest, SpawnTakesThePreviewAndDrawsTheNextFromTheClock) {
   EXPECT_EQ(capsule.rightColour, Yellow);
   EXPECT_EQ(capsule.upperColour, 0);
   EXPECT_EQ(capsule.lowerColour, 0);
-  EXPECT_EQ(game.jar.fastDrop, 0);
-  EXPECT_EQ(game.jar.settleCounter, 0);
-  EXPECT_EQ(game.jar.landingRow, 12);
-  EXPECT_EQ(game.jar.nextLeftColour, 38 % 3 + 1);
-  EXPECT_EQ(game.jar.nextRightColour, 7719 % 3 + 1);
-  EXPECT_TRUE(game.jar.capsuleActive);
+  EXPECT_EQ(jar.fastDrop, 0);
+  EXPECT_EQ(jar.settleCounter, 0);
+  EXPECT_EQ(jar.landingRow, 12);
+  EXPECT_EQ(jar.nextLeftColour, 38 % 3 + 1);
+  EXPECT_EQ(jar.nextRightColour, 7719 % 3 + 1);
+  EXPECT_TRUE(jar.capsuleActive);
   // Within the same second the next capsule gets the same preview.
-  SpawnCapsule(game.jar);
-  EXPECT_EQ(game.jar.capsule.leftColour, 3);
-  EXPECT_EQ(game.jar.capsule.rightColour, 1);
-  EXPECT_EQ(game.jar.nextLeftColour, 3);
-  EXPECT_EQ(game.jar.nextRightColour, 1);
+  SpawnCapsule(jar, at);
+  EXPECT_EQ(jar.capsule.leftColour, 3);
+  EXPECT_EQ(jar.capsule.rightColour, 1);
+  EXPECT_EQ(jar.nextLeftColour, 3);
+  EXPECT_EQ(jar.nextRightColour, 1);
 }
 
 struct MoveCase {
@@ -130,24 +130,24 @@ TEST_P(MoveTable, SideMovesAreTestedAgainstWallsAndPieces) {
   PlaceCapsule(move.horizontal, move.column, 5, Blue, Red);
   // Row 5 begins at 264.76 pixels; the margin is 1.5 + one frame's fall (1 pixel at
   // speed 1), so 267 is still inside it and 268 is past it.
-  game.jar.capsule.y = 265 + move.pixelsIntoRow;
-  game.jar.fastDrop = move.fastDrop;
-  EXPECT_EQ(LeftBlocked(game.jar), move.leftBlocked) << move.name;
-  EXPECT_EQ(RightBlocked(game.jar), move.rightBlocked) << move.name;
+  jar.capsule.y = 265 + move.pixelsIntoRow;
+  jar.fastDrop = move.fastDrop;
+  EXPECT_EQ(LeftBlocked(jar, at), move.leftBlocked) << move.name;
+  EXPECT_EQ(RightBlocked(jar, at), move.rightBlocked) << move.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MoveTable, ::testing::ValuesIn(MoveCases));
 
 TEST_F(RulesTest, SideMovesSeeTheHiddenRowAndTheFloorAsEmpty) {
-  SetCell(game.jar, -1, 2, 6);
-  SetCell(game.jar, -1, 4, 6);
+  SetCell(jar, -1, 2, 6);
+  SetCell(jar, -1, 4, 6);
   PlaceCapsule(false, 3, 0, Blue, Red);
-  EXPECT_FALSE(LeftBlocked(game.jar));
-  EXPECT_FALSE(RightBlocked(game.jar));
+  EXPECT_FALSE(LeftBlocked(jar, at));
+  EXPECT_FALSE(RightBlocked(jar, at));
   PlaceCapsule(true, 3, 12, Blue, Red);
-  game.jar.capsule.y = RowTopY(12) + 30;
-  EXPECT_FALSE(LeftBlocked(game.jar));
-  EXPECT_FALSE(RightBlocked(game.jar));
+  jar.capsule.y = RowTopY(12) + 30;
+  EXPECT_FALSE(LeftBlocked(jar, at));
+  EXPECT_FALSE(RightBlocked(jar, at));
 }
 
 enum Turn { Clockwise, Anticlockwise };
@@ -238,15 +238,15 @@ TEST_P(TurnTable, TurnsWithTheirColourTables) {
   PutRows(3, turn.board);  // rows 3..5: the row above the capsule and its own
   PlaceCapsule(turn.horizontal, turn.column, 5, Blue, Red);
   if (turn.horizontal) {
-    game.jar.capsule.upperColour = 0;
-    game.jar.capsule.lowerColour = 0;
+    jar.capsule.upperColour = 0;
+    jar.capsule.lowerColour = 0;
   }
   if (turn.turn == Clockwise) {
-    TurnClockwise(game.jar);
+    TurnClockwise(jar, at);
   } else {
-    TurnAnticlockwise(game.jar);
+    TurnAnticlockwise(jar, at);
   }
-  const Capsule& capsule = game.jar.capsule;
+  const Capsule& capsule = jar.capsule;
   EXPECT_EQ(capsule.horizontal, turn.horizontalAfter) << turn.name;
   EXPECT_EQ(capsule.column, turn.columnAfter) << turn.name;
   if (turn.horizontalAfter) {
@@ -263,10 +263,10 @@ INSTANTIATE_TEST_SUITE_P(Boards, TurnTable, ::testing::ValuesIn(TurnCases));
 
 TEST_F(RulesTest, AtRowZeroACapsuleAlwaysTurnsUprightIntoTheHiddenRow) {
   PlaceCapsule(true, 3, 0, Blue, Yellow);
-  TurnClockwise(game.jar);
-  EXPECT_FALSE(game.jar.capsule.horizontal);
-  EXPECT_EQ(game.jar.capsule.upperColour, Blue);
-  EXPECT_EQ(game.jar.capsule.lowerColour, Yellow);
+  TurnClockwise(jar, at);
+  EXPECT_FALSE(jar.capsule.horizontal);
+  EXPECT_EQ(jar.capsule.upperColour, Blue);
+  EXPECT_EQ(jar.capsule.lowerColour, Yellow);
 }
 
 TEST_F(RulesTest, FourTurnsRestoreTheColoursAndTwoSwapTheSides) {
@@ -274,18 +274,18 @@ TEST_F(RulesTest, FourTurnsRestoreTheColoursAndTwoSwapTheSides) {
     PlaceCapsule(true, 3, 6, Blue, Yellow);
     for (int quarter = 1; quarter <= 4; ++quarter) {
       if (direction == Clockwise) {
-        TurnClockwise(game.jar);
+        TurnClockwise(jar, at);
       } else {
-        TurnAnticlockwise(game.jar);
+        TurnAnticlockwise(jar, at);
       }
       if (quarter == 2) {
-        EXPECT_EQ(game.jar.capsule.leftColour, Yellow);
-        EXPECT_EQ(game.jar.capsule.rightColour, Blue);
+        EXPECT_EQ(jar.capsule.leftColour, Yellow);
+        EXPECT_EQ(jar.capsule.rightColour, Blue);
       }
     }
-    EXPECT_TRUE(game.jar.capsule.horizontal);
-    EXPECT_EQ(game.jar.capsule.leftColour, Blue);
-    EXPECT_EQ(game.jar.capsule.rightColour, Yellow);
+    EXPECT_TRUE(jar.capsule.horizontal);
+    EXPECT_EQ(jar.capsule.leftColour, Blue);
+    EXPECT_EQ(jar.capsule.rightColour, Yellow);
   }
 }
 
@@ -304,31 +304,34 @@ TEST_F(RulesTest, LandingRowIsTheFirstOccupiedRowBelowTheCapsule) {
   };
   for (const auto& c : cases) {
     PlaceCapsule(c.horizontal, c.column, c.row, Blue, Red);
-    game.jar.landingRow = -5;
-    FindLandingRow(game.jar);
-    EXPECT_EQ(game.jar.landingRow, c.landing) << c.column << "," << c.row;
+    jar.landingRow = -5;
+    FindLandingRow(jar);
+    EXPECT_EQ(jar.landingRow, c.landing) << c.column << "," << c.row;
   }
 }
 
-// Updates from the one in which settling begins to the one that locks.
-int UpdatesUntilLock(float speedClass) {
-  game = GameState{};
-  game.SpeedClass = speedClass;
-  game.jar.speed = 1;
-  PlaceCapsule(true, 2, 12, Yellow, Red);
-  game.jar.capsule.y = RowTopY(12);
-  int updates = 0;
-  GameUpdate();
-  EXPECT_TRUE(game.jar.settling);
-  EXPECT_TRUE(game.jar.capsuleActive);
-  while (game.jar.capsuleActive && updates < 100) {
-    GameUpdate();
-    ++updates;
+class Settling : public RulesTest {
+ protected:
+  // Updates from the one in which settling begins to the one that locks.
+  int UpdatesUntilLock(float speedClass) {
+    jar = Jar{};
+    at.speedClass = speedClass;
+    jar.speed = 1;
+    PlaceCapsule(true, 2, 12, Yellow, Red);
+    jar.capsule.y = RowTopY(12);
+    int updates = 0;
+    UpdateJar(jar, at, events);
+    EXPECT_TRUE(jar.settling);
+    EXPECT_TRUE(jar.capsuleActive);
+    while (jar.capsuleActive && updates < 100) {
+      UpdateJar(jar, at, events);
+      ++updates;
+    }
+    return updates;
   }
-  return updates;
-}
+};
 
-TEST_F(RulesTest, SettlingLastsThreeUpdatesTimesTheSpeedClass) {
+TEST_F(Settling, LastsThreeUpdatesTimesTheSpeedClass) {
   EXPECT_EQ(UpdatesUntilLock(1.0f), 3);
   EXPECT_EQ(UpdatesUntilLock(2.0f), 6);
   EXPECT_EQ(UpdatesUntilLock(3.0f), 9);
@@ -338,78 +341,78 @@ TEST_F(RulesTest, SettlingLastsThreeUpdatesTimesTheSpeedClass) {
 TEST_F(RulesTest, ACapsuleSinksSettlesOnePixelLowerAndLocks) {
   PutBottom({".. .. .. r* .. .. .. .."});
   PlaceCapsule(true, 3, 10, Blue, Yellow);
-  game.jar.capsule.y = RowTopY(11) - 3;  // three pixels above row 11
+  jar.capsule.y = RowTopY(11) - 3;  // three pixels above row 11
   // Row 10: the capsule sinks one pixel a frame at speed 1.
-  GameUpdate();
-  EXPECT_EQ(game.jar.capsule.y, RowTopY(11) - 2);
-  EXPECT_FALSE(game.jar.settling);
-  GameUpdate();
-  GameUpdate();
-  GameUpdate();
+  UpdateJar(jar, at, events);
+  EXPECT_EQ(jar.capsule.y, RowTopY(11) - 2);
+  EXPECT_FALSE(jar.settling);
+  UpdateJar(jar, at, events);
+  UpdateJar(jar, at, events);
+  UpdateJar(jar, at, events);
   // In row 11, directly above the germ: held one pixel lower.
-  EXPECT_EQ(game.jar.capsule.row, 11);
-  EXPECT_TRUE(game.jar.settling);
-  EXPECT_EQ(game.jar.capsule.y, RowTopY(11) + 1);
-  EXPECT_FLOAT_EQ(game.jar.settleY, static_cast<float>(RowTopY(11) + 1));
+  EXPECT_EQ(jar.capsule.row, 11);
+  EXPECT_TRUE(jar.settling);
+  EXPECT_EQ(jar.capsule.y, RowTopY(11) + 1);
+  EXPECT_FLOAT_EQ(jar.settleY, static_cast<float>(RowTopY(11) + 1));
   // Down held while settling changes nothing.
-  game.jar.fastDrop = 1;
-  GameUpdate();
-  EXPECT_EQ(game.jar.capsule.y, RowTopY(11) + 1);
-  fake::ClearRecords();
-  GameUpdate();
-  GameUpdate();
-  EXPECT_FALSE(game.jar.capsuleActive);
-  EXPECT_FALSE(game.jar.settling);
-  EXPECT_EQ(Requests("sounds/fail.wav"), 1);
+  jar.fastDrop = 1;
+  UpdateJar(jar, at, events);
+  EXPECT_EQ(jar.capsule.y, RowTopY(11) + 1);
+  ClearEvents();
+  UpdateJar(jar, at, events);
+  UpdateJar(jar, at, events);
+  EXPECT_FALSE(jar.capsuleActive);
+  EXPECT_FALSE(jar.settling);
+  EXPECT_EQ(Played(EffectFail), 1);
   // The lock lifted the halves into the falling layer; the germ stays.
   EXPECT_EQ(LayerText(11, 11), Tidy({".. .. .. b< y> .. .. .."}));
   EXPECT_EQ(BoardText(11, 12), Tidy({".. .. .. .. .. .. .. ..", ".. .. .. r* .. .. .. .."}));
-  EXPECT_FLOAT_EQ(game.jar.fallY, game.scale.boardTop);
+  EXPECT_FLOAT_EQ(jar.fallY, at.boardTop);
 }
 
 TEST_F(RulesTest, FastDropSinksFiveTimesTheScaleMore) {
-  game.scale.sy = 1.5f;
+  at.sy = 1.5f;
   PlaceCapsule(true, 3, 2, Blue, Red);
-  const int y = game.jar.capsule.y;
-  game.jar.fastDrop = 1;
-  game.jar.speed = 2;
-  game.SpeedClass = 2.0f;
-  GameUpdate();
-  EXPECT_EQ(game.jar.capsule.y, y + 4 + 15);  // 2 x 2, then 2 x 5 x 1 x 1.5
-  EXPECT_EQ(game.jar.fastDrop, 0);            // cleared at the end of every update
+  const int y = jar.capsule.y;
+  jar.fastDrop = 1;
+  jar.speed = 2;
+  at.speedClass = 2.0f;
+  UpdateJar(jar, at, events);
+  EXPECT_EQ(jar.capsule.y, y + 4 + 15);  // 2 x 2, then 2 x 5 x 1 x 1.5
+  EXPECT_EQ(jar.fastDrop, 0);            // cleared at the end of every update
 }
 
 TEST_F(RulesTest, LockWritesTheCodesOfBothOrientations) {
   PlaceCapsule(true, 5, 12, Red, Yellow);
-  LockCapsule(game.jar);
-  EXPECT_EQ(Cell(game.jar, 12, 5), CodeFor(Red, KindLeftHalf));
-  EXPECT_EQ(Cell(game.jar, 12, 6), CodeFor(Yellow, KindRightHalf));
+  LockCapsule(jar);
+  EXPECT_EQ(Cell(jar, 12, 5), CodeFor(Red, KindLeftHalf));
+  EXPECT_EQ(Cell(jar, 12, 6), CodeFor(Yellow, KindRightHalf));
   PlaceCapsule(false, 0, 12, Blue, Yellow);
-  LockCapsule(game.jar);
-  EXPECT_EQ(Cell(game.jar, 11, 0), CodeFor(Blue, KindUpperHalf));
-  EXPECT_EQ(Cell(game.jar, 12, 0), CodeFor(Yellow, KindLowerHalf));
+  LockCapsule(jar);
+  EXPECT_EQ(Cell(jar, 11, 0), CodeFor(Blue, KindUpperHalf));
+  EXPECT_EQ(Cell(jar, 12, 0), CodeFor(Yellow, KindLowerHalf));
   // Upright at row 0: the upper half goes into the hidden row.
   PlaceCapsule(false, 2, 0, Red, Blue);
-  LockCapsule(game.jar);
-  EXPECT_EQ(Cell(game.jar, -1, 2), CodeFor(Red, KindUpperHalf));
-  EXPECT_EQ(Cell(game.jar, 0, 2), CodeFor(Blue, KindLowerHalf));
+  LockCapsule(jar);
+  EXPECT_EQ(Cell(jar, -1, 2), CodeFor(Red, KindUpperHalf));
+  EXPECT_EQ(Cell(jar, 0, 2), CodeFor(Blue, KindLowerHalf));
 }
 
 TEST_F(RulesTest, AHalfAboveTheJarTakesPartInItsLockAndIsThenDropped) {
   // Two yellow cells below: the capsule completes a column run from the hidden row.
   PutRows(1, {".. .. .. .. .. .. y* ..", ".. .. .. .. .. .. yo .."});
   PlaceCapsule(false, 6, 0, Yellow, Yellow);
-  LockSequence(game.jar);
-  EXPECT_EQ(game.jar.score, 20);
+  LockSequence(jar, at, events);
+  EXPECT_EQ(jar.score, 20);
   EXPECT_TRUE(LayerEmpty());
   EXPECT_EQ(BoardText(-1, 2), Tidy({".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
                                     ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. .."}));
   // Without a run the lower half turns single and the half above the jar is gone.
   PlaceCapsule(false, 1, 0, Blue, Red);
-  LockSequence(game.jar);
-  EXPECT_EQ(Cell(game.jar, -1, 1), 0);
-  EXPECT_EQ(FallingCell(game.jar, 0, 1), CodeFor(Red, KindSingle));
-  EXPECT_FALSE(game.jar.capsuleActive);
+  LockSequence(jar, at, events);
+  EXPECT_EQ(Cell(jar, -1, 1), 0);
+  EXPECT_EQ(FallingCell(jar, 0, 1), CodeFor(Red, KindSingle));
+  EXPECT_FALSE(jar.capsuleActive);
 }
 
 }  // namespace

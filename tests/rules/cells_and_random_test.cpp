@@ -28,39 +28,41 @@ TEST(CellCodes, ColourAndKindOfEveryCode) {
 }
 
 TEST(Generator, GivesTheClassicSequenceForSeedsZeroAndOne) {
+  Jar jar;
   const int32_t fromZero[] = {38, 7719, 21238, 2437, 8855};
   const int32_t fromOne[] = {41, 18467, 6334, 26500, 19169};
-  SeedRandom(game.jar, 0);
-  for (int32_t value : fromZero) EXPECT_EQ(Random(game.jar), value);
-  SeedRandom(game.jar, 1);
-  for (int32_t value : fromOne) EXPECT_EQ(Random(game.jar), value);
-  // The state wraps modulo 2^32 and stays in the game record, so a run replays.
-  SeedRandom(game.jar, 1);
-  for (int i = 0; i < 10000; ++i) Random(game.jar);
-  EXPECT_EQ(game.jar.randomState, 3379307729u);
+  SeedRandom(jar, 0);
+  for (int32_t value : fromZero) EXPECT_EQ(Random(jar), value);
+  SeedRandom(jar, 1);
+  for (int32_t value : fromOne) EXPECT_EQ(Random(jar), value);
+  // The state wraps modulo 2^32 and stays in the jar, so a run replays.
+  SeedRandom(jar, 1);
+  for (int i = 0; i < 10000; ++i) Random(jar);
+  EXPECT_EQ(jar.randomState, 3379307729u);
 }
 
 TEST(Generator, ValuesStayWithinFifteenBits) {
-  SeedRandom(game.jar, 0xFFFFFFFFu);
+  Jar jar;
+  SeedRandom(jar, 0xFFFFFFFFu);
   for (int i = 0; i < 100000; ++i) {
-    const int32_t value = Random(game.jar);
+    const int32_t value = Random(jar);
     ASSERT_GE(value, 0);
     ASSERT_LE(value, 32767);
   }
 }
 
-TEST_F(RulesTest, SecondsComeFromTheStartUpSecondAndTheTicks) {
-  fake::Get().startupSeconds = 1000;
-  fake::Get().startupTicks = 500;
-  fake::Get().ticks = 1499;
-  EXPECT_EQ(CurrentSeconds(), 1000);
-  fake::Get().ticks = 1500;
-  EXPECT_EQ(CurrentSeconds(), 1001);
-  // The tick wraps after 49 days; the elapsed time does not.
-  fake::Get().startupTicks = 0xFFFFFF00u;
-  fake::Get().ticks = 0x00000300u;
-  EXPECT_EQ(CurrentSeconds(), 1001);
-  fake::Get().ticks = 0xFFFFFF00u;
-  ReseedFromClock(game.jar);
-  EXPECT_EQ(game.jar.randomState, 1000u);
+// The clock reseeds a jar with the frame's wall-clock second, which the
+// generator's 32-bit state keeps modulo 2^32.
+TEST(Generator, TheClockReseedsWithTheFramesSecond) {
+  Jar jar;
+  ReseedFromClock(jar, 1000);
+  EXPECT_EQ(jar.randomState, 1000u);
+  ReseedFromClock(jar, (int64_t{1} << 32) + 7);
+  EXPECT_EQ(jar.randomState, 7u);
+  // A jar of fixed chance keeps drawing its own sequence.
+  jar.fixedChance = true;
+  Random(jar);
+  const uint32_t drawn = jar.randomState;
+  ReseedFromClock(jar, 1000);
+  EXPECT_EQ(jar.randomState, drawn);
 }

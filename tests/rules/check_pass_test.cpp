@@ -15,8 +15,8 @@ struct RunCase {
   int speed;
   int score;        // points earned
   int germsChange;  // change of germsLeft
-  int runs;         // sovp requests
-  int germRuns;     // die requests
+  int runs;         // sovp effects asked for
+  int germRuns;     // die effects asked for
 };
 
 const RunCase RunCases[] = {
@@ -184,20 +184,20 @@ class RunTable : public RulesTest, public ::testing::WithParamInterface<RunCase>
 
 TEST_P(RunTable, ClearsTheRunsItMust) {
   const RunCase& run = GetParam();
-  game.jar.level = run.level;
-  game.jar.speed = run.speed;
-  game.jar.score = 1000;
-  game.jar.germsLeft = 50;
+  jar.level = run.level;
+  jar.speed = run.speed;
+  jar.score = 1000;
+  jar.germsLeft = 50;
   PutRows(run.firstRow, run.before);
-  fake::ClearRecords();
-  ResolveRuns(game.jar);
+  ClearEvents();
+  ResolveRuns(jar, at, events);
   const int lastRow = run.firstRow + static_cast<int>(run.before.size()) - 1;
   EXPECT_EQ(BoardText(run.firstRow, lastRow), Tidy(run.after));
-  EXPECT_EQ(game.jar.score, 1000 + run.score);
-  EXPECT_EQ(game.jar.germsLeft, 50 + run.germsChange);
-  EXPECT_EQ(Requests("sounds/sovp.wav"), run.runs);
-  EXPECT_EQ(Requests("sounds/die.wav"), run.germRuns);
-  EXPECT_EQ(game.jar.runCleared, run.runs > 0);
+  EXPECT_EQ(jar.score, 1000 + run.score);
+  EXPECT_EQ(jar.germsLeft, 50 + run.germsChange);
+  EXPECT_EQ(Played(EffectSovp), run.runs);
+  EXPECT_EQ(Played(EffectDie), run.germRuns);
+  EXPECT_EQ(jar.runCleared, run.runs > 0);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<RunCase>& param) {
@@ -211,13 +211,13 @@ std::string CaseName(const ::testing::TestParamInfo<RunCase>& param) {
 INSTANTIATE_TEST_SUITE_P(Boards, RunTable, ::testing::ValuesIn(RunCases), CaseName);
 
 TEST_F(RulesTest, ClearedRunSlowsTheFallingLayerByTheSpeedClass) {
-  game.SpeedClass = 2.0f;
-  game.jar.fallVelocity = 30.0f;
+  at.speedClass = 2.0f;
+  jar.fallVelocity = 30.0f;
   PutBottom({"r* r* r* r* .. .. .. .."});
-  EXPECT_TRUE(ClearRowRun(game.jar));
-  EXPECT_FLOAT_EQ(game.jar.fallVelocity, 0.4f);
-  EXPECT_TRUE(game.jar.runCleared);
-  EXPECT_FALSE(ClearRowRun(game.jar));
+  EXPECT_TRUE(ClearRowRun(jar, at, events));
+  EXPECT_FLOAT_EQ(jar.fallVelocity, 0.4f);
+  EXPECT_TRUE(jar.runCleared);
+  EXPECT_FALSE(ClearRowRun(jar, at, events));
 }
 
 // A game that never ends stops counting at 999,999,999 instead of wrapping
@@ -235,14 +235,14 @@ TEST_F(RulesTest, ScoreAndEndlessCountStopAtTheirHighest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.score);
-    game.jar.level = c.level;
-    game.jar.speed = 3;
-    game.jar.score = c.score;
-    game.jar.germsLeft = c.germsLeft;
+    jar.level = c.level;
+    jar.speed = 3;
+    jar.score = c.score;
+    jar.germsLeft = c.germsLeft;
     PutBottom({"b* b* b* b* b* b* b* .."});  // seven germs in a row
-    ResolveRuns(game.jar);
-    EXPECT_EQ(game.jar.score, c.scoreAfter);
-    EXPECT_EQ(game.jar.germsLeft, c.germsAfter);
+    ResolveRuns(jar, at, events);
+    EXPECT_EQ(jar.score, c.scoreAfter);
+    EXPECT_EQ(jar.germsLeft, c.germsAfter);
   }
 }
 
@@ -250,10 +250,10 @@ TEST_F(RulesTest, AfterAPassTheGermFlagsTellWhichColoursAreLeft) {
   // The yellow germ stands in column 0, which the row scan only ever sees as the
   // cell before; the column scan at the end of the pass finds it.
   PutBottom({"y* .. .. .. .. .. .. ..", ".. b* b* bo bo .. .. .."});
-  ResolveRuns(game.jar);
-  EXPECT_FALSE(game.jar.germColourPresent[Blue - 1]);
-  EXPECT_FALSE(game.jar.germColourPresent[Red - 1]);
-  EXPECT_TRUE(game.jar.germColourPresent[Yellow - 1]);
+  ResolveRuns(jar, at, events);
+  EXPECT_FALSE(jar.germColourPresent[Blue - 1]);
+  EXPECT_FALSE(jar.germColourPresent[Red - 1]);
+  EXPECT_TRUE(jar.germColourPresent[Yellow - 1]);
 }
 
 struct OrphanCase {
@@ -295,7 +295,7 @@ class OrphanTable : public RulesTest, public ::testing::WithParamInterface<Orpha
 TEST_P(OrphanTable, MarksSingles) {
   const OrphanCase& orphan = GetParam();
   PutRows(orphan.firstRow, orphan.before);
-  MarkSingles(game.jar);
+  MarkSingles(jar);
   const int lastRow = orphan.firstRow + static_cast<int>(orphan.before.size()) - 1;
   EXPECT_EQ(BoardText(orphan.firstRow, lastRow), Tidy(orphan.after)) << orphan.name;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The falling phase: the lift, landings bottom-up, the spawn when the layer is
 // empty, and the layer's speed.
+#include <cstring>
+
 #include "tests/rules/rules_fixture.h"
 
 namespace {
@@ -10,17 +12,17 @@ class Falling : public RulesTest {
   // The board as a lock leaves it: the check pass has run, then the lift.
   void StartFalling(const Rows& bottomRows) {
     PutBottom(bottomRows);
-    game.jar.capsuleActive = false;
-    MarkSingles(game.jar);
-    game.jar.fallY = game.scale.boardTop;
-    LiftPieces(game.jar);
-    fake::ClearRecords();
+    jar.capsuleActive = false;
+    MarkSingles(jar);
+    jar.fallY = at.boardTop;
+    LiftPieces(jar);
+    ClearEvents();
   }
   // Frames until the next capsule spawns (the spawn frame included).
   int FramesUntilSpawn(int limit = 200) {
     int frames = 0;
-    while (!game.jar.capsuleActive && frames < limit) {
-      FallStep(game.jar);
+    while (!jar.capsuleActive && frames < limit) {
+      FallStep(jar, at, events);
       ++frames;
     }
     return frames;
@@ -28,16 +30,16 @@ class Falling : public RulesTest {
 };
 
 TEST_F(Falling, LiftTakesEveryPieceAndLeavesTheGerms) {
-  SetCell(game.jar, -1, 5, CodeFor(Blue, KindUpperHalf));
+  SetCell(jar, -1, 5, CodeFor(Blue, KindUpperHalf));
   PutBottom({".. .. .. .. .. .. .. ..", "b< r> .. .. .. yo .. ..", "r* .. .. y* .. bo .. .."});
-  SetFallingCell(game.jar, 0, 0, 5);  // whatever the layer held before
-  LiftPieces(game.jar);
+  SetFallingCell(jar, 0, 0, 5);  // whatever the layer held before
+  LiftPieces(jar);
   EXPECT_EQ(BoardText(-1, -1), Tidy({".. .. .. .. .. .. .. .."}));
   EXPECT_EQ(BoardText(10, 12), Tidy({".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
                                      "r* .. .. y* .. .. .. .."}));
   EXPECT_EQ(LayerText(10, 12), Tidy({".. .. .. .. .. .. .. ..", "b< r> .. .. .. yo .. ..",
                                      ".. .. .. .. .. bo .. .."}));
-  EXPECT_EQ(FallingCell(game.jar, 0, 0), 0);
+  EXPECT_EQ(FallingCell(jar, 0, 0), 0);
 }
 
 TEST_F(Falling, SupportedPiecesLandAtOnceAndTheCapsuleSpawnsInTheSameFrame) {
@@ -46,17 +48,17 @@ TEST_F(Falling, SupportedPiecesLandAtOnceAndTheCapsuleSpawnsInTheSameFrame) {
   EXPECT_EQ(BoardText(10, 12), Tidy({".. .. .. y^ .. .. .. ..", ".. .. .. yv b< r> .. ..",
                                      ".. .. .. b* y* r* .. .."}));
   EXPECT_TRUE(LayerEmpty());
-  EXPECT_EQ(Requests("sounds/fail.wav"), 2);  // one per capsule that landed
-  EXPECT_EQ(game.jar.capsule.column, 3);
-  EXPECT_FALSE(game.jar.gameOver);
+  EXPECT_EQ(Played(EffectFail), 2);  // one per capsule that landed
+  EXPECT_EQ(jar.capsule.column, 3);
+  EXPECT_FALSE(jar.gameOver);
 }
 
 TEST_F(Falling, APairCarriedByItsRightHalfDelaysTheSpawnAFrame) {
   // Only the right half stands on something; the left half, found in the layer on
   // its own turn, comes down with it and stays over the gap.
   StartFalling({".. .. b< r> .. .. .. ..", ".. .. .. y* .. .. .. .."});
-  FallStep(game.jar);
-  EXPECT_FALSE(game.jar.capsuleActive);
+  FallStep(jar, at, events);
+  EXPECT_FALSE(jar.capsuleActive);
   EXPECT_EQ(BoardText(11, 12), Tidy({".. .. b< r> .. .. .. ..", ".. .. .. y* .. .. .. .."}));
   EXPECT_TRUE(LayerEmpty());
   EXPECT_EQ(FramesUntilSpawn(), 1);
@@ -77,26 +79,26 @@ TEST_F(Falling, LoosePiecesFallToTheFloorOrTheStack) {
   EXPECT_EQ(BoardText(10, 12), Tidy({".. .. .. .. .. .. .. ..", ".. .. .. y^ .. .. .. ro",
                                      ".. bo .. yv .. .. .. r*"}));
   // Single halves land silently; the upright capsule sounds once.
-  EXPECT_EQ(Requests("sounds/fail.wav"), 1);
+  EXPECT_EQ(Played(EffectFail), 1);
 }
 
 TEST_F(Falling, ALandingThatCompletesARunClearsItAndSlowsTheLayer) {
-  game.SpeedClass = 2.0f;
-  game.jar.speed = 2;
-  game.jar.germsLeft = 10;
+  at.speedClass = 2.0f;
+  jar.speed = 2;
+  jar.germsLeft = 10;
   StartFalling({"bo .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", "b* .. .. .. .. .. .. ..",
                 "b* .. .. .. .. .. .. ..", "b* .. .. .. .. .. .. .."});
-  game.jar.fallVelocity = 10.0f;
-  while (!game.jar.capsuleActive && !game.jar.runCleared) FallStep(game.jar);
-  EXPECT_EQ(game.jar.score, 120);  // 3 germs x 20 x speed 2
-  EXPECT_EQ(game.jar.germsLeft, 7);
+  jar.fallVelocity = 10.0f;
+  while (!jar.capsuleActive && !jar.runCleared) FallStep(jar, at, events);
+  EXPECT_EQ(jar.score, 120);  // 3 germs x 20 x speed 2
+  EXPECT_EQ(jar.germsLeft, 7);
   EXPECT_EQ(BoardText(8, 12),
             Tidy({".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
                   ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. .."}));
-  // The clear set 0.2 x SpeedClass; the frame's end added 0.15 x SpeedClass.
-  EXPECT_FLOAT_EQ(game.jar.fallVelocity, 0.4f + 0.3f);
-  EXPECT_EQ(Requests("sounds/sovp.wav"), 1);
-  EXPECT_EQ(Requests("sounds/die.wav"), 1);
+  // The clear set 0.2 x the speed class; the frame's end added 0.15 x the speed class.
+  EXPECT_FLOAT_EQ(jar.fallVelocity, 0.4f + 0.3f);
+  EXPECT_EQ(Played(EffectSovp), 1);
+  EXPECT_EQ(Played(EffectDie), 1);
 }
 
 TEST_F(Falling, APieceOnAClearedGermHangsUntilTheNextLock) {
@@ -107,7 +109,7 @@ TEST_F(Falling, APieceOnAClearedGermHangsUntilTheNextLock) {
   // The blue half landed on the red germ in the first frame; the red half
   // later completed the red row and the germ went, leaving the blue half hanging.
   EXPECT_EQ(BoardText(11, 12), Tidy({"bo .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. .."}));
-  EXPECT_TRUE(game.jar.capsuleActive);
+  EXPECT_TRUE(jar.capsuleActive);
 }
 
 TEST_F(Falling, WhenBothHalvesClearedTheNextCapsuleComesAtOnce) {
@@ -119,52 +121,51 @@ TEST_F(Falling, WhenBothHalvesClearedTheNextCapsuleComesAtOnce) {
 TEST_F(Falling, ASpawnOntoTwoBlockedCellsEndsTheGame) {
   PutRows(0, {".. .. .. y* b* .. .. .."});
   StartFalling({".. .. .. .. .. .. .. .."});
-  FallStep(game.jar);
-  EXPECT_TRUE(game.jar.capsuleActive);
-  EXPECT_TRUE(game.jar.levelEnded);
-  EXPECT_TRUE(game.jar.gameOver);
-  EXPECT_EQ(Requests("sounds/gameover.wav"), 1);
+  FallStep(jar, at, events);
+  EXPECT_TRUE(jar.capsuleActive);
+  EXPECT_TRUE(jar.levelEnded);
+  EXPECT_TRUE(jar.gameOver);
+  EXPECT_EQ(Played(EffectGameOver), 1);
 }
 
 TEST_F(Falling, OneBlockedSpawnCellIsLeftToTheNextUpdate) {
   PutRows(0, {".. .. .. .. b* .. .. .."});
   StartFalling({".. .. .. .. .. .. .. .."});
-  FallStep(game.jar);
-  EXPECT_TRUE(game.jar.capsuleActive);
-  EXPECT_FALSE(game.jar.gameOver);
-  GameUpdate();
-  EXPECT_TRUE(game.jar.gameOver);
-  EXPECT_TRUE(game.jar.levelEnded);
+  FallStep(jar, at, events);
+  EXPECT_TRUE(jar.capsuleActive);
+  EXPECT_FALSE(jar.gameOver);
+  UpdateJar(jar, at, events);
+  EXPECT_TRUE(jar.gameOver);
+  EXPECT_TRUE(jar.levelEnded);
 }
 
 TEST_F(Falling, TheEndlessModeAddsGermsAtTheSpawn) {
-  game.jar.level = 0;
-  game.jar.germsLeft = 150;
-  game.jar.capsulesSinceClear = 1;
-  game.jar.runCleared = true;
+  jar.level = 0;
+  jar.germsLeft = 150;
+  jar.capsulesSinceClear = 1;
+  jar.runCleared = true;
   StartFalling({".. .. .. .. .. .. .. .."});
-  FallStep(game.jar);
-  EXPECT_EQ(game.jar.capsulesSinceClear, 2);
+  FallStep(jar, at, events);
+  EXPECT_EQ(jar.capsulesSinceClear, 2);
   int germs = 0;
   for (int row = 5; row <= 12; ++row) {
-    for (int column = 0; column < BoardColumns; ++column)
-      germs += IsGerm(Cell(game.jar, row, column));
+    for (int column = 0; column < BoardColumns; ++column) germs += IsGerm(Cell(jar, row, column));
   }
   EXPECT_EQ(germs, 5);
-  EXPECT_FALSE(game.jar.runCleared);
+  EXPECT_FALSE(jar.runCleared);
 }
 
 TEST_F(Falling, TheLayerSpeedsUpEveryFrame) {
   StartFalling({"bo .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. .."});
-  game.SpeedClass = 2.0f;
-  game.jar.fallVelocity = 3.0f;
-  const float top = game.scale.boardTop;
-  FallStep(game.jar);
-  EXPECT_FLOAT_EQ(game.jar.fallY, top + 3.0f);
-  EXPECT_FLOAT_EQ(game.jar.fallVelocity, 3.3f);
-  FallStep(game.jar);
-  EXPECT_FLOAT_EQ(game.jar.fallY, top + 6.3f);
-  EXPECT_EQ(game.jar.fallShift, 0);
+  at.speedClass = 2.0f;
+  jar.fallVelocity = 3.0f;
+  const float top = at.boardTop;
+  FallStep(jar, at, events);
+  EXPECT_FLOAT_EQ(jar.fallY, top + 3.0f);
+  EXPECT_FLOAT_EQ(jar.fallVelocity, 3.3f);
+  FallStep(jar, at, events);
+  EXPECT_FLOAT_EQ(jar.fallY, top + 6.3f);
+  EXPECT_EQ(jar.fallShift, 0);
 }
 
 // Mended fault: the velocity keeps growing without a clear, but the layer never
@@ -173,16 +174,16 @@ TEST_F(Falling, TheLayerPassesAtMostOneRowAFrame) {
   StartFalling({"bo .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
                 ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
                 "r* .. .. .. .. .. .. ..", "y* .. .. .. .. .. .. .."});
-  const float cellHeight = game.scale.cellHeight;
-  game.jar.fallVelocity = 39.0f;  // just below the limit: taken whole
-  float fallY = game.jar.fallY;
-  FallStep(game.jar);
-  EXPECT_FLOAT_EQ(game.jar.fallY, fallY + 39.0f);
-  game.jar.fallVelocity = 500.0f;
-  fallY = game.jar.fallY;
-  FallStep(game.jar);
-  EXPECT_FLOAT_EQ(game.jar.fallY, fallY + cellHeight - 1.0f);
-  EXPECT_FLOAT_EQ(game.jar.fallVelocity, 500.15f);
+  const float cellHeight = at.cellHeight;
+  jar.fallVelocity = 39.0f;  // just below the limit: taken whole
+  float fallY = jar.fallY;
+  FallStep(jar, at, events);
+  EXPECT_FLOAT_EQ(jar.fallY, fallY + 39.0f);
+  jar.fallVelocity = 500.0f;
+  fallY = jar.fallY;
+  FallStep(jar, at, events);
+  EXPECT_FLOAT_EQ(jar.fallY, fallY + cellHeight - 1.0f);
+  EXPECT_FLOAT_EQ(jar.fallVelocity, 500.15f);
   // The blue half still lands on the red germ instead of sinking through it.
   EXPECT_LT(FramesUntilSpawn(), 10);
   EXPECT_EQ(BoardText(10, 12), Tidy({"bo .. .. .. .. .. .. ..", "r* .. .. .. .. .. .. ..",
@@ -190,11 +191,11 @@ TEST_F(Falling, TheLayerPassesAtMostOneRowAFrame) {
 }
 
 TEST_F(Falling, HighSpeedClassAfterManyLocksStillEndsEveryFall) {
-  game.SpeedClass = 3.0f;
-  game.jar.fallVelocity = 3.0f;
+  at.speedClass = 3.0f;
+  jar.fallVelocity = 3.0f;
   for (int lock = 0; lock < 40; ++lock) {
     // A loose half high up over a low stack, again and again without a clear.
-    for (auto& row : game.jar.board) {
+    for (auto& row : jar.board) {
       for (CellCode& cell : row) cell = 0;
     }
     StartFalling({"yo .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
@@ -202,9 +203,69 @@ TEST_F(Falling, HighSpeedClassAfterManyLocksStillEndsEveryFall) {
                   ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
                   ".. .. .. .. .. .. .. ..", "b* .. .. .. .. .. .. .."});
     ASSERT_LT(FramesUntilSpawn(), 60) << "lock " << lock;
-    ASSERT_EQ(Cell(game.jar, 11, 0), CodeFor(Yellow, KindSingle)) << "lock " << lock;
+    ASSERT_EQ(Cell(jar, 11, 0), CodeFor(Yellow, KindSingle)) << "lock " << lock;
   }
-  EXPECT_GT(game.jar.fallVelocity, game.scale.cellHeight);
+  EXPECT_GT(jar.fallVelocity, at.cellHeight);
+}
+
+// The falling phase of a frame that is shown waits while the game is paused,
+// the level has ended or a capsule is in play, and leaves the jar alone then.
+TEST_F(Falling, ShownFallsWaitWhilePausedAtALevelsEndOrWithACapsuleInPlay) {
+  StartFalling({"bo .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. .."});
+  jar.fallVelocity = 3.0f;
+  const float fallY = jar.fallY;
+  const Rows layer = LayerText(10, 12);
+  const struct {
+    bool paused, levelEnded, capsuleActive;
+  } holds[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+  for (const auto& hold : holds) {
+    SCOPED_TRACE(testing::Message() << hold.paused << hold.levelEnded << hold.capsuleActive);
+    jar.levelEnded = hold.levelEnded;
+    jar.capsuleActive = hold.capsuleActive;
+    JarShown shown{true, 1.0f, Red, Red};  // what an earlier frame showed
+    ShownFalls(jar, hold.paused, at, events, &shown);
+    EXPECT_FALSE(shown.fallsRan);
+    EXPECT_FLOAT_EQ(jar.fallY, fallY);
+    EXPECT_EQ(LayerText(10, 12), layer);
+  }
+  jar.levelEnded = false;
+  jar.capsuleActive = false;
+  JarShown shown;
+  ShownFalls(jar, false, at, events, &shown);
+  EXPECT_TRUE(shown.fallsRan);
+  EXPECT_FLOAT_EQ(shown.fallY, fallY);  // where the layer stood before it sank
+  EXPECT_FLOAT_EQ(jar.fallY, fallY + 3.0f);
+  EXPECT_EQ(events.count, 0);
+}
+
+// A shown frame's falls are one FallStep; what it shows is the preview as it
+// stood before the capsule that came in that frame took it.
+TEST_F(Falling, ShownFallsAreOneFallStepAndShowThePreviewBeforeTheSpawn) {
+  StartFalling({".. .. .. .. .. .. .. ..", ".. .. .. y^ .. .. y* ..", ".. .. .. yv .. .. .. .."});
+  jar.nextLeftColour = Red;
+  jar.nextRightColour = Yellow;
+  at.seconds = 1765800000;
+  Jar stepped = jar;
+  JarEvents steppedEvents;
+  FallStep(stepped, at, steppedEvents);
+  JarShown shown;
+  ShownFalls(jar, false, at, events, &shown);
+  EXPECT_TRUE(jar.capsuleActive);
+  EXPECT_EQ(jar.capsule.leftColour, Red);
+  EXPECT_EQ(jar.capsule.rightColour, Yellow);
+  EXPECT_TRUE(shown.fallsRan);
+  EXPECT_EQ(shown.nextLeftColour, Red);
+  EXPECT_EQ(shown.nextRightColour, Yellow);
+  EXPECT_EQ(std::memcmp(jar.board, stepped.board, sizeof jar.board), 0);
+  EXPECT_TRUE(LayerEmpty());
+  EXPECT_EQ(jar.capsule, stepped.capsule);
+  EXPECT_EQ(jar.nextLeftColour, stepped.nextLeftColour);
+  EXPECT_EQ(jar.nextRightColour, stepped.nextRightColour);
+  EXPECT_EQ(jar.randomState, stepped.randomState);
+  EXPECT_FLOAT_EQ(jar.fallY, stepped.fallY);
+  EXPECT_FLOAT_EQ(jar.fallVelocity, stepped.fallVelocity);
+  EXPECT_EQ(Played(EffectFail), 1);  // the upright capsule landed
+  EXPECT_EQ(events.count, steppedEvents.count);
 }
 
 }  // namespace

@@ -1,208 +1,209 @@
 // SPDX-License-Identifier: MIT
-// The key handler of the running game: its key table, the gate and the pause.
-#include <unistd.h>
+// The keys of one jar: their order, the key gate, and what they ask of the
+// game (the pause, a save, the frame counter).
+#include <cctype>
+#include <cstring>
+#include <initializer_list>
+#include <string>
 
-#include <filesystem>
-
-#include "input/input.h"
+#include "platform/key_codes.h"
 #include "tests/rules/rules_fixture.h"
-#include "tests/temp_folder.h"
 
 namespace {
 
-class GameKeys : public RulesTest {
+class JarKeys : public RulesTest {
  protected:
+  uint8_t keys[256] = {};
+  bool keyGate = false;
+  uint32_t gateFrames = 0;
+
   void SetUp() override {
     RulesTest::SetUp();
     PlaceCapsule(true, 3, 2, Blue, Red);
-    fake::ClearRecords();
   }
-  void Press(std::initializer_list<int> keys) {
-    fake::PressKeys(keys);
-    GameInput();
+  // One frame's keys: exactly these held.
+  void Press(std::initializer_list<int> held) {
+    std::memset(keys, 0, sizeof keys);
+    for (int code : held) keys[code & 0xFF] = 0x80;
+    JarInput(jar, keys, keyGate, gateFrames, at, events);
   }
 };
 
-TEST_F(GameKeys, LeftMovesOnceAndAgainOnlyWhenTheGateOpens) {
-  game.gateFrames = 17;
+TEST_F(JarKeys, LeftMovesOnceAndAgainOnlyWhenTheGateOpens) {
+  gateFrames = 17;
   Press({KeyLeft});
-  EXPECT_EQ(game.jar.capsule.column, 2);
-  EXPECT_TRUE(game.keyGate);
-  EXPECT_EQ(game.gateFrames, 0u);
-  EXPECT_EQ(Requests("sounds/move.wav"), 1);
+  EXPECT_EQ(jar.capsule.column, 2);
+  EXPECT_TRUE(keyGate);
+  EXPECT_EQ(gateFrames, 0u);
+  EXPECT_EQ(Played(EffectMove), 1);
   Press({KeyLeft});  // still held, gate closed
-  EXPECT_EQ(game.jar.capsule.column, 2);
-  game.keyGate = false;  // the main loop's tick
+  EXPECT_EQ(jar.capsule.column, 2);
+  keyGate = false;  // the gate's tick
   Press({KeyLeft});
-  EXPECT_EQ(game.jar.capsule.column, 1);
-  Press({});  // let go: the gate opens at the end of the handler
-  EXPECT_FALSE(game.keyGate);
+  EXPECT_EQ(jar.capsule.column, 1);
+  Press({});  // let go: the gate opens at the end of the frame's keys
+  EXPECT_FALSE(keyGate);
   Press({KeyLeft});
-  EXPECT_EQ(game.jar.capsule.column, 0);
-  EXPECT_EQ(Requests("sounds/move.wav"), 3);
+  EXPECT_EQ(jar.capsule.column, 0);
+  EXPECT_EQ(Played(EffectMove), 3);
 }
 
-TEST_F(GameKeys, MovesRecomputeTheLandingRow) {
+TEST_F(JarKeys, MovesRecomputeTheLandingRow) {
   PutBottom({".. .. .. .. .. .. b* ..", ".. .. r* .. .. .. .. .."});
   Press({KeyLeft});
-  EXPECT_EQ(game.jar.landingRow, 12);
-  game.keyGate = false;
+  EXPECT_EQ(jar.landingRow, 12);
+  keyGate = false;
   PlaceCapsule(true, 4, 2, Blue, Red);
   Press({KeyRight});
-  EXPECT_EQ(game.jar.capsule.column, 5);
-  EXPECT_EQ(game.jar.landingRow, 11);
+  EXPECT_EQ(jar.capsule.column, 5);
+  EXPECT_EQ(jar.landingRow, 11);
 }
 
-TEST_F(GameKeys, ABlockedMoveLeavesTheGateToTheKeysAfterIt) {
+TEST_F(JarKeys, ABlockedMoveLeavesTheGateToTheKeysAfterIt) {
   PlaceCapsule(true, 6, 2, Blue, Red);
   Press({KeyRight, KeySpace});
-  EXPECT_FALSE(game.jar.capsule.horizontal);  // Space turned it in the same frame
-  EXPECT_EQ(game.jar.capsule.column, 6);
+  EXPECT_FALSE(jar.capsule.horizontal);  // Space turned it in the same frame
+  EXPECT_EQ(jar.capsule.column, 6);
   PlaceCapsule(true, 0, 2, Blue, Red);
-  game.keyGate = false;
+  keyGate = false;
   Press({KeyLeft, KeyUp});
-  EXPECT_FALSE(game.jar.capsule.horizontal);
-  EXPECT_EQ(game.jar.capsule.upperColour, Red);  // anticlockwise
-  EXPECT_EQ(Requests("sounds/move.wav"), 2);     // the turns only
+  EXPECT_FALSE(jar.capsule.horizontal);
+  EXPECT_EQ(jar.capsule.upperColour, Red);  // anticlockwise
+  EXPECT_EQ(Played(EffectMove), 2);         // the turns only
 }
 
 struct OrderCase {
   const char* name;
   std::initializer_list<int> keys;
-  bool paused;
+  bool pauseAsked;
   int column;
   bool horizontal;
-  bool frameRateShown;
-  int saves;
+  bool frameRateToggled;
+  bool saveAsked;
 };
 
 // Held together, the first gated key in the table's order acts and the rest wait.
 const OrderCase OrderCases[] = {
-    {"Escape before Left", {KeyEscape, KeyLeft}, true, 3, true, false, 0},
-    {"Left before F5", {KeyLeft, KeyF5}, false, 2, true, false, 0},
-    {"F5 before F", {KeyF5, KeyF}, false, 3, true, false, 1},
-    {"F before Right", {KeyF, KeyRight}, false, 3, true, true, 0},
-    {"Right before Space", {KeyRight, KeySpace}, false, 4, true, false, 0},
-    {"Space before Up", {KeySpace, KeyUp}, false, 3, false, false, 0},
+    {"Escape before Left", {KeyEscape, KeyLeft}, true, 3, true, false, false},
+    {"Left before F5", {KeyLeft, KeyF5}, false, 2, true, false, false},
+    {"F5 before F", {KeyF5, KeyF}, false, 3, true, false, true},
+    {"F before Right", {KeyF, KeyRight}, false, 3, true, true, false},
+    {"Right before Space", {KeyRight, KeySpace}, false, 4, true, false, false},
+    {"Space before Up", {KeySpace, KeyUp}, false, 3, false, false, false},
 };
 
-class KeyOrder : public GameKeys, public ::testing::WithParamInterface<OrderCase> {};
+class KeyOrder : public JarKeys, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(KeyOrder, FirstGatedKeyActs) {
   const OrderCase& order = GetParam();
-  // F5 writes the saved game into the working folder: use a scratch one.
-  const std::filesystem::path home = std::filesystem::current_path();
-  const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() / ("tarvanel_rules_keys_" + std::to_string(getpid()));
-  std::filesystem::create_directories(scratch);
-  std::filesystem::current_path(scratch);
   Press(order.keys);
-  std::filesystem::current_path(home);
-  std::filesystem::remove_all(scratch);
-  EXPECT_EQ(game.paused, order.paused) << order.name;
-  EXPECT_EQ(game.jar.capsule.column, order.column) << order.name;
-  EXPECT_EQ(game.jar.capsule.horizontal, order.horizontal) << order.name;
-  EXPECT_EQ(game.frameRateShown, order.frameRateShown) << order.name;
-  EXPECT_EQ(Requests("sounds/save.wav"), order.saves) << order.name;
-  EXPECT_TRUE(game.keyGate) << order.name;
+  EXPECT_EQ(events.pauseAsked, order.pauseAsked) << order.name;
+  EXPECT_EQ(jar.capsule.column, order.column) << order.name;
+  EXPECT_EQ(jar.capsule.horizontal, order.horizontal) << order.name;
+  EXPECT_EQ(events.frameRateToggled, order.frameRateToggled) << order.name;
+  EXPECT_EQ(events.saveAsked, order.saveAsked) << order.name;
+  EXPECT_TRUE(keyGate) << order.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyOrder, ::testing::ValuesIn(OrderCases));
-
-TEST_F(GameKeys, EscapePausesWithTheMenuEffect) {
-  game.menuItem = 2;
-  Press({KeyEscape});
-  EXPECT_TRUE(game.paused);
-  EXPECT_EQ(game.menuItem, 0);
-  EXPECT_EQ(Requests("sounds/menu.wav"), 1);
-}
-
-// F5 writes first and then tells how it went: the save effect for a game that
-// was kept, the failure effect for one that could not be (here a folder stands
-// where the file should go).
-TEST_F(GameKeys, F5SavesTheGameAndSaysWhetherItWasKept) {
-  for (bool blocked : {false, true}) {
-    SCOPED_TRACE(blocked);
-    fake::ClearRecords();
-    game.keyGate = false;
-    TempFolder folder{"tarvanel-rules-save"};
-    if (blocked)
-      std::filesystem::create_directories("savegame.sav/in-the-way");
-    testing::internal::CaptureStderr();
-    Press({KeyF5});
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::filesystem::is_regular_file("savegame.sav"), !blocked);
-    EXPECT_EQ(Requests("sounds/save.wav"), blocked ? 0 : 1);
-    EXPECT_EQ(Requests("sounds/fail.wav"), blocked ? 1 : 0);
-    EXPECT_EQ(said.empty(), !blocked) << said;
+std::string CaseName(const ::testing::TestParamInfo<OrderCase>& param) {
+  std::string name;
+  for (const char* c = param.param.name; *c; ++c) {
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   }
+  return name;
 }
 
-TEST_F(GameKeys, FTogglesTheFrameRate) {
+INSTANTIATE_TEST_SUITE_P(Keys, KeyOrder, ::testing::ValuesIn(OrderCases), CaseName);
+
+TEST_F(JarKeys, EscapeAsksForThePauseWithTheMenuEffect) {
+  Press({KeyEscape});
+  EXPECT_TRUE(events.pauseAsked);
+  EXPECT_EQ(Played(EffectMenu), 1);
+  EXPECT_EQ(events.count, 1);
+  // Once the level has ended its prompt has the keys: Escape asks for nothing.
+  ClearEvents();
+  keyGate = false;
+  jar.levelEnded = true;
+  Press({KeyEscape});
+  EXPECT_FALSE(events.pauseAsked);
+  EXPECT_EQ(events.count, 0);
+  EXPECT_FALSE(keyGate);
+}
+
+// The rules only ask for the save: the game writes it and plays the effect
+// that tells whether it was kept.
+TEST_F(JarKeys, F5AsksForASaveAndPlaysNothingItself) {
+  Press({KeyF5});
+  EXPECT_TRUE(events.saveAsked);
+  EXPECT_EQ(events.count, 0);
+  EXPECT_TRUE(keyGate);
+  EXPECT_EQ(jar.capsule.column, 3);
+}
+
+TEST_F(JarKeys, EachFrameWithFAsksForTheFrameCounterOnce) {
   Press({KeyF});
-  EXPECT_TRUE(game.frameRateShown);
+  EXPECT_TRUE(events.frameRateToggled);
+  ClearEvents();
   Press({});
+  EXPECT_FALSE(events.frameRateToggled);
   Press({KeyF});
-  EXPECT_FALSE(game.frameRateShown);
+  EXPECT_TRUE(events.frameRateToggled);
+  EXPECT_FALSE(events.pauseAsked);
+  EXPECT_FALSE(events.saveAsked);
 }
 
-TEST_F(GameKeys, DownIsOutsideTheGate) {
-  game.keyGate = true;
+TEST_F(JarKeys, DownIsOutsideTheGate) {
+  keyGate = true;
   Press({KeyDown});
-  EXPECT_EQ(game.jar.fastDrop, 1);
-  EXPECT_FALSE(game.keyGate);  // Down is not a release key either
-  game.jar.fastDrop = 0;
+  EXPECT_EQ(jar.fastDrop, 1);
+  EXPECT_FALSE(keyGate);  // Down is not a release key either
+  jar.fastDrop = 0;
   Press({KeyDown, KeyLeft});
-  EXPECT_EQ(game.jar.fastDrop, 1);
-  EXPECT_EQ(game.jar.capsule.column, 2);
+  EXPECT_EQ(jar.fastDrop, 1);
+  EXPECT_EQ(jar.capsule.column, 2);
 }
 
-TEST_F(GameKeys, CapsuleKeysWaitForACapsule) {
-  game.jar.capsuleActive = false;
+TEST_F(JarKeys, CapsuleKeysWaitForACapsule) {
+  jar.capsuleActive = false;
   for (int key : {KeyLeft, KeyRight, KeySpace, KeyUp, KeyDown}) {
     Press({key});
-    EXPECT_FALSE(game.keyGate) << key;
+    EXPECT_FALSE(keyGate) << key;
   }
-  EXPECT_EQ(game.jar.capsule.column, 3);
-  EXPECT_TRUE(game.jar.capsule.horizontal);
-  EXPECT_EQ(game.jar.fastDrop, 0);
-  EXPECT_TRUE(fake::Get().effectRequests.empty());
+  EXPECT_EQ(jar.capsule.column, 3);
+  EXPECT_TRUE(jar.capsule.horizontal);
+  EXPECT_EQ(jar.fastDrop, 0);
+  EXPECT_EQ(events.count, 0);
   Press({KeyF});  // the others still act
-  EXPECT_TRUE(game.frameRateShown);
+  EXPECT_TRUE(events.frameRateToggled);
 }
 
-TEST_F(GameKeys, ARefusedTurnStillSounds) {
+TEST_F(JarKeys, ARefusedTurnStillSounds) {
   PutRows(1, {".. .. .. y* .. .. .. .."});
   Press({KeySpace});
-  EXPECT_TRUE(game.jar.capsule.horizontal);
-  EXPECT_EQ(Requests("sounds/move.wav"), 1);
-  EXPECT_TRUE(game.keyGate);
+  EXPECT_TRUE(jar.capsule.horizontal);
+  EXPECT_EQ(Played(EffectMove), 1);
+  EXPECT_TRUE(keyGate);
 }
 
-TEST_F(GameKeys, LosingTheKeyboardPausesSilently) {
-  fake::Get().focused = false;
-  fake::PressKeys({KeyLeft});
-  game.keyGate = true;
-  GameInput();
-  EXPECT_TRUE(game.paused);
-  EXPECT_EQ(game.jar.capsule.column, 3);
-  EXPECT_FALSE(game.keyGate);  // the failed poll saw every key up
-  EXPECT_TRUE(fake::Get().effectRequests.empty());
-  // Back in focus: the next poll acquires the keyboard again without pausing.
-  fake::Get().focused = true;
-  game.paused = false;
-  GameInput();
-  EXPECT_FALSE(game.paused);
-  GameInput();
-  EXPECT_EQ(game.jar.capsule.column, 2);
-}
-
-TEST_F(GameKeys, WithoutAKeyboardNothingActs) {
-  ReleaseKeyboard();
-  game.keyGate = true;
-  Press({KeyEscape});
-  EXPECT_FALSE(game.paused);
-  EXPECT_TRUE(game.keyGate);
+// A gate opens again once it has been closed for three quarters of the last
+// second's frames, and its count starts over.
+TEST(KeyGate, TicksAfterThreeQuartersOfASecondsFrames) {
+  struct {
+    float framesPerSecond;
+    uint32_t frames;
+    bool opens;
+  } cases[] = {
+      {60.0f, 44, false}, {60.0f, 45, true}, {60.0f, 90, true},
+      {76.0f, 56, false}, {76.0f, 57, true}, {0.0f, 0, true},  // no second measured yet
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.framesPerSecond << " fps, " << c.frames << " frames");
+    bool gate = true;
+    uint32_t frames = c.frames;
+    TickKeyGate(gate, frames, c.framesPerSecond);
+    EXPECT_EQ(gate, !c.opens);
+    EXPECT_EQ(frames, c.opens ? 0u : c.frames);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "rules_fixture.h"
+#include "platform/key_codes.h"
+#include "tests/rules/rules_fixture.h"
 
 namespace {
 
@@ -17,19 +18,19 @@ struct Drawn {
 };
 
 Drawn StartAndSpawn(Jar& jar, int64_t clockSeconds, int capsules) {
-  fake::Get().startupSeconds = clockSeconds;
-  fake::Get().ticks = fake::Get().startupTicks;
-  NewGame(jar);
+  JarContext at;
+  at.seconds = clockSeconds;
+  NewGame(jar, at);
   Drawn drawn;
   for (int row = -HiddenRows; row < BoardRows; ++row) {
     for (int column = 0; column < BoardColumns; ++column)
       drawn.cells.push_back(Cell(jar, row, column));
   }
   for (int i = 0; i < capsules; ++i) {
-    fake::Get().ticks += 1000;  // a second passes between spawns
+    at.seconds += 1;  // a second passes between spawns
     drawn.colours.push_back(jar.capsule.leftColour);
     drawn.colours.push_back(jar.capsule.rightColour);
-    SpawnCapsule(jar);
+    SpawnCapsule(jar, at);
   }
   return drawn;
 }
@@ -50,7 +51,8 @@ TEST_F(RulesTest, AJarOfFixedChanceDrawsTheSameGermsAndCapsulesWhateverTheClock)
   EXPECT_EQ(Play(0, true), early);
   // A jar reseeded from the clock, as the single-player game's is, draws by the clock.
   EXPECT_NE(Play(1000, false), Play(86400 * 365, false));
-  EXPECT_FALSE(GameState{}.jar.fixedChance);
+  // A jar begins reseeded from the clock.
+  EXPECT_FALSE(Jar{}.fixedChance);
 }
 
 TEST_F(RulesTest, TwoJarsInOneGameNeverTouchEachOther) {
@@ -58,25 +60,28 @@ TEST_F(RulesTest, TwoJarsInOneGameNeverTouchEachOther) {
   other.level = 3;
   SeedRandom(other, 7u);
   other.fixedChance = true;
-  NewGame(other);
+  NewGame(other, at);
   const Jar before = other;
 
-  // The single-player jar plays a stretch with Down held: capsules lock, runs
+  // The fixture's jar plays a stretch with Down held: capsules lock, runs
   // clear, pieces fall and new capsules come.
-  game.jar.level = 5;
-  NewGame(game.jar);
+  jar.level = 5;
+  at.seconds = 1765800000;
+  NewGame(jar, at);
   uint8_t keys[256] = {};
   keys[KeyDown] = 1;
   bool gate = false;
+  uint32_t gateFrames = 0;
   int locks = 0;
-  for (int frame = 0; frame < 3000 && !game.jar.levelEnded; ++frame) {
-    JarInput(game.jar, keys, gate, game.gateFrames);
-    const bool active = game.jar.capsuleActive;
-    GameUpdate();
-    if (active && !game.jar.capsuleActive)
+  for (int frame = 0; frame < 3000 && !jar.levelEnded; ++frame) {
+    JarEvents frameEvents;
+    JarInput(jar, keys, gate, gateFrames, at, frameEvents);
+    const bool active = jar.capsuleActive;
+    UpdateJar(jar, at, frameEvents);
+    if (active && !jar.capsuleActive)
       ++locks;
-    if (!game.jar.capsuleActive)
-      FallStep(game.jar);
+    if (!jar.capsuleActive)
+      FallStep(jar, at, frameEvents);
   }
   ASSERT_GT(locks, 3);
 
@@ -90,21 +95,23 @@ TEST_F(RulesTest, TwoJarsInOneGameNeverTouchEachOther) {
   EXPECT_EQ(other.germsLeft, before.germsLeft);
   EXPECT_EQ(other.paceCredit, before.paceCredit);
 
-  // And the other way round: the other jar's keys and steps leave game.jar alone.
-  const Jar single = game.jar;
+  // And the other way round: the other jar's keys and steps leave the first alone.
+  const Jar single = jar;
   bool otherGate = false;
+  uint32_t otherGateFrames = 0;
   keys[KeyLeft] = 1;
   for (int frame = 0; frame < 600; ++frame) {
-    JarInput(other, keys, otherGate, game.gateFrames);
-    UpdateJar(other);
+    JarEvents frameEvents;
+    JarInput(other, keys, otherGate, otherGateFrames, at, frameEvents);
+    UpdateJar(other, at, frameEvents);
     if (!other.capsuleActive)
-      FallStep(other);
+      FallStep(other, at, frameEvents);
   }
   EXPECT_NE(std::memcmp(other.board, before.board, sizeof other.board), 0);
-  EXPECT_EQ(std::memcmp(game.jar.board, single.board, sizeof game.jar.board), 0);
-  EXPECT_EQ(std::memcmp(game.jar.fallingLayer, single.fallingLayer, sizeof single.fallingLayer), 0);
-  EXPECT_EQ(game.jar.capsule.y, single.capsule.y);
-  EXPECT_EQ(game.jar.randomState, single.randomState);
-  EXPECT_EQ(game.jar.score, single.score);
-  EXPECT_EQ(game.jar.fastDrop, single.fastDrop);
+  EXPECT_EQ(std::memcmp(jar.board, single.board, sizeof jar.board), 0);
+  EXPECT_EQ(std::memcmp(jar.fallingLayer, single.fallingLayer, sizeof single.fallingLayer), 0);
+  EXPECT_EQ(jar.capsule.y, single.capsule.y);
+  EXPECT_EQ(jar.randomState, single.randomState);
+  EXPECT_EQ(jar.score, single.score);
+  EXPECT_EQ(jar.fastDrop, single.fastDrop);
 }

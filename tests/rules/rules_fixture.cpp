@@ -3,9 +3,6 @@
 
 #include <sstream>
 
-#include "input/input.h"
-#include "sound/sound.h"
-
 namespace {
 const char ColourLetters[] = {'b', 'r', 'y'};
 const char KindMarks[] = {'<', '>', 'v', '^', 'o', '*'};
@@ -24,6 +21,33 @@ int IndexOf(const char* set, int size, char value) {
       return i;
   }
   return -1;
+}
+
+template <typename Put>
+void PutText(Jar& jar, int firstRow, const Rows& rows, Put put) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<std::string> tokens = Tokens(rows[i]);
+    if (tokens.size() != BoardColumns)
+      ADD_FAILURE() << "row needs 8 cells: " << rows[i];
+    for (size_t column = 0; column < tokens.size() && column < BoardColumns; ++column) {
+      put(jar, firstRow + static_cast<int>(i), static_cast<int>(column), ParseCell(tokens[column]));
+    }
+  }
+}
+
+template <typename Get>
+Rows Text(const Jar& jar, int firstRow, int lastRow, Get get) {
+  Rows rows;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    std::string line;
+    for (int column = 0; column < BoardColumns; ++column) {
+      if (column > 0)
+        line += ' ';
+      line += CellText(get(jar, row, column));
+    }
+    rows.push_back(line);
+  }
+  return rows;
 }
 }  // namespace
 
@@ -47,48 +71,6 @@ std::string CellText(CellCode code) {
   return std::string{ColourLetters[CodeColour(code) - 1], KindMarks[CodeKind(code) - 1]};
 }
 
-namespace {
-template <typename Put>
-void PutText(int firstRow, const Rows& rows, Put put) {
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const std::vector<std::string> tokens = Tokens(rows[i]);
-    if (tokens.size() != BoardColumns)
-      ADD_FAILURE() << "row needs 8 cells: " << rows[i];
-    for (size_t column = 0; column < tokens.size() && column < BoardColumns; ++column) {
-      put(game.jar, firstRow + static_cast<int>(i), static_cast<int>(column),
-          ParseCell(tokens[column]));
-    }
-  }
-}
-
-template <typename Get>
-Rows Text(int firstRow, int lastRow, Get get) {
-  Rows rows;
-  for (int row = firstRow; row <= lastRow; ++row) {
-    std::string line;
-    for (int column = 0; column < BoardColumns; ++column) {
-      if (column > 0)
-        line += ' ';
-      line += CellText(get(game.jar, row, column));
-    }
-    rows.push_back(line);
-  }
-  return rows;
-}
-}  // namespace
-
-void PutRows(int firstRow, const Rows& rows) {
-  PutText(firstRow, rows, SetCell);
-}
-
-void PutBottom(const Rows& rows) {
-  PutRows(BoardRows - static_cast<int>(rows.size()), rows);
-}
-
-Rows BoardText(int firstRow, int lastRow) {
-  return Text(firstRow, lastRow, Cell);
-}
-
 Rows Tidy(const Rows& rows) {
   Rows tidy;
   for (const std::string& row : rows) {
@@ -103,16 +85,45 @@ Rows Tidy(const Rows& rows) {
   return tidy;
 }
 
-void PutLayerRows(int firstRow, const Rows& rows) {
-  PutText(firstRow, rows, SetFallingCell);
+int Played(const JarEvents& events, EffectId id) {
+  EXPECT_LT(events.count, MostJarEffects) << "the events' record is full: effects were dropped";
+  int count = 0;
+  for (int i = 0; i < events.count; ++i) count += events.effects[static_cast<size_t>(i)] == id;
+  return count;
 }
 
-Rows LayerText(int firstRow, int lastRow) {
-  return Text(firstRow, lastRow, FallingCell);
+void RulesTest::SetUp() {
+  // A jar as every new level starts it: big germs all present, the falling
+  // layer's first speed, the fanfare still to come.
+  jar = Jar{};
+  StartLevelValues(jar);
+  at = JarContext{};
+  at.framesPerSecond = 60.0f;
+  events = JarEvents{};
 }
 
-bool LayerEmpty() {
-  for (const auto& row : game.jar.fallingLayer) {
+void RulesTest::PutRows(int firstRow, const Rows& rows) {
+  PutText(jar, firstRow, rows, SetCell);
+}
+
+void RulesTest::PutBottom(const Rows& rows) {
+  PutRows(BoardRows - static_cast<int>(rows.size()), rows);
+}
+
+Rows RulesTest::BoardText(int firstRow, int lastRow) const {
+  return Text(jar, firstRow, lastRow, Cell);
+}
+
+void RulesTest::PutLayerRows(int firstRow, const Rows& rows) {
+  PutText(jar, firstRow, rows, SetFallingCell);
+}
+
+Rows RulesTest::LayerText(int firstRow, int lastRow) const {
+  return Text(jar, firstRow, lastRow, FallingCell);
+}
+
+bool RulesTest::LayerEmpty() const {
+  for (const auto& row : jar.fallingLayer) {
     for (CellCode code : row) {
       if (code != 0)
         return false;
@@ -121,17 +132,8 @@ bool LayerEmpty() {
   return true;
 }
 
-int Requests(const char* path) {
-  int count = 0;
-  for (const fake::EffectRequest& request : fake::Get().effectRequests) {
-    if (request.path == path)
-      ++count;
-  }
-  return count;
-}
-
-void PlaceCapsule(bool horizontal, int column, int row, int first, int second) {
-  Capsule& capsule = game.jar.capsule;
+void RulesTest::PlaceCapsule(bool horizontal, int column, int row, int first, int second) {
+  Capsule& capsule = jar.capsule;
   capsule = Capsule{};
   capsule.horizontal = horizontal;
   capsule.column = column;
@@ -144,33 +146,12 @@ void PlaceCapsule(bool horizontal, int column, int row, int first, int second) {
     capsule.upperColour = first;
     capsule.lowerColour = second;
   }
-  game.jar.capsuleActive = true;
+  jar.capsuleActive = true;
 }
 
-int RowTopY(int row) {
+int RulesTest::RowTopY(int row) const {
   // The first whole pixel that the capsule's row rule puts into `row`.
-  const ScreenScale& scale = game.scale;
-  int y = static_cast<int>(scale.boardTop + static_cast<float>(row) * scale.cellHeight) - 2;
-  while (CapsuleRowAt(y) < row) ++y;
+  int y = static_cast<int>(at.boardTop + static_cast<float>(row) * at.cellHeight) - 2;
+  while (CapsuleRowAt(y, at) < row) ++y;
   return y;
-}
-
-void RulesTest::SetUp() {
-  fake::Reset();
-  game = GameState{};
-  game.scene = SceneGame;
-  game.framesPerSecond = 60.0f;
-  game.SpeedClass = 1.0f;
-  game.jar.level = 1;
-  game.jar.speed = 1;
-  ForgetSound();
-  SetUpSound();
-  ReleaseKeyboard();
-  SetUpKeyboard();
-  PollKeyboard();  // the first poll acquires the keyboard and sees no key
-}
-
-void RulesTest::TearDown() {
-  ForgetSound();
-  ReleaseKeyboard();
 }

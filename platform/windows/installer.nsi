@@ -95,7 +95,7 @@ FunctionEnd
 Function DirectoryLeave
   Call GameFolder
   ${If} $R1 != $INSTDIR
-    MessageBox MB_OKCANCEL|MB_ICONINFORMATION "$INSTDIR already holds other files.$\r$\nTarvanel will be installed in a folder of its own inside it:$\r$\n$\r$\n$R1" /SD IDOK IDOK keep
+    MessageBox MB_OKCANCEL|MB_ICONINFORMATION "$INSTDIR already holds other files.$\r$\nTarvanel will go into its own folder in it:$\r$\n$\r$\n$R1" /SD IDOK IDOK keep
     Abort
   keep:
     StrCpy $INSTDIR "$R1"

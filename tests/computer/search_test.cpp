@@ -108,9 +108,12 @@ TEST(ForeseenLock, MatchesTheRules) {
     EXPECT_EQ(outcome.runsCleared, c.runs);
     EXPECT_EQ(outcome.chainSteps, c.chainSteps);
     // The same lock played by the rules themselves ends the same way.
-    const RulesLock rules = LockByTheRules(c.before, c.placement, firstRow);
-    EXPECT_EQ(rules.cells, c.after);
+    const RulesLock rules = LockByTheRules(c.before, c.placement);
+    ASSERT_TRUE(rules.settled);
+    EXPECT_EQ(CellsText(rules.cells, firstRow), c.after);
     EXPECT_EQ(rules.germsCleared, c.germs);
+    EXPECT_EQ(rules.runsCleared, c.runs);
+    EXPECT_EQ(rules.chainSteps, c.chainSteps);
   }
 }
 

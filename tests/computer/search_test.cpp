@@ -86,6 +86,16 @@ const LockCase LockCases[] = {
      5,
      2,
      2},
+    // A jar in play never shows a half without its partner: the rules mark it
+    // single as its partner goes. A view that does is read as the rules would
+    // leave it, and nothing is brought along from beyond the wall.
+    {"a half whose partner would lie beyond the wall falls as a single half",
+     {".. .. .. .. .. .. .. r<", ".. .. .. .. .. .. .. ..", "b* .. .. .. .. .. .. y*"},
+     Flat(2, Yellow, Blue),
+     {".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ro", "b* .. y< b> .. .. .. y*"},
+     0,
+     0,
+     0},
     {"a cell shared by a row and a column goes with the row",
      {".. .. .. .. .. .. .. ..", "b* b* .. b* .. .. .. ..", ".. .. b* .. .. .. .. ..",
       ".. .. b* .. .. .. .. ..", ".. .. r* .. .. .. .. .."},

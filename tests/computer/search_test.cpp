@@ -86,6 +86,15 @@ const LockCase LockCases[] = {
      5,
      2,
      2},
+    {"an upright pair that falls completes a row with its upper half",
+     {".. .. .. r^ .. .. .. ..", ".. .. .. yv .. .. .. ..", "r* r* r* .. .. .. .. ..",
+      ".. .. .. .. .. .. .. ..", ".. .. .. b* .. .. .. .."},
+     Flat(6, Blue, Yellow),
+     {".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
+      ".. .. .. yo .. .. .. ..", ".. .. .. b* .. .. b< y>"},
+     3,
+     1,
+     1},
     // A jar in play never shows a half without its partner: the rules mark it
     // single as its partner goes. A view that does is read as the rules would
     // leave it, and nothing is brought along from beyond the wall.

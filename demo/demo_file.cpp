@@ -158,8 +158,24 @@ const KeyName Keys[] = {
 const int KeyCount = static_cast<int>(sizeof Keys / sizeof Keys[0]);
 const int SecondVersionKeys = KeyCount - 16;
 
-int KnownKeys(int version) {
-  return version >= 3 ? KeyCount : version == 2 ? SecondVersionKeys : FirstVersionKeys;
+VersionHolds Holds(int version) {
+  VersionHolds holds;
+  holds.keys = version >= 3 ? KeyCount : version == 2 ? SecondVersionKeys : FirstVersionKeys;
+  holds.secondKeys = version >= 3;
+  holds.options = version >= 2;
+  holds.start = version == GameStartVersion;
+  return holds;
+}
+
+Run HeldIn(const Run& run, int version) {
+  const VersionHolds holds = Holds(version);
+  Run held{run.frames, run.stepMs, {}, run.away, {}};
+  for (int k = 0; k < holds.keys; ++k) {
+    const auto code = static_cast<size_t>(Keys[k].code);
+    held.keys.set(code, run.keys.test(code) || (!holds.secondKeys && run.second.test(code)));
+    held.second.set(code, holds.secondKeys && run.second.test(code));
+  }
+  return held;
 }
 
 const char* KeyNameOf(int code) {
@@ -254,8 +270,9 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
         stage = WantRuns;
         break;
       case WantRuns: {
+        const VersionHolds holds = Holds(demo->version);
         // Version 2: an options line, before the first frames.
-        if (demo->version >= 2 && words[0] == "option") {
+        if (holds.options && words[0] == "option") {
           if (!demo->runs.empty())
             return fail("an option after the first frames");
           const size_t at = line.find_first_not_of(" \t", line.find("option") + 6);
@@ -263,7 +280,7 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
           continue;
         }
         // Version 4: a line of the game's start, before the first frames.
-        if (demo->version == GameStartVersion && words[0] == "start") {
+        if (holds.start && words[0] == "start") {
           if (!demo->runs.empty())
             return fail("a start line after the first frames");
           const size_t at = line.find_first_not_of(" \t", line.find("start") + 5);
@@ -284,14 +301,13 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
             continue;
           }
           // Version 3: the second player's keys follow a bar.
-          if (words[i] == "|" && demo->version >= 3 && keys == &run.keys) {
+          if (words[i] == "|" && holds.secondKeys && keys == &run.keys) {
             keys = &run.second;
             continue;
           }
-          const int known = KnownKeys(demo->version);
           int k = 0;
-          while (k < known && words[i] != Keys[k].name) ++k;
-          if (k == known)
+          while (k < holds.keys && words[i] != Keys[k].name) ++k;
+          if (k == holds.keys)
             return fail("unknown key \"" + words[i] + "\"");
           keys->set(static_cast<size_t>(Keys[k].code));
         }
@@ -315,14 +331,15 @@ std::string FormatHeader(const Demo& demo) {
       << "screen " << demo.width << ' ' << demo.height << ' ' << (demo.fullScreen ? 1 : 0) << ' '
       << (demo.soundOn ? 1 : 0) << '\n'
       << "clock " << demo.seconds << ' ' << demo.tick << '\n';
-  if (demo.version == GameStartVersion) {
+  const VersionHolds holds = Holds(demo.version);
+  if (holds.start) {
     std::istringstream start(demo.start);
     for (std::string line; std::getline(start, line);) {
       if (!Words(line).empty())
         out << "start " << line << '\n';
     }
   }
-  if (demo.version >= 2) {
+  if (holds.options) {
     std::istringstream options(demo.options);
     for (std::string line; std::getline(options, line);) {
       if (!Words(line).empty())
@@ -332,7 +349,8 @@ std::string FormatHeader(const Demo& demo) {
   return out.str();
 }
 
-std::string FormatRun(const Run& run) {
+std::string FormatRun(const Run& written, int version) {
+  const Run run = HeldIn(written, version);
   std::string line = std::to_string(run.frames) + ' ' + std::to_string(run.stepMs);
   bool any = false;
   for (const KeyName& key : Keys) {

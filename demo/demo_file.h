@@ -37,8 +37,16 @@ extern const int KeyCount;
 constexpr int FirstVersionKeys = 9;
 // Version 2 knows the first SecondVersionKeys; version 3 adds the second pad's buttons.
 extern const int SecondVersionKeys;
-// How many of Keys a demo of that version can hold: the one limit of files and links.
-int KnownKeys(int version);
+
+// What a demo of one version holds: the one rule of the file's reader and
+// writer and of the link's packer and reader.
+struct VersionHolds {
+  int keys = FirstVersionKeys;  // the first `keys` of Keys
+  bool secondKeys = false;      // a second player's keys apart, after "|"
+  bool options = false;         // "option" lines
+  bool start = false;           // "start" lines: one game from its start
+};
+VersionHolds Holds(int version);
 // The name of a keyboard code, or null for a code no demo holds.
 const char* KeyNameOf(int code);
 // The keyboard code of a name, or -1.
@@ -72,13 +80,18 @@ struct Demo {
   std::vector<Run> runs;
 };
 
+// A run as a demo of `version` holds it: the keys it names, and the second
+// player's keys among the first where it keeps none apart (the frames hold
+// both alike). A run its version holds comes back as it was.
+Run HeldIn(const Run& run, int version);
+
 // Reads a demo. On a broken file returns false and sets `error` to one line
 // naming the line number and what is wrong.
 bool ParseDemo(const std::string& text, Demo* demo, std::string* error);
 
-// The text of the header lines and of one run line, each ending in a line feed.
-// The header is written in the demo's version; a run line names its keys.
+// The text of the header lines and of one run line, each ending in a line feed,
+// as a demo of its version holds them (a run line: HeldIn that version).
 std::string FormatHeader(const Demo& demo);
-std::string FormatRun(const Run& run);
+std::string FormatRun(const Run& run, int version);
 
 }  // namespace demo

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   std::string again = demo::FormatHeader(read);
-  for (const demo::Run& run : read.runs) again += demo::FormatRun(run);
+  for (const demo::Run& run : read.runs) again += demo::FormatRun(run, read.version);
   demo::Demo back;
   FUZZ_CHECK(demo::ParseDemo(again, &back, &error));
   FUZZ_CHECK(back.width == read.width && back.height == read.height);

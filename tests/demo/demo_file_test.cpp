@@ -74,7 +74,7 @@ TEST(DemoFile, FormattedDemoReadsBackTheSame) {
   for (int k = 0; k < demo::KeyCount; ++k) all.set(static_cast<size_t>(demo::Keys[k].code));
   d.runs = {{3, 16, {}, false}, {2, 17, all, false}, {1, 0, Held({KeyRight}), true}};
   std::string text = demo::FormatHeader(d);
-  for (const demo::Run& run : d.runs) text += demo::FormatRun(run);
+  for (const demo::Run& run : d.runs) text += demo::FormatRun(run, d.version);
   demo::Demo back;
   std::string error;
   ASSERT_TRUE(demo::ParseDemo(text, &back, &error)) << error;
@@ -111,9 +111,9 @@ TEST(DemoFile, VersionThreeKeepsTheSecondPlayersKeysApart) {
   EXPECT_TRUE(d.runs[0].second.test(KeyLeft) && d.runs[0].second.test(0x64));
   EXPECT_EQ(d.runs[0].second.count(), 2u);
   EXPECT_TRUE(d.runs[1].keys.none());
-  EXPECT_EQ(demo::FormatRun(d.runs[0]), "4 16 A S | Left Pad2A\n");
-  EXPECT_EQ(demo::FormatRun(d.runs[1]), "2 16 | Down\n");
-  EXPECT_EQ(demo::FormatRun(d.runs[2]), "3 16 W\n");
+  EXPECT_EQ(demo::FormatRun(d.runs[0], 3), "4 16 A S | Left Pad2A\n");
+  EXPECT_EQ(demo::FormatRun(d.runs[1], 3), "2 16 | Down\n");
+  EXPECT_EQ(demo::FormatRun(d.runs[2], 3), "3 16 W\n");
   EXPECT_EQ(demo::FormatHeader(d) + "4 16 A S | Left Pad2A\n2 16 | Down\n3 16 W\n", text);
 
   for (const char* older : {"tarvanel-demo 2\nscreen 800 600 0 1\nclock 1 0\n3 16 A | Left\n",

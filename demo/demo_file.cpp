@@ -178,6 +178,21 @@ Run HeldIn(const Run& run, int version) {
   return held;
 }
 
+bool RecordFrames(GameRecording* recording, const Run& run) {
+  std::vector<Run>& runs = recording->demo.runs;
+  Run* last = runs.empty() ? nullptr : &runs.back();
+  const bool joined = last != nullptr && last->stepMs == run.stepMs && last->keys == run.keys &&
+                      last->second == run.second && last->away == run.away;
+  if (recording->frames + run.frames > MostGameFrames || (!joined && runs.size() >= MostGameRuns))
+    return false;
+  if (joined)
+    last->frames += run.frames;
+  else
+    runs.push_back(run);
+  recording->frames += run.frames;
+  return true;
+}
+
 const char* KeyNameOf(int code) {
   for (const KeyName& key : Keys) {
     if (key.code == code)
@@ -218,6 +233,7 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
   std::istringstream in(text);
   std::string line;
   int number = 0;
+  uint64_t gameFrames = 0;
   enum { WantMagic, WantScreen, WantClock, WantRuns } stage = WantMagic;
   auto fail = [&](const std::string& why) {
     *error = "demo line " + std::to_string(number) + ": " + why;
@@ -310,6 +326,12 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
           if (k == holds.keys)
             return fail("unknown key \"" + words[i] + "\"");
           keys->set(static_cast<size_t>(Keys[k].code));
+        }
+        // A game from its start holds at most MostGameFrames frames.
+        gameFrames += run.frames;
+        if (holds.start && gameFrames > MostGameFrames) {
+          return fail("a game of more than " + std::to_string(MostGameFrames) +
+                      " frames, longer than a replay holds");
         }
         demo->runs.push_back(run);
         break;

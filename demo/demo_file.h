@@ -25,6 +25,13 @@ constexpr int LatestVersion = 3;
 // lines hold what the game's frames depend on at the end of the frame in which
 // it began (shell/game_start.cpp); its clock and runs go on from there.
 constexpr int GameStartVersion = 4;
+// The most frames a game from its start holds, about three days at 60 frames a
+// second: the recorder keeps no longer game, and neither a demo file nor a
+// link of one is read, so a replay's frames and its runs stay bounded.
+constexpr uint64_t MostGameFrames = uint64_t{1} << 24;
+// The most runs a recorded game holds, so that its memory stays bounded (some
+// hours of play at a display's changing steps).
+constexpr size_t MostGameRuns = size_t{1} << 20;
 
 // The keys a demo can hold, with their keyboard codes. Version 1 knows the first
 // FirstVersionKeys of them, the game's nine; version 2 knows them all.
@@ -84,6 +91,17 @@ struct Demo {
 // player's keys among the first where it keeps none apart (the frames hold
 // both alike). A run its version holds comes back as it was.
 Run HeldIn(const Run& run, int version);
+
+// A game being recorded from its start, a frame at a time, within the limits
+// its readers hold it to.
+struct GameRecording {
+  Demo demo;
+  uint64_t frames = 0;  // the frames of demo.runs
+};
+// Adds a run's frames to the end of the recording, joined to its last run when
+// alike. False, adding nothing, when the game would hold more than
+// MostGameFrames frames or MostGameRuns runs.
+bool RecordFrames(GameRecording* recording, const Run& run);
 
 // Reads a demo. On a broken file returns false and sets `error` to one line
 // naming the line number and what is wrong.

@@ -246,7 +246,10 @@ std::string EncodeLink(const Demo& demo, const Claim& claim) {
   packed += steps;
   PutNumber(&packed, changeCount);
   packed += changes;
-  return std::string(LinkMark) + Base64Url(Deflate(packed));
+  if (frame > MostGameFrames || packed.size() > LargestPacked)
+    return {};
+  std::string link = std::string(LinkMark) + Base64Url(Deflate(packed));
+  return link.size() <= LongestLink ? link : std::string();
 }
 
 bool LooksLikeLink(std::string_view text) {
@@ -264,10 +267,10 @@ bool DecodeLink(std::string_view link, Demo* demo, Claim* claim, std::string* er
     *claim = Claim{};
     return false;
   };
-  if (link.size() > LongestLink)
-    return fail("longer than " + std::to_string(LongestLink) + " characters");
   const size_t hash = link.rfind('#');
   std::string_view payload = link.substr(hash == std::string_view::npos ? 0 : hash + 1);
+  if (payload.size() > LongestLink)
+    return fail("longer than " + std::to_string(LongestLink) + " characters");
   if (payload.substr(0, LinkMark.size()) != LinkMark)
     return fail("it does not begin with the mark \"" + std::string(LinkMark) + "\"");
   payload.remove_prefix(LinkMark.size());
@@ -316,10 +319,10 @@ bool DecodeLink(std::string_view link, Demo* demo, Claim* claim, std::string* er
   const uint64_t stepRuns = in.Number(packed.size());
   for (uint64_t i = 0; i < stepRuns && !in.failed; ++i) {
     const auto step = static_cast<uint32_t>(in.Number(UINT32_MAX));
-    const uint64_t count = in.Number(MostLinkFrames);
+    const uint64_t count = in.Number(MostGameFrames);
     frames += count;
-    if (count == 0 || frames > MostLinkFrames)
-      return fail("more than " + std::to_string(MostLinkFrames) + " frames, or an empty run");
+    if (count == 0 || frames > MostGameFrames)
+      return fail("more than " + std::to_string(MostGameFrames) + " frames, or an empty run");
     steps.push_back({step, count});
   }
   const uint64_t changeCount = in.Number(frames);

@@ -187,7 +187,7 @@ TEST(ReplayLink, RefusesDamagedTruncatedOversizedAndHostileLinksWithOneLine) {
                                              {{0, {2 * static_cast<uint64_t>(demo::KeyCount) + 1}}}}
                                       .Link()},
       {"too many frames",
-       PackedLink{4, "", "mode = level\nlevel = 1\n", {{16, demo::MostLinkFrames}, {17, 1}}, {}}
+       PackedLink{4, "", "mode = level\nlevel = 1\n", {{16, demo::MostGameFrames}, {17, 1}}, {}}
            .Link()},
       {"options in a version 1 demo", PackedLink{1, "pace = 50\n", "", {{16, 10}}, {}}.Link()},
       {"a game's start in a run from start-up",
@@ -203,6 +203,60 @@ TEST(ReplayLink, RefusesDamagedTruncatedOversizedAndHostileLinksWithOneLine) {
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_TRUE(d.runs.empty());
     EXPECT_EQ(claim, demo::Claim{});
+  }
+}
+
+// Whatever link the packer makes, the reader takes: a game past the frames a
+// link holds, a packing past the bytes the reader inflates, or a link past its
+// length gets no link at all.
+TEST(ReplayLink, NoLinkIsMadeThatTheReaderRefuses) {
+  auto game = [](std::vector<demo::Run> runs) {
+    demo::Demo d;
+    d.version = demo::GameStartVersion;
+    d.start = "mode = level\nlevel = 1\n";
+    d.runs = std::move(runs);
+    return d;
+  };
+  const uint32_t most = static_cast<uint32_t>(demo::MostGameFrames);
+  // Every key down, then none, again and again: about 150 bytes a change.
+  std::bitset<256> all;
+  for (int k = 0; k < demo::KeyCount; ++k) all.set(static_cast<size_t>(demo::Keys[k].code));
+  auto flickering = [&](int changes) {
+    std::vector<demo::Run> runs;
+    for (int i = 0; i < changes; ++i)
+      runs.push_back({1, 16, i % 2 == 0 ? all : std::bitset<256>{}, false});
+    return runs;
+  };
+  // A key a frame drawn at random, at random steps: hardly deflated at all.
+  std::mt19937 random(11);
+  std::vector<demo::Run> noise;
+  for (int i = 0; i < 120000; ++i) {
+    demo::Run run{1, static_cast<uint32_t>(random() % 100000), {}, false};
+    run.keys.set(static_cast<size_t>(demo::Keys[random() % demo::KeyCount].code));
+    noise.push_back(run);
+  }
+  const struct {
+    const char* what;
+    demo::Demo demo;
+    bool linked;
+  } cases[] = {
+      {"the most frames", game({Frames(most - 1, 16, {}), Frames(1, 16, {KeyLeft})}), true},
+      {"a frame more", game({Frames(most, 16, {}), Frames(1, 16, {KeyLeft})}), false},
+      {"a packing within the reader's bytes", game(flickering(4000)), true},
+      {"a packing past them", game(flickering(8000)), false},
+      {"a link past its length", game(noise), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string link = demo::EncodeLink(c.demo, {false, 1, 2});
+    EXPECT_EQ(!link.empty(), c.linked);
+    if (link.empty())
+      continue;
+    demo::Demo back;
+    demo::Claim claim;
+    std::string error;
+    ASSERT_TRUE(demo::DecodeLink(link, &back, &claim, &error)) << error;
+    EXPECT_EQ(back.runs, c.demo.runs);
   }
 }
 

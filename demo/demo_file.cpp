@@ -226,6 +226,22 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// A line without the carriage returns at its end, however many: a file of any
+// system's line ends reads as one of line feeds.
+std::string WithoutReturns(std::string line) {
+  while (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// The text of an "option" or "start" line after its word, as the reader keeps
+// it and the writer writes it: without the blanks before it or the carriage
+// returns after it; empty when it holds nothing but blanks.
+std::string LineText(const std::string& text) {
+  const size_t at = text.find_first_not_of(" \t");
+  const std::string kept = WithoutReturns(at == std::string::npos ? "" : text.substr(at));
+  return Words(kept).empty() ? "" : kept;
+}
+
 }  // namespace
 
 bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
@@ -241,8 +257,7 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
   };
   while (std::getline(in, line)) {
     ++number;
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
+    line = WithoutReturns(line);
     std::vector<std::string> words = Words(line);
     if (words.empty() || words[0][0] == '#')
       continue;
@@ -291,16 +306,18 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
         if (holds.options && words[0] == "option") {
           if (!demo->runs.empty())
             return fail("an option after the first frames");
-          const size_t at = line.find_first_not_of(" \t", line.find("option") + 6);
-          demo->options += (at == std::string::npos ? "" : line.substr(at)) + '\n';
+          const std::string kept = LineText(line.substr(line.find("option") + 6));
+          if (!kept.empty())
+            demo->options += kept + '\n';
           continue;
         }
         // Version 4: a line of the game's start, before the first frames.
         if (holds.start && words[0] == "start") {
           if (!demo->runs.empty())
             return fail("a start line after the first frames");
-          const size_t at = line.find_first_not_of(" \t", line.find("start") + 5);
-          demo->start += (at == std::string::npos ? "" : line.substr(at)) + '\n';
+          const std::string kept = LineText(line.substr(line.find("start") + 5));
+          if (!kept.empty())
+            demo->start += kept + '\n';
           continue;
         }
         Run run;
@@ -357,15 +374,15 @@ std::string FormatHeader(const Demo& demo) {
   if (holds.start) {
     std::istringstream start(demo.start);
     for (std::string line; std::getline(start, line);) {
-      if (!Words(line).empty())
-        out << "start " << line << '\n';
+      if (const std::string text = LineText(line); !text.empty())
+        out << "start " << text << '\n';
     }
   }
   if (holds.options) {
     std::istringstream options(demo.options);
     for (std::string line; std::getline(options, line);) {
-      if (!Words(line).empty())
-        out << "option " << line << '\n';
+      if (const std::string text = LineText(line); !text.empty())
+        out << "option " << text << '\n';
     }
   }
   return out.str();

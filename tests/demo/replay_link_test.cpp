@@ -260,6 +260,64 @@ TEST(ReplayLink, NoLinkIsMadeThatTheReaderRefuses) {
   }
 }
 
+// Option and start lines ending in carriage returns, however many, read as
+// lines of line feeds, in a file as in a link: what is read is written back
+// and read again exactly, with no return lost on each round.
+TEST(ReplayLink, LinesEndingInCarriageReturnsReadBackExactlyFromFilesAndLinks) {
+  const struct {
+    const char* what;
+    std::string ending;          // of every line
+    std::string options, start;  // as read
+  } cases[] = {
+      {"line feeds", "\n", "pace = 50\nmotion = reduced \n", "mode = level\nlevel = 3\n"},
+      {"one return", "\r\n", "pace = 50\nmotion = reduced \n", "mode = level\nlevel = 3\n"},
+      {"two returns", "\r\r\n", "pace = 50\nmotion = reduced \n", "mode = level\nlevel = 3\n"},
+      {"three returns", "\r\r\r\n", "pace = 50\nmotion = reduced \n", "mode = level\nlevel = 3\n"},
+      {"a return, a blank and a return", "\r \r\n", "pace = 50\r \nmotion = reduced \r \n",
+       "mode = level\r \nlevel = 3\r \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string& end = c.ending;
+    const std::string text = "tarvanel-demo 4" + end + "screen 800 600 0 1" + end + "clock 1 0" +
+                             end + "start mode = level" + end + "start level = 3" + end +
+                             "option pace = 50" + end + "option motion = reduced " + end +
+                             "option  " + end + "1 888 Return" + end + "20 16 -" + end;
+    demo::Demo file;
+    std::string error;
+    ASSERT_TRUE(demo::ParseDemo(text, &file, &error)) << error;
+    EXPECT_EQ(file.options, c.options);
+    EXPECT_EQ(file.start, c.start);
+    ASSERT_EQ(file.runs.size(), 2u);
+
+    // A file written from what was read reads back the same, and writes the same text.
+    demo::Demo again;
+    ASSERT_TRUE(demo::ParseDemo(DemoText(file), &again, &error)) << error;
+    EXPECT_EQ(again.options, file.options);
+    EXPECT_EQ(again.start, file.start);
+    EXPECT_EQ(again.runs, file.runs);
+    EXPECT_EQ(DemoText(again), DemoText(file));
+
+    // A link of the file, and a link made with the returns in its lines, read
+    // as the file does, and again once packed from what they read.
+    demo::Demo raw = file;
+    raw.options = "pace = 50" + end + "motion = reduced " + end;
+    raw.start = "mode = level" + end + "level = 3" + end;
+    for (const demo::Demo* packed : {&file, &raw}) {
+      demo::Demo linked, relinked;
+      demo::Claim claim;
+      ASSERT_TRUE(demo::DecodeLink(demo::EncodeLink(*packed, {}), &linked, &claim, &error))
+          << error;
+      EXPECT_EQ(linked.options, c.options);
+      EXPECT_EQ(linked.start, c.start);
+      ASSERT_TRUE(demo::DecodeLink(demo::EncodeLink(linked, {}), &relinked, &claim, &error))
+          << error;
+      EXPECT_EQ(relinked.options, linked.options);
+      EXPECT_EQ(relinked.start, linked.start);
+    }
+  }
+}
+
 // Links made before a second player's keys were carried read as they did, and
 // pack again byte for byte: one made then of a game with the second pad held
 // among the first keys, and the stored links of the tests and fuzz seeds.

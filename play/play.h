@@ -96,8 +96,9 @@ void TakeJarAsks(PlayState& play, const JarEvents& events);
 // germs, the frame rate and the pause as a new game has them.
 void StartLevel(PlayState& play, const PlayFrame& frame, PlayEvents& events);
 // A new game chosen in the menus, at the jar's level and speed. It starts at
-// 0 points: the frame that left the last game ran that game's falling phase
-// after its score went, and the runs it cleared may have scored again.
+// 0 points: the frame whose Return left a lost game still updates its jar
+// after the score went, and a capsule still in play that locks there and
+// clears a run scores again.
 void StartNewGame(PlayState& play, const PlayFrame& frame, PlayEvents& events);
 // Today's jar of `day`: a level-mode game dealt from the date alone.
 void StartDailyGame(PlayState& play, const PlayFrame& frame, int32_t day, bool practice,

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -132,7 +133,8 @@ TEST(Replay, AStartTickMovedLaterIsRefused) {
       std::string why;
       EXPECT_FALSE(StartHolds(forged, StartOf(forged), &why));
       demo::Claim shorter = linked.claim;
-      shorter.timeMs -= static_cast<int32_t>(later);
+      shorter.timeMs =
+          static_cast<int32_t>(std::max<int64_t>(0, int64_t{shorter.timeMs} - int64_t{later}));
       const ReplayOutcome outcome = ReplayGame(forged, shorter);
       EXPECT_EQ(outcome.verdict, ReplayVerdict::NotVerified);
       EXPECT_EQ(outcome.frames, 0) << "a refused start plays nothing";

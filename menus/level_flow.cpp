@@ -62,6 +62,12 @@ void NewSinglePlayerGame() {
   ActOnPlayEvents(events);
 }
 
+void NewChosenGame() {
+  PlayEvents events;
+  StartNewGame(game, GameFrame(), events);
+  ActOnPlayEvents(events);
+}
+
 void PauseHandler() {
   PollKeyboard();
   PlayEvents events;

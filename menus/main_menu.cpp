@@ -38,7 +38,7 @@ void ChooseMainRow() {
       PlayMenuEffect(EffectMenu);  // this row clicks twice
       game.jar.level = 0;
       game.jar.speed = 1;
-      NewSinglePlayerGame();
+      NewChosenGame();
       break;
     case 3:
       game.menuPage = 2;
@@ -179,7 +179,7 @@ void OptionsPageHandler() {
   if (MenuKeyActs(IsKeyDown(KeyDown)))
     game.menuItem = NextRow(OptionRows);
   if (MenuKeyActs(IsKeyDown(KeyReturn)))
-    NewSinglePlayerGame();  // a level-mode game at the chosen level
+    NewChosenGame();  // a level-mode game at the chosen level
   if (MenuKeyActs(IsKeyDown(KeyUp)))
     game.menuItem = PreviousRow(OptionRows);
   ReleaseGateUnlessDown({KeyDown, KeyRight, KeyLeft, KeyReturn, KeyUp});

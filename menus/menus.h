@@ -54,6 +54,9 @@ void DrawClosingScreen();
 // the big germs, the frame rate and the pause as a new game has them, the
 // mode's best score read, the game scene.
 void NewSinglePlayerGame();
+// The same for a game the player chose in the menus, which starts at 0 points
+// (StartNewGame).
+void NewChosenGame();
 // The game scene's handlers: the running game's keys (polled, then JarInput
 // on game.jar), its update (the big germs' animation, then UpdateJar) and the
 // cleared-level rule; each plays what its rules asked for (ActOnJarEvents).

@@ -187,11 +187,13 @@ std::string OptionsText(const PlayerOptions& options) {
 }
 
 std::string ChangedOptionsText(const PlayerOptions& options) {
-  const std::string defaults = OptionsText(PlayerOptions{});
+  // Whole lines are compared: "key.left = A" is no default for being the end
+  // of the default "one.key.left = A".
+  const std::string defaults = '\n' + OptionsText(PlayerOptions{});
   std::istringstream lines(OptionsText(options));
   std::string changed;
   for (std::string line; std::getline(lines, line);) {
-    if (defaults.find(line + '\n') == std::string::npos)
+    if (defaults.find('\n' + line + '\n') == std::string::npos)
       changed += line + '\n';
   }
   return changed;
@@ -224,4 +226,3 @@ bool ParseOptionsText(const std::string& text, PlayerOptions* options, std::stri
   }
   return true;
 }
-

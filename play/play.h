@@ -55,8 +55,7 @@ void NotePadButtons(PlayState& play);
 void MapKeys(PlayState& play);
 // A match player's keys of the game's own by their bindings: the keyboard's, and
 // the first pad's (side 0) or the second pad's (side 1).
-void MapMatchKeys(const PlayState& play, const KeyBindings& keys, int side,
-                  uint8_t actions[256]);
+void MapMatchKeys(const PlayState& play, const KeyBindings& keys, int side, uint8_t actions[256]);
 bool IsPadButton(int code);
 // The other action that already has `code` (a key, or a pad button), or -1.
 int32_t ActionHolding(const KeyBindings& keys, int32_t action, int code);
@@ -96,6 +95,11 @@ void TakeJarAsks(PlayState& play, const JarEvents& events);
 // A new level or game in the jar at its level and speed: the jar dealt, the big
 // germs, the frame rate and the pause as a new game has them.
 void StartLevel(PlayState& play, const PlayFrame& frame, PlayEvents& events);
+// A new game chosen in the menus, at the jar's level and speed. It starts at
+// 0 points: the frame whose Return left a lost game still updates its jar
+// after the score went, and a capsule still in play that locks there and
+// clears a run scores again.
+void StartNewGame(PlayState& play, const PlayFrame& frame, PlayEvents& events);
 // Today's jar of `day`: a level-mode game dealt from the date alone.
 void StartDailyGame(PlayState& play, const PlayFrame& frame, int32_t day, bool practice,
                     PlayEvents& events);

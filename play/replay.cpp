@@ -12,24 +12,20 @@
 
 namespace {
 
-// The keyboard as every home hands it to the game: a frame without focus
-// loses it, and the first read after that takes it back and sees no key.
-struct Keyboard {
-  bool acquired = true;  // the game began with the keyboard its player had
-};
-
-// One poll of the keys; true when the read failed because the window had no
-// focus (the game then pauses by itself).
-bool Poll(PlayState& play, Keyboard& keyboard, const demo::Run& run) {
+// One poll of the keys as every home hands them to the game: a frame without
+// focus loses the keyboard, and the first read after that takes it back and
+// sees no key. True when the read failed because the window had no focus (the
+// game then pauses by itself).
+bool Poll(PlayState& play, bool& acquired, const demo::Run& run) {
   std::memset(play.heldKeys, 0, sizeof play.heldKeys);
   std::memset(play.KeyState, 0, sizeof play.KeyState);
   const bool focused = !run.away;
   if (!focused)
-    keyboard.acquired = false;
-  if (!keyboard.acquired) {
+    acquired = false;
+  if (!acquired) {
     if (!focused)
       return true;
-    keyboard.acquired = true;
+    acquired = true;
     return false;
   }
   for (size_t code = 0; code < 256; ++code) {
@@ -45,8 +41,7 @@ bool Poll(PlayState& play, Keyboard& keyboard, const demo::Run& run) {
 // handlers: those of the scene as it stood when the frame began, so a step
 // that leaves the game still lets the frame's later steps run. How the frame
 // left the game, if it did.
-PlayExit GameFrame(PlayState& play, Keyboard& keyboard, const demo::Run& run,
-                   const PlayFrame& frame) {
+PlayExit GameFrame(PlayState& play, bool& keyboard, const demo::Run& run, const PlayFrame& frame) {
   PlayEvents events;
   if (play.paused) {
     Poll(play, keyboard, run);
@@ -94,47 +89,67 @@ bool StartHolds(const demo::Demo& demo, const GameStart& start, std::string* why
   return true;
 }
 
-ReplayOutcome ReplayGame(const demo::Demo& demo, const GameResult& claimed) {
-  if (demo.version != demo::GameStartVersion)
-    return Refused(ReplayVerdict::Unreadable, "it is a run of the game, not one game from its start");
-  PlayState play;
-  std::string error;
-  if (!ParseOptionsText(demo.options, &play.options, &error))
-    return Refused(ReplayVerdict::Unreadable, "its options: " + error);
+ReplayVerdict StartReplay(const demo::Demo& demo, GameReplay* replay, std::string* why) {
+  if (demo.version != demo::GameStartVersion) {
+    *why = "it is a run of the game, not one game from its start";
+    return ReplayVerdict::Unreadable;
+  }
+  *replay = GameReplay{};
+  PlayState& play = replay->play;
+  if (!ParseOptionsText(demo.options, &play.options, why)) {
+    *why = "its options: " + *why;
+    return ReplayVerdict::Unreadable;
+  }
   GameStart start;
-  if (!ParseGameStart(demo.start, &start, &error))
-    return Refused(ReplayVerdict::Unreadable, error);
-  if (!StartHolds(demo, start, &error))
-    return Refused(ReplayVerdict::NotVerified, error);
-
-  TickWraps wraps;
-  uint32_t tick = demo.tick;
-  PlayFrame frame = FrameOnScreen(demo.height, SecondsAt(wraps, demo.seconds, demo.tick, tick));
-  Keyboard keyboard;
+  if (!ParseGameStart(demo.start, &start, why))
+    return ReplayVerdict::Unreadable;
+  if (!StartHolds(demo, start, why))
+    return ReplayVerdict::NotVerified;
+  replay->startupSeconds = demo.seconds;
+  replay->startupTick = demo.tick;
+  replay->tick = demo.tick;
+  replay->frame =
+      FrameOnScreen(demo.height, SecondsAt(replay->wraps, demo.seconds, demo.tick, demo.tick));
   PlayEvents begun;
-  BeginPlayAt(play, start, frame, begun);
+  BeginPlayAt(play, start, replay->frame, begun);
+  return ReplayVerdict::Verified;
+}
 
-  ReplayOutcome outcome;
-  bool left = false;
+bool ReplayFrame(GameReplay& replay, const demo::Run& run) {
+  if (replay.left)
+    return false;
+  PlayState& play = replay.play;
+  replay.tick += run.stepMs;
+  TickFrameClock(play, replay.tick);
+  replay.frame.seconds =
+      SecondsAt(replay.wraps, replay.startupSeconds, replay.startupTick, replay.tick);
+  const PlayExit exit = GameFrame(play, replay.keyboardAcquired, run, replay.frame);
+  replay.frames += 1;
+  if (exit == PlayExit::Stays) {
+    FollowResult(play, replay.tick);
+  } else {
+    if (!play.gameEnded)
+      NoteResult(play, replay.tick);
+    replay.left = true;
+  }
+  return true;
+}
+
+ReplayOutcome ReplayGame(const demo::Demo& demo, const GameResult& claimed) {
+  GameReplay replay;
+  std::string why;
+  const ReplayVerdict begun = StartReplay(demo, &replay, &why);
+  if (begun != ReplayVerdict::Verified)
+    return Refused(begun, why);
   for (const demo::Run& run : demo.runs) {
     for (uint32_t i = 0; i < run.frames; ++i) {
-      if (left)
+      if (!ReplayFrame(replay, run))
         return Refused(ReplayVerdict::NotVerified, "it goes on after its game was left");
-      tick += run.stepMs;
-      TickFrameClock(play, tick);
-      frame.seconds = SecondsAt(wraps, demo.seconds, demo.tick, tick);
-      const PlayExit exit = GameFrame(play, keyboard, run, frame);
-      outcome.frames += 1;
-      if (exit == PlayExit::Stays) {
-        FollowResult(play, tick);
-      } else {
-        if (!play.gameEnded)
-          NoteResult(play, tick);
-        left = true;
-      }
     }
   }
-  outcome.reached = ResultSoFar(play, tick);
+  ReplayOutcome outcome;
+  outcome.frames = replay.frames;
+  outcome.reached = ResultSoFar(replay.play, replay.tick);
   if (outcome.reached == claimed) {
     outcome.verdict = ReplayVerdict::Verified;
   } else {

@@ -10,6 +10,7 @@
 
 #include "demo/demo_file.h"
 #include "play/game_start.h"
+#include "play/play.h"
 #include "play/play_state.h"
 
 enum class ReplayVerdict : int32_t {
@@ -33,3 +34,23 @@ bool StartHolds(const demo::Demo& demo, const GameStart& start, std::string* why
 
 // Replays `demo` and compares what it reaches with `claimed`.
 ReplayOutcome ReplayGame(const demo::Demo& demo, const GameResult& claimed);
+
+// A replay under way, frame by frame: the game in play, and the clock and the
+// keyboard as its frames left them.
+struct GameReplay {
+  PlayState play;
+  int64_t startupSeconds = 0;  // the demo's clock
+  uint32_t startupTick = 0;
+  TickWraps wraps;
+  uint32_t tick = 0;  // ms tick of the last frame played
+  PlayFrame frame;
+  bool keyboardAcquired = true;  // the game began with the keyboard its player had
+  bool left = false;             // a frame left the game for the menu
+  int64_t frames = 0;            // frames played
+};
+// Begins the replay of `demo` at its start: Verified when it can begin;
+// otherwise the verdict it gets, with one line in `why`.
+ReplayVerdict StartReplay(const demo::Demo& demo, GameReplay* replay, std::string* why);
+// Plays one frame of `run`, as the game plays it; false, playing nothing, once
+// the game was left.
+bool ReplayFrame(GameReplay& replay, const demo::Run& run);

@@ -54,8 +54,9 @@ void NextLevel(PlayState& play, const PlayFrame& frame, PlayEvents& events) {
 // Swings a big germ's angle one frame's step, turning it back once it reaches 0
 // or half a turn; it may pass either by up to one step.
 void SwingGerm(PlayState& play, int index) {
-  play.germAngle[index] = static_cast<float>(
-      play.germAngle[index] + play.SpeedClass * static_cast<float>(play.germAngleDir[index]) * 0.02);
+  play.germAngle[index] =
+      static_cast<float>(play.germAngle[index] +
+                         play.SpeedClass * static_cast<float>(play.germAngleDir[index]) * 0.02);
   if (play.germAngle[index] >= HalfTurn && play.germAngleDir[index] == 1) {
     play.germAngleDir[index] = -1;
   }
@@ -86,6 +87,11 @@ void StartLevel(PlayState& play, const PlayFrame& frame, PlayEvents& events) {
   play.SpeedClass = 1.0f;
   play.paused = false;
   events.bestScoreWanted = true;
+}
+
+void StartNewGame(PlayState& play, const PlayFrame& frame, PlayEvents& events) {
+  play.jar.score = 0;
+  StartLevel(play, frame, events);
 }
 
 void StartDailyGame(PlayState& play, const PlayFrame& frame, int32_t day, bool practice,

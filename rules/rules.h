@@ -21,12 +21,31 @@ enum CellKind : int32_t {
 };
 constexpr CellCode HighestCode = 18;  // yellow's germ; every code above it is unknown
 
-int32_t CodeColour(CellCode code);   // 1..3 for codes 1..18
-int32_t CodeKind(CellCode code);     // 1..6 for codes 1..18
-bool IsGerm(CellCode code);          // a non-zero multiple of 6
-bool IsCapsulePiece(CellCode code);  // non-zero and not a multiple of 6
-CellCode CodeFor(int32_t colour, int32_t kind);
-bool CodesMatch(CellCode a, CellCode b);  // both pieces, of one colour
+// Defined here, for the check pass asks them of every cell it scans.
+// 1..3 for codes 1..18
+inline int32_t CodeColour(CellCode code) {
+  return 1 + (code - 1) / 6;
+}
+// 1..6 for codes 1..18
+inline int32_t CodeKind(CellCode code) {
+  return code - 6 * (CodeColour(code) - 1);
+}
+// A non-zero multiple of 6.
+inline bool IsGerm(CellCode code) {
+  return code != 0 && code % 6 == 0;
+}
+// Non-zero and not a multiple of 6.
+inline bool IsCapsulePiece(CellCode code) {
+  return code != 0 && code % 6 != 0;
+}
+inline CellCode CodeFor(int32_t colour, int32_t kind) {
+  return 6 * (colour - 1) + kind;
+}
+// Both pieces, of one colour: a germ, a half and a single half of one colour
+// all match each other.
+inline bool CodesMatch(CellCode a, CellCode b) {
+  return a != 0 && b != 0 && CodeColour(a) == CodeColour(b);
+}
 // Where a capsule half's partner lies, one step away, and the kind it has there.
 struct Partner {
   int rowStep;
@@ -134,9 +153,9 @@ void ValidateJar(Jar& jar, const JarContext& at);
 // frame's picture shows the jar as `shown` left it (the falls' layer where its
 // pieces landed, before it sank, and the preview as it stood).
 struct JarShown {
-  bool fallsRan = false;    // the falling phase ran in this frame
-  float fallY = 0.0f;       // where the layer was shown
-  int32_t nextLeftColour = 0;   // the preview shown
+  bool fallsRan = false;       // the falling phase ran in this frame
+  float fallY = 0.0f;          // where the layer was shown
+  int32_t nextLeftColour = 0;  // the preview shown
   int32_t nextRightColour = 0;
 };
 // The falling phase of a shown frame: it runs unless the game is paused, the

@@ -12,23 +12,22 @@
 #include <cstring>
 #include <string>
 
-#include "menus/menus.h"
 #include "demo/demo_file.h"
 #include "demo/replay_link.h"
-#include "platform/platform.h"
-#include "platform/run_control.h"
-#include "rules/daily.h"
-#include "shell/frame_log.h"
 #include "menus/game_start.h"
-#include "state/game_state.h"
 #include "menus/last_game.h"
-#include "play/replay.h"
 #include "menus/menus.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
+#include "platform/platform.h"
+#include "platform/run_control.h"
+#include "play/replay.h"
+#include "rules/daily.h"
+#include "shell/frame_log.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"
 #include "sound/sound.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -199,10 +198,11 @@ void SayReplayResult() {
 void WriteRunResults() {
   if (options.makeLink) {
     // A demo of a game from its start is that game's link; a run from
-    // start-up gives the last game played in it.
+    // start-up gives the last game played in it, also when it ends while
+    // that game is watched again.
     FinishLastGame();
     std::string link;
-    if (Replaying()) {
+    if (Replaying() && linked.version == demo::GameStartVersion) {
       const GameResult reached = ReplayReached();
       link = demo::EncodeLink(linked, {reached.cleared, reached.timeMs, reached.score});
       if (link.empty())

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <filesystem>
 
-#include "tests/game_steps.h"
 #include "menu_fixture.h"
 #include "menus/menus.h"
 #include "rules/rules.h"
+#include "tests/game_steps.h"
 
 namespace {
 
@@ -230,6 +230,40 @@ TEST_F(MenuTest, GameOverWritesOnlyABeatenBestScoreOfItsMode) {
     EXPECT_EQ(FileText(c.file), c.want);
     EXPECT_EQ(FileText(c.level > 0 ? "best2.sav" : "best.sav"), "300 ");
     Frame(EndOfLevelHandler, {});
+  }
+}
+
+TEST_F(MenuTest, AGameChosenAfterALostGameStartsAtZeroPoints) {
+  // The frame whose Return leaves a lost game still updates its jar after the
+  // score went: a capsule still in play may lock there and clear a run, and
+  // the points stood in the menu. The next game chosen starts at 0 whatever
+  // the menu holds, as its replay does.
+  const struct {
+    const char* route;
+    int32_t page;
+    int32_t row;
+    void (*handler)();
+  } routes[] = {
+      {"the options page's Return", 1, 0, OptionsPageHandler},
+      {"the main page's endless row", 0, 2, MainPageHandler},
+  };
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.route);
+    StartLevel(4, 300);
+    game.jar.levelEnded = true;
+    game.jar.gameOver = true;
+    game.keyGate = false;
+    PromptFrame({KeyReturn});
+    ASSERT_EQ(game.scene, SceneMenu);
+    game.jar.score = 120;  // what the rest of that frame scored
+    Frame(EndOfLevelHandler, {});
+    game.menuPage = r.page;
+    game.menuItem = r.row;
+    game.keyGate = false;
+    Frame(r.handler, {KeyReturn});
+    EXPECT_EQ(game.scene, SceneGame);
+    EXPECT_EQ(game.jar.score, 0);
+    EXPECT_FALSE(game.jar.levelEnded);
   }
 }
 

@@ -47,70 +47,91 @@ bool Occupied(const Grid& grid, int row, int column) {
   return row >= 0 && row < BoardRows && grid.Get(row, column) != 0;
 }
 
-bool LeftBlocked(const Grid& grid, int row, Pose pose, bool reaches) {
-  if (pose.column == 0)
-    return true;
-  const int beside = pose.column - 1;
-  if (Occupied(grid, row, beside))
-    return true;
-  if (!pose.horizontal && Occupied(grid, row - 1, beside))
-    return true;
-  return reaches && Occupied(grid, row + 1, beside);
-}
+// ---- The rules' own moves and turns ----
+//
+// The capsule is put in each pose, in turn, into a jar that holds the grid's
+// cells, and moved and turned there by the rules. The jar stands at the top of
+// the picture in rows of whole pixels, its capsule sinking one pixel a frame,
+// so that a capsule whose top edge lies low in its row reaches into the row
+// below in the rules' eyes, and one at the row's top edge does not.
+constexpr JarContext PoseContext = {.speedClass = 1.0f, .boardTop = 0.0f, .cellHeight = 40.0f};
+constexpr int32_t PoseRowPixels = 40;
+static_assert(PoseContext.cellHeight == static_cast<float>(PoseRowPixels));
 
-bool RightBlocked(const Grid& grid, int row, Pose pose, bool reaches) {
-  const int last = pose.horizontal ? BoardColumns - 2 : BoardColumns - 1;
-  if (pose.column == last)
-    return true;
-  const int beside = pose.horizontal ? pose.column + 2 : pose.column + 1;
-  if (Occupied(grid, row, beside))
-    return true;
-  if (!pose.horizontal && Occupied(grid, row - 1, beside))
-    return true;
-  return reaches && Occupied(grid, row + 1, beside);
-}
-
-// The rules' turns: upright when the cell above the left half is free (or at the
-// top row), flat in place or one column to the left when the right is blocked.
-bool Turn(const Grid& grid, int row, Pose pose, bool clockwise, bool reaches, Pose* turned) {
-  if (pose.horizontal) {
-    if (row != 0 && grid.Get(row - 1, pose.column) != 0)
-      return false;
-    *turned = {false, pose.column, clockwise ? pose.first : pose.second,
-               clockwise ? pose.second : pose.first};
-    return true;
+void FillJar(const Grid& grid, Jar* jar) {
+  for (int row = 0; row < BoardRows + HiddenRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column)
+      jar->board[row][column] = grid.cell[row][column];
   }
-  const bool leftBlocked = LeftBlocked(grid, row, pose, reaches);
-  const bool rightBlocked = RightBlocked(grid, row, pose, reaches);
-  if (leftBlocked && rightBlocked)
-    return false;
-  int column = rightBlocked ? pose.column - 1 : pose.column;
-  column = std::min(column, BoardColumns - 2);
-  *turned = {true, static_cast<int8_t>(column), clockwise ? pose.second : pose.first,
-             clockwise ? pose.first : pose.second};
+  jar->speed = 1;
+  jar->fastDrop = 0;
+  jar->capsuleActive = true;
+}
+
+void PutCapsule(Jar& jar, int row, Pose pose, bool reaches) {
+  Capsule& capsule = jar.capsule;
+  capsule.horizontal = pose.horizontal;
+  capsule.column = pose.column;
+  capsule.row = row;
+  capsule.y = row * PoseRowPixels + (reaches ? PoseRowPixels - 1 : 0);
+  capsule.leftColour = pose.horizontal ? pose.first : 0;
+  capsule.rightColour = pose.horizontal ? pose.second : 0;
+  capsule.upperColour = pose.horizontal ? 0 : pose.first;
+  capsule.lowerColour = pose.horizontal ? 0 : pose.second;
+}
+
+Pose PoseOfCapsule(const Capsule& capsule) {
+  return {capsule.horizontal, static_cast<int8_t>(capsule.column),
+          static_cast<int8_t>(capsule.horizontal ? capsule.leftColour : capsule.upperColour),
+          static_cast<int8_t>(capsule.horizontal ? capsule.rightColour : capsule.lowerColour)};
+}
+
+// One press on the capsule at `row` in `pose`, as the key handler acts on it: a
+// side move unless the rules find that side blocked, a turn unless they refuse
+// it (a refused turn leaves the capsule as it lay).
+bool Step(Jar& jar, int row, Pose pose, Move move, bool reaches, Pose* next) {
+  PutCapsule(jar, row, pose, reaches);
+  Capsule& capsule = jar.capsule;
+  switch (move) {
+    case MoveLeft:
+      if (LeftBlocked(jar, PoseContext))
+        return false;
+      capsule.column -= 1;
+      break;
+    case MoveRight:
+      if (RightBlocked(jar, PoseContext))
+        return false;
+      capsule.column += 1;
+      break;
+    case MoveTurn:
+      TurnClockwise(jar, PoseContext);
+      if (capsule.horizontal == pose.horizontal)
+        return false;
+      break;
+    case MoveTurnBack:
+      TurnAnticlockwise(jar, PoseContext);
+      if (capsule.horizontal == pose.horizontal)
+        return false;
+      break;
+    default:
+      return false;
+  }
+  *next = PoseOfCapsule(capsule);
   return true;
 }
 
-bool Step(const Grid& grid, int row, Pose pose, Move move, bool reaches, Pose* next) {
-  switch (move) {
-    case MoveLeft:
-      if (LeftBlocked(grid, row, pose, reaches))
-        return false;
-      *next = pose;
-      next->column = static_cast<int8_t>(pose.column - 1);
-      return true;
-    case MoveRight:
-      if (RightBlocked(grid, row, pose, reaches))
-        return false;
-      *next = pose;
-      next->column = static_cast<int8_t>(pose.column + 1);
-      return true;
-    case MoveTurn:
-      return Turn(grid, row, pose, true, reaches, next);
-    case MoveTurnBack:
-      return Turn(grid, row, pose, false, reaches, next);
-    default:
-      return false;
+// The rules' orphan rule, on a jar that holds the grid's cells: a half whose
+// partner is gone (or lies above the jar) stands alone from now on.
+void OrphanRule(Grid& grid) {
+  Jar jar;
+  for (int row = 0; row < BoardRows + HiddenRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column)
+      jar.board[row][column] = grid.cell[row][column];
+  }
+  MarkSingles(jar);
+  for (int row = 0; row < BoardRows + HiddenRows; ++row) {
+    for (int column = 0; column < BoardColumns; ++column)
+      grid.cell[row][column] = static_cast<int8_t>(jar.board[row][column]);
   }
 }
 
@@ -124,6 +145,11 @@ Grid GridOf(const CellCode (&cells)[BoardRows][BoardColumns]) {
       grid.Set(row, column, static_cast<int8_t>(code >= 0 && code <= HighestCode ? code : 0));
     }
   }
+  // A jar in play has been through the orphan rule since its last lock; a view
+  // that has not (a half with no partner beside it, or one whose partner would
+  // lie outside the jar) is read as the rules would leave it, so that no half
+  // the search lets fall brings a partner from outside the jar.
+  OrphanRule(grid);
   return grid;
 }
 
@@ -165,6 +191,8 @@ bool Valid(bool horizontal, int32_t column, int32_t first, int32_t second, int32
 
 void ReachFrom(const Grid& grid, int row, Pose start, const PressTiming& timing, Reach* reach) {
   std::fill(std::begin(reach->reached), std::end(reach->reached), false);
+  Jar jar;  // the rules move and turn the capsule here
+  FillJar(grid, &jar);
   // The row of the capsule at its n-th press.
   const auto rowAtPress = [&](int press) {
     if (timing.framesPerRow <= 0)
@@ -191,7 +219,7 @@ void ReachFrom(const Grid& grid, int row, Pose start, const PressTiming& timing,
     const bool reaches = !Resting(grid, pressRow, pose);
     for (int move = 0; move < MoveCount; ++move) {
       Pose next{};
-      if (!Step(grid, pressRow, pose, static_cast<Move>(move), reaches, &next))
+      if (!Step(jar, pressRow, pose, static_cast<Move>(move), reaches, &next))
         continue;
       const int nextKey = PoseKey(start, next);
       if (reach->reached[nextKey])
@@ -257,22 +285,6 @@ int ClearColumn(Grid& grid, int column, int* germs) {
   return ClearLine(&grid.cell[0][column], BoardColumns, BoardRows + 1, germs);
 }
 
-// A half whose partner's cell is empty stands alone from now on; so does a lower
-// half in the top row, whose partner above the jar is lost.
-void MarkSingles(Grid& grid) {
-  for (int row = 0; row < BoardRows; ++row) {
-    for (int column = 0; column < BoardColumns; ++column) {
-      const int8_t code = grid.Get(row, column);
-      Partner partner{};
-      if (!PartnerOf(code, &partner))
-        continue;
-      const int partnerRow = row + partner.rowStep;
-      if (partnerRow < 0 || grid.Get(partnerRow, column + partner.columnStep) == 0)
-        grid.Set(row, column, static_cast<int8_t>(CodeFor(ColourOf(code), KindSingle)));
-    }
-  }
-}
-
 int FreeBelow(const Grid& grid, int row, int column) {
   int free = 0;
   while (row + free + 1 < BoardRows && grid.Get(row + free + 1, column) == 0) ++free;
@@ -336,7 +348,7 @@ void FallingPhase(Grid& grid, Gains* gains) {
         if (runs > 0) {
           gains->runs += runs;
           gains->chainSteps += 1;
-          MarkSingles(grid);
+          OrphanRule(grid);
         }
       }
     }
@@ -375,7 +387,7 @@ Gains Lock(Grid& grid, int row, Pose pose) {
   }
   // Halves lose partners only to a run, or above the jar.
   if (runs > 0 || rest <= 0)
-    MarkSingles(grid);
+    OrphanRule(grid);
   for (int column = 0; column < BoardColumns; ++column) grid.Set(-1, column, 0);
   FallingPhase(grid, &gains);
   return gains;

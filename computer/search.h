@@ -20,6 +20,8 @@ struct Grid {
   }
   void Set(int row, int column, int8_t code) { cell[row + 1][column] = code; }
 };
+// A view's cells as a grid: unknown codes read as empty, and every half without
+// its partner as a single half (the rules' orphan rule), as a jar in play holds them.
 Grid GridOf(const CellCode (&cells)[BoardRows][BoardColumns]);
 
 // The capsule's orientation, colours and column at its row.

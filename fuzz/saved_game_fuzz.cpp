@@ -14,6 +14,7 @@
 #include "platform/fake/fake_platform.h"
 #include "rules/rules.h"
 #include "state/game_state.h"
+#include "tests/game_steps.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void CheckInvariants() {
   if (game.jar.capsuleActive && !game.jar.levelEnded) {
     const Capsule& capsule = game.jar.capsule;
     FUZZ_CHECK(capsule.column >= 0 && capsule.column <= (capsule.horizontal ? 6 : 7));
-    FUZZ_CHECK(CapsuleRowAt(capsule.y) >= 0 && CapsuleRowAt(capsule.y) <= 12);
+    FUZZ_CHECK(CapsuleRowAt(capsule.y, GameContext()) >= 0 && CapsuleRowAt(capsule.y, GameContext()) <= 12);
     const int first = capsule.horizontal ? capsule.leftColour : capsule.upperColour;
     const int second = capsule.horizontal ? capsule.rightColour : capsule.lowerColour;
     FUZZ_CHECK(first >= 1 && first <= 3 && second >= 1 && second <= 3);
@@ -148,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game = GameState{};
   fake::Reset();
   game.jar.level = 3;
-  NewGame(game.jar);
+  NewSinglePlayerGame();
   FUZZ_CHECK(LoadSavedGame());
   CheckInvariants();
 
@@ -166,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game.paused = false;
     GameUpdate();
     if (!game.jar.capsuleActive && !game.jar.levelEnded)
-      FallStep(game.jar);
+      GameFallStep();
     CheckInvariants();
   }
 
@@ -175,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(WriteSavedGame());
     const GameState saved = game;
     game.jar.level = 1;
-    NewGame(game.jar);
+    NewSinglePlayerGame();
     FUZZ_CHECK(LoadSavedGame());
     const char* difference = FirstStoredDifference(game, saved);
     if (difference != nullptr) {

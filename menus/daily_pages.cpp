@@ -34,7 +34,9 @@ const char* WordText(Word word) {
 
 // A word with its {name} filled in.
 std::string Filled(std::string text, std::string_view name, const std::string& value) {
-  const std::string mark = "{" + std::string(name) + "}";
+  std::string mark(1, '{');
+  mark += name;
+  mark += '}';
   for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
     text.replace(at, mark.size(), value);
     at += value.size();

@@ -53,7 +53,10 @@ std::string Placeholder(std::string_view name) {
     if (name == ActionNames[action])
       return pad ? PadButtonsBesideDPad(keys.pad[action]) : KeyLabel(keys.keyboard[action]);
   }
-  return "{" + std::string(pad ? "pad." : "") + std::string(name) + "}";
+  std::string mark(1, '{');
+  mark += pad ? "pad." : "";
+  mark += name;
+  return mark + '}';
 }
 
 }  // namespace

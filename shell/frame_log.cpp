@@ -23,7 +23,7 @@ std::array<double, 256> LinearTable() {
 const std::array<double, 256> Linear = LinearTable();
 
 std::FILE* logFile = nullptr;
-std::vector<uint32_t> sampledRows;  // the frame's sampled rows, kept between frames
+std::vector<uint32_t> frameRows;  // the frame's sampled rows, kept between frames
 
 }  // namespace
 
@@ -97,14 +97,14 @@ void LogFrame() {
   if (width < FrameLogColumns || height < FrameLogRows)
     return;
   const int rows = (height - FrameLogStep / 2 + FrameLogStep - 1) / FrameLogStep;
-  sampledRows.resize(static_cast<size_t>(rows) * static_cast<size_t>(width));
+  frameRows.resize(static_cast<size_t>(rows) * static_cast<size_t>(width));
   for (int row = 0; row < rows; ++row) {
-    uint32_t* pixels = sampledRows.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
+    uint32_t* pixels = frameRows.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
     if (!platform::ReadBackBuffer(0, FrameLogStep / 2 + row * FrameLogStep, width, 1, pixels))
       return;  // no surface: no picture to measure in this frame
   }
   double region[FrameLogRegions];
-  RegionLuminances(sampledRows.data(), width, height, region);
+  RegionLuminances(frameRows.data(), width, height, region);
   std::fprintf(logFile, "%lld %u %s", static_cast<long long>(game.frame), platform::Ticks(),
                ScreenName());
   for (double light : region) std::fprintf(logFile, " %.4f", light);

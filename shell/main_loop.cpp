@@ -82,11 +82,11 @@ void DispatchScene() {
       break;
 
     case SceneMatch:
-      MatchSceneHandler();
+      sceneHandlers.match();
       // A headless computer match shows only its end, so it runs as fast as
       // the rules do.
       if (!game.match.headless || game.match.stage == MatchOverStage)
-        DrawMatchScreen();
+        sceneHandlers.drawMatch();
       break;
 
     default:
@@ -98,7 +98,8 @@ void DispatchScene() {
 constexpr SceneHandlers GameHandlers = {
     TitleStep,      DrawTitle,        MainPageHandler,   OptionsPageHandler, EndOfLevelHandler,
     DrawMenu,       PauseHandler,     GameInput,         GameUpdate,         LevelClearedRule,
-    DrawGameScreen, ClosingScenePoll, DrawClosingScreen, MorePagesHandler};
+    DrawGameScreen, ClosingScenePoll, DrawClosingScreen, MorePagesHandler, MatchSceneHandler,
+    DrawMatchScreen};
 
 }  // namespace
 

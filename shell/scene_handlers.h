@@ -19,6 +19,8 @@ struct SceneHandlers {
   void (*closingPoll)();
   void (*drawClosing)();
   void (*morePages)();  // the More page and the pages it leads to
+  void (*match)();      // a match's keys and frame
+  void (*drawMatch)();
 };
 
 // The game's own handlers.

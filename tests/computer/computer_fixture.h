@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Shared helpers of the computer player's tests: jars written as rows of text,
-// and a whole game played alone by a computer on the real rules.
+// a lock played out by the real rules, and a whole game played alone by a
+// computer on the real rules.
 //
 // A cell is a two-character token, as in the rules' tests: ".." is empty;
 // otherwise a colour letter (b blue, r red, y yellow) and the kind: '<' left
@@ -9,40 +10,54 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "computer/computer.h"
+#include "rules/jar.h"
 
 using Rows = std::vector<std::string>;
+using Cells = CellCode[BoardRows][BoardColumns];
+
+// The frame the tests play in: the single player's jar at the 800 x 600
+// layout, 60 frames a second, the full pace.
+JarContext PlayContext();
 
 // A view of a jar whose bottom rows are `rows`, with a fresh capsule at the
 // spawn (top row, column 3, lying flat) of colours `left` and `right`.
 VisibleJar ViewWithBottom(const Rows& rows, int32_t left, int32_t right);
 // The jar's rows firstRow..12 as text.
-Rows CellsText(const CellCode (&cells)[BoardRows][BoardColumns], int firstRow);
+Rows CellsText(const Cells& cells, int firstRow);
 
-// What the real rules make of `placement` locked onto a jar whose bottom rows
-// are `rows`, dropped from the top row: the jar once the falling phase is over
-// (rows firstRow..12) and the germs it destroyed.
+// What the real rules make of `placement` dropped straight down from `row`
+// onto `cells` (its own cells there free) and locked where it comes to rest:
+// the lock and its check pass, then the falling phase frame by frame in `at`,
+// the layer starting at `fallVelocity`, until the next capsule comes.
 struct RulesLock {
-  Rows cells;
+  Cells cells = {};  // the jar once the next capsule has come
   int32_t germsCleared = 0;
+  int32_t runsCleared = 0;
+  int32_t chainSteps = 0;  // check passes that cleared a run: the lock's, then one per landing
+  bool settled = false;    // the falls ended and the next capsule came
 };
-RulesLock LockByTheRules(const Rows& rows, const Placement& placement, int firstRow);
+RulesLock LockByTheRules(const Cells& cells, int32_t row, const Placement& placement,
+                         const JarContext& at, float fallVelocity = 0.0f);
+// The same for the jar whose bottom rows are `rows`, the capsule dropped from the top row.
+RulesLock LockByTheRules(const Rows& rows, const Placement& placement);
 
-// A real game of level `level` at `speed` (1..3) in `jar`, headless, its germs
-// and capsules drawn from `jarSeed` (a jar of fixed chance, as a match's).
+// A real game of level `level` at `speed` (1..3) in `jar`, its germs and
+// capsules drawn from `jarSeed` (a jar of fixed chance, as a match's).
 void StartRealGame(Jar& jar, int32_t level, int32_t speed, uint32_t jarSeed);
-// One frame at 60 frames a second of the frame loop's own: the clock, and the
-// key gate's tick for the players whose gates are given.
-void TickFrame(std::initializer_list<bool*> keyGates);
-// One frame of a jar with `keys` held by its player, whose key gate is
-// `keyGate`: the jar's key handler, its update and its falling phase.
-void JarFrame(Jar& jar, const uint8_t keys[256], bool& keyGate);
-// Both, for a game of one jar.
-void RunGameFrame(Jar& jar, const uint8_t keys[256], bool& keyGate);
+
+// A player's key gate and its frames since it last ticked.
+struct PlayerGate {
+  bool closed = false;
+  uint32_t frames = 0;
+};
+// One frame of a jar with `keys` held by its player: the player's gate ticks
+// at 60 frames a second, then the jar's key handler, its update and its
+// falling phase. Returns what the frame asked of the game.
+JarEvents JarFrame(Jar& jar, const uint8_t keys[256], PlayerGate& gate);
 
 // How a game played alone by a computer ended.
 struct AloneResult {
@@ -51,11 +66,13 @@ struct AloneResult {
   int64_t frames = 0;
   int64_t presses = 0;                 // key presses the computer made
   std::vector<int64_t> keyDownFrames;  // each key going down, by the frame it went down in
+  std::vector<int> keysPressed;        // each key going down, by its code
   std::string keyRecord;               // each frame's keys going down, for comparing two games
+  int64_t asked = 0;  // frames that asked the game for a pause, a save or the frame counter
 };
 // Plays one level of the real game (its rules, its key handler and gate) with
-// the computer at the keys, headless, until the level ends or `frameBudget`
-// frames have run. The jar's germs and capsules come from `jarSeed`, the
-// computer's choices from `computerSeed`.
+// the computer at the keys until the level ends or `frameBudget` frames have
+// run. The jar's germs and capsules come from `jarSeed`, the computer's
+// choices from `computerSeed`.
 AloneResult PlayAlone(ComputerStrength strength, int32_t level, int32_t speed, uint32_t jarSeed,
                       uint64_t computerSeed, int64_t frameBudget);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "computer/jar_view.h"
+#include "platform/key_codes.h"
 #include "rules/rules.h"
 #include "tests/computer/computer_fixture.h"
 
@@ -21,7 +22,7 @@ void StartEmptyJar(Jar& jar) {
   jar.germsLeft = 100;  // the level does not end with its germs gone
   jar.nextLeftColour = Red;
   jar.nextRightColour = Yellow;
-  SpawnCapsule(jar);
+  SpawnCapsule(jar, PlayContext());
 }
 
 struct TargetCase {
@@ -55,7 +56,7 @@ TEST(ComputerKeys, BringTheCapsuleToItsTarget) {
       Jar jar;
       StartEmptyJar(jar);
       ComputerPlayer player = StartComputer(static_cast<ComputerStrength>(strength), 1);
-      bool keyGate = false;
+      PlayerGate gate;
       uint8_t keys[256];
       ComputerKeys(player, ViewOfJar(jar), keys);  // sees the capsule and plans
       player.target = c.target;
@@ -67,7 +68,7 @@ TEST(ComputerKeys, BringTheCapsuleToItsTarget) {
                            [](CellCode code) { return code != 0; });
       };
       for (int frame = 0; frame < 2000 && !locked(); ++frame) {
-        RunGameFrame(jar, keys, keyGate);
+        JarFrame(jar, keys, gate);
         ComputerKeys(player, ViewOfJar(jar), keys);
       }
       EXPECT_EQ(CellsText(cells, BoardRows - 2), c.bottom);
@@ -115,6 +116,14 @@ TEST(ComputerKeys, PressAtTheirStrengthsPace) {
       most = std::max(most, static_cast<int>(end - (downs.begin() + first)));
     }
     EXPECT_LE(most, c.mostPressesInASecond);
+    // Its hands are on the capsule alone: it never asks for a pause, a save or
+    // the frame counter.
+    for (int key : result.keysPressed) {
+      EXPECT_TRUE(key == KeyLeft || key == KeyRight || key == KeySpace || key == KeyUp ||
+                  key == KeyDown)
+          << "key " << key;
+    }
+    EXPECT_EQ(result.asked, 0);
   }
 }
 
@@ -138,10 +147,9 @@ int HardWinsOfTen(int32_t level) {
     StartRealGame(jars[1], level, 1, 200 + seed);
     ComputerPlayer players[2] = {StartComputer(ComputerHard, seed),
                                  StartComputer(ComputerEasy, seed + 1)};
-    bool gates[2] = {false, false};
+    PlayerGate gates[2];
     int winner = -1;
     for (int frame = 0; frame < 60 * 60 * 20 && winner < 0; ++frame) {
-      TickFrame({&gates[0], &gates[1]});
       for (int side = 0; side < 2; ++side) {
         uint8_t keys[256];
         ComputerKeys(players[side], ViewOfJar(jars[side]), keys);

@@ -86,6 +86,25 @@ const LockCase LockCases[] = {
      5,
      2,
      2},
+    {"an upright pair that falls completes a row with its upper half",
+     {".. .. .. r^ .. .. .. ..", ".. .. .. yv .. .. .. ..", "r* r* r* .. .. .. .. ..",
+      ".. .. .. .. .. .. .. ..", ".. .. .. b* .. .. .. .."},
+     Flat(6, Blue, Yellow),
+     {".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ..",
+      ".. .. .. yo .. .. .. ..", ".. .. .. b* .. .. b< y>"},
+     3,
+     1,
+     1},
+    // A jar in play never shows a half without its partner: the rules mark it
+    // single as its partner goes. A view that does is read as the rules would
+    // leave it, and nothing is brought along from beyond the wall.
+    {"a half whose partner would lie beyond the wall falls as a single half",
+     {".. .. .. .. .. .. .. r<", ".. .. .. .. .. .. .. ..", "b* .. .. .. .. .. .. y*"},
+     Flat(2, Yellow, Blue),
+     {".. .. .. .. .. .. .. ..", ".. .. .. .. .. .. .. ro", "b* .. y< b> .. .. .. y*"},
+     0,
+     0,
+     0},
     {"a cell shared by a row and a column goes with the row",
      {".. .. .. .. .. .. .. ..", "b* b* .. b* .. .. .. ..", ".. .. b* .. .. .. .. ..",
       ".. .. b* .. .. .. .. ..", ".. .. r* .. .. .. .. .."},
@@ -108,9 +127,12 @@ TEST(ForeseenLock, MatchesTheRules) {
     EXPECT_EQ(outcome.runsCleared, c.runs);
     EXPECT_EQ(outcome.chainSteps, c.chainSteps);
     // The same lock played by the rules themselves ends the same way.
-    const RulesLock rules = LockByTheRules(c.before, c.placement, firstRow);
-    EXPECT_EQ(rules.cells, c.after);
+    const RulesLock rules = LockByTheRules(c.before, c.placement);
+    ASSERT_TRUE(rules.settled);
+    EXPECT_EQ(CellsText(rules.cells, firstRow), c.after);
     EXPECT_EQ(rules.germsCleared, c.germs);
+    EXPECT_EQ(rules.runsCleared, c.runs);
+    EXPECT_EQ(rules.chainSteps, c.chainSteps);
   }
 }
 

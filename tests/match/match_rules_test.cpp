@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "match/match.h"
+#include "rules/rules.h"
 
 namespace {
 

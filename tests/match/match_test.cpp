@@ -10,27 +10,33 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_platform.h"
+#include "platform/key_codes.h"
 #include "rules/rules.h"
 
 namespace {
 
+// Both jars at the 800 x 600 layout, 60 frames a second.
+JarContext MatchContext() {
+  JarContext at;
+  at.framesPerSecond = 60.0f;
+  return at;
+}
+
 class MatchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fake::Reset();
-    game = GameState{};
-    game.framesPerSecond = 60.0f;
-    game.SpeedClass = 1.0f;
-    std::memset(none, 0, sizeof none);
-  }
+  void SetUp() override { std::memset(none, 0, sizeof none); }
 
-  void Step(const uint8_t* left, const uint8_t* right) {
+  JarEvents Step(const uint8_t* left, const uint8_t* right) {
     const uint8_t* const keys[MatchSides] = {left, right};
-    MatchStep(keys);
+    JarEvents events;
+    MatchStep(match, keys, MatchContext(), events);
+    return events;
   }
-  void Step() { Step(none, none); }
+  JarEvents Step() { return Step(none, none); }
+  void Start(uint32_t seed) { StartMatch(match, seed, MatchContext()); }
+  void Next() { NextRound(match, MatchContext()); }
 
+  Match match;
   uint8_t none[256];
 };
 
@@ -38,7 +44,7 @@ std::vector<int32_t> Capsules(Jar jar, int count) {
   std::vector<int32_t> colours;
   for (int i = 0; i < count; ++i) {
     colours.push_back(jar.capsule.leftColour * 4 + jar.capsule.rightColour);
-    SpawnCapsule(jar);
+    SpawnCapsule(jar, MatchContext());
   }
   return colours;
 }
@@ -53,11 +59,9 @@ std::string BoardOf(const Jar& jar) {
 }
 
 TEST_F(MatchTest, OneLevelGivesOneJarOfGermsAndEveryLevelOneSequenceOfCapsules) {
-  Match& match = game.match;
   match.sides[0].level = 7;
   match.sides[1].level = 7;
-  StartMatch(1234);
-  EXPECT_EQ(game.scene, SceneMatch);
+  Start(1234);
   const Jar& left = match.sides[0].jar;
   const Jar& right = match.sides[1].jar;
   EXPECT_EQ(left.germsLeft, 28);
@@ -66,7 +70,7 @@ TEST_F(MatchTest, OneLevelGivesOneJarOfGermsAndEveryLevelOneSequenceOfCapsules) 
 
   // A higher level as a handicap: other germs, the same capsules.
   match.sides[1].level = 12;
-  StartMatch(1234);
+  Start(1234);
   EXPECT_EQ(right.germsLeft, 48);
   EXPECT_NE(BoardOf(left), BoardOf(right));
   const std::vector<int32_t> capsules = Capsules(left, 30);
@@ -78,7 +82,7 @@ TEST_F(MatchTest, OneLevelGivesOneJarOfGermsAndEveryLevelOneSequenceOfCapsules) 
   // scores stay.
   match.sides[0].jar.score = 120;
   const std::string firstRound = BoardOf(left);
-  NextRound();
+  Next();
   EXPECT_NE(BoardOf(left), firstRound);
   EXPECT_EQ(left.germsLeft, 28);
   EXPECT_EQ(right.germsLeft, 48);
@@ -91,8 +95,7 @@ TEST_F(MatchTest, OneLevelGivesOneJarOfGermsAndEveryLevelOneSequenceOfCapsules) 
 // drop into distinct columns before its next capsule, which stays the one it
 // would have been.
 TEST_F(MatchTest, AChainOfTwoRunsSendsTwoHalvesThatDropOnceTheOthersFallsEnd) {
-  Match& match = game.match;
-  StartMatch(99);
+  Start(99);
   Jar& left = match.sides[0].jar;
   Jar& right = match.sides[1].jar;
   // The left jar: blue germs in row 9 waiting for a fourth, red germs in
@@ -166,7 +169,7 @@ TEST_F(MatchTest, AChainOfTwoRunsSendsTwoHalvesThatDropOnceTheOthersFallsEnd) {
 // A held key acts again when its player's gate ticks, however often the
 // other player presses keys meanwhile.
 TEST_F(MatchTest, OnePlayersPressesNeverHoldBackTheOthersHeldKey) {
-  StartMatch(5);
+  Start(5);
   uint8_t left[256] = {};
   left[KeyLeft] = 0x80;
   for (int frame = 0; frame < 150; ++frame) {
@@ -174,12 +177,33 @@ TEST_F(MatchTest, OnePlayersPressesNeverHoldBackTheOthersHeldKey) {
     right[(frame / 3) % 2 == 0 ? KeyRight : KeyLeft] = 0x80;  // a new press every three frames
     Step(left, right);
   }
-  EXPECT_EQ(game.match.sides[0].jar.capsule.column, 0) << "three repeats in 150 frames";
+  EXPECT_EQ(match.sides[0].jar.capsule.column, 0) << "three repeats in 150 frames";
+}
+
+// Either player's pause key (Escape in their table of the game's own keys)
+// asks the game for the pause, once for each press; the match itself goes on
+// until its caller stops stepping it.
+TEST_F(MatchTest, EitherPlayersPauseKeyAsksForThePause) {
+  Start(3);
+  uint8_t pause[256] = {};
+  pause[KeyEscape] = 0x80;
+  for (int side = 0; side < MatchSides; ++side) {
+    SCOPED_TRACE("side " + std::to_string(side));
+    // A round begins with the gates closed; a frame with no key opens them.
+    EXPECT_FALSE(Step().pauseAsked);
+    const uint8_t* left = side == 0 ? pause : none;
+    const uint8_t* right = side == 1 ? pause : none;
+    const JarEvents asked = Step(left, right);
+    EXPECT_TRUE(asked.pauseAsked);
+    ASSERT_GT(asked.count, 0);
+    EXPECT_EQ(asked.effects[0], EffectMenu);
+    EXPECT_FALSE(Step(left, right).pauseAsked) << "a held key asks once";
+  }
+  EXPECT_EQ(match.frames, 6);
 }
 
 TEST_F(MatchTest, RoundsGoToWhoClearsOrToWhoIsNotBlockedAndThreeWinTheMatch) {
-  Match& match = game.match;
-  StartMatch(7);
+  Start(7);
   struct Case {
     const char* name;
     bool clear[2];
@@ -218,7 +242,7 @@ TEST_F(MatchTest, RoundsGoToWhoClearsOrToWhoIsNotBlockedAndThreeWinTheMatch) {
       const std::string before = BoardOf(match.sides[0].jar);
       Step();
       EXPECT_EQ(BoardOf(match.sides[0].jar), before) << "nothing moves at a round's end";
-      NextRound();
+      Next();
     }
   }
   EXPECT_EQ(match.winner, 1);
@@ -227,16 +251,14 @@ TEST_F(MatchTest, RoundsGoToWhoClearsOrToWhoIsNotBlockedAndThreeWinTheMatch) {
 // The same seed and the same keys give the same match, frame for frame.
 TEST_F(MatchTest, OneSeedAndOneRunOfKeysGiveOneMatch) {
   auto play = [this](uint32_t seed) {
-    game = GameState{};
-    game.framesPerSecond = 60.0f;
-    game.SpeedClass = 1.0f;
-    game.match.sides[0].level = 2;
-    game.match.sides[1].level = 3;
-    StartMatch(seed);
+    match = Match{};
+    match.sides[0].level = 2;
+    match.sides[1].level = 3;
+    Start(seed);
     std::string trace;
-    for (int frame = 0; frame < 20000 && game.match.stage != MatchOverStage; ++frame) {
-      if (game.match.stage == MatchRoundOver) {
-        NextRound();
+    for (int frame = 0; frame < 20000 && match.stage != MatchOverStage; ++frame) {
+      if (match.stage == MatchRoundOver) {
+        Next();
         continue;
       }
       // Each side moves and turns on a rhythm of its own, and drops.
@@ -247,17 +269,50 @@ TEST_F(MatchTest, OneSeedAndOneRunOfKeysGiveOneMatch) {
       keys[1][KeyDown] = 0x80;
       Step(keys[0], keys[1]);
       if (frame % 500 == 0)
-        trace += BoardOf(game.match.sides[0].jar) + BoardOf(game.match.sides[1].jar);
+        trace += BoardOf(match.sides[0].jar) + BoardOf(match.sides[1].jar);
     }
-    return trace + std::to_string(game.match.sides[0].roundsWon) + ":" +
-           std::to_string(game.match.sides[1].roundsWon) + " " +
-           std::to_string(game.match.sides[0].jar.score) + " " +
-           std::to_string(game.match.sides[1].jar.score) + " " + std::to_string(game.match.stage);
+    return trace + std::to_string(match.sides[0].roundsWon) + ":" +
+           std::to_string(match.sides[1].roundsWon) + " " +
+           std::to_string(match.sides[0].jar.score) + " " +
+           std::to_string(match.sides[1].jar.score) + " " + std::to_string(match.stage);
   };
   const std::string first = play(31337);
   EXPECT_EQ(play(31337), first);
   EXPECT_NE(play(31338), first);
   EXPECT_EQ(first.back(), '0' + MatchOverStage) << "the match came to its end";
+}
+
+// Two computers at the keys, each side's hands started afresh from the match's
+// seed at every round: one seed gives one whole match, and the strength each
+// side was given is the strength that plays it.
+TEST_F(MatchTest, TwoComputersPlayOneMatchFromOneSeedAndTheStrongerWins) {
+  auto play = [this](uint32_t seed) {
+    match = Match{};
+    for (MatchSide& side : match.sides) {
+      side.computer = true;
+      side.level = 4;
+    }
+    match.sides[0].strength = ComputerEasy;
+    match.sides[1].strength = ComputerHard;
+    Start(seed);
+    std::string trace;
+    for (int frame = 0; frame < 60 * 60 * 60 && match.stage != MatchOverStage; ++frame) {
+      if (match.stage == MatchRoundOver) {
+        trace += std::to_string(match.lastRound) + " " + BoardOf(match.sides[0].jar);
+        Next();
+        continue;
+      }
+      uint8_t keys[MatchSides][256];
+      for (int side = 0; side < MatchSides; ++side) ComputerSideKeys(match, side, keys[side]);
+      Step(keys[0], keys[1]);
+    }
+    return trace + " " + std::to_string(match.sides[0].roundsWon) + ":" +
+           std::to_string(match.sides[1].roundsWon) + " " + std::to_string(match.stage);
+  };
+  const std::string first = play(2027);
+  ASSERT_EQ(match.stage, MatchOverStage) << "the match came to its end";
+  EXPECT_EQ(match.winner, 2) << first;
+  EXPECT_EQ(play(2027), first);
 }
 
 }  // namespace

@@ -39,14 +39,16 @@ constexpr char TitleStepName[] = "TitleStep", DrawTitleName[] = "DrawTitle",
                GameInputName[] = "GameInput", GameUpdateName[] = "GameUpdate",
                LevelClearedName[] = "LevelCleared", DrawGameScreenName[] = "DrawGameScreen",
                ClosingPollName[] = "ClosingPoll", DrawClosingName[] = "DrawClosing",
-               MorePagesName[] = "MorePages";
+               MorePagesName[] = "MorePages", MatchName[] = "Match",
+               DrawMatchName[] = "DrawMatch";
 
 constexpr SceneHandlers Recorders = {
     Record<TitleStepName>,    Record<DrawTitleName>,      Record<MainPageName>,
     Record<OptionsPageName>,  Record<EndOfLevelName>,     Record<DrawMenuName>,
     Record<PauseName>,        Record<GameInputName>,      Record<GameUpdateName>,
     Record<LevelClearedName>, Record<DrawGameScreenName>, Record<ClosingPollName>,
-    Record<DrawClosingName>,  Record<MorePagesName>};
+    Record<DrawClosingName>,  Record<MorePagesName>,      Record<MatchName>,
+    Record<DrawMatchName>};
 
 using Calls = std::vector<std::string>;
 
@@ -200,7 +202,14 @@ TEST_F(FrameLoopTest, EachSceneCallsItsHandlersInOrder) {
        },
        {"EndOfLevel", "GameUpdate", "DrawGameScreen"}},
       {"closing", [] { game.scene = SceneClosing; }, {"ClosingPoll", "DrawClosing"}},
-      {"no such scene", [] { game.scene = 4; }, {}},
+      {"match", [] { game.scene = SceneMatch; }, {"Match", "DrawMatch"}},
+      {"a headless match draws only its end",
+       [] {
+         game.scene = SceneMatch;
+         game.match.headless = true;
+       },
+       {"Match"}},
+      {"no such scene", [] { game.scene = SceneMatch + 1; }, {}},
   };
   for (const auto& c : cases) {
     game = GameState{};

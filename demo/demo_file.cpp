@@ -158,8 +158,39 @@ const KeyName Keys[] = {
 const int KeyCount = static_cast<int>(sizeof Keys / sizeof Keys[0]);
 const int SecondVersionKeys = KeyCount - 16;
 
-int KnownKeys(int version) {
-  return version >= 3 ? KeyCount : version == 2 ? SecondVersionKeys : FirstVersionKeys;
+VersionHolds Holds(int version) {
+  VersionHolds holds;
+  holds.keys = version >= 3 ? KeyCount : version == 2 ? SecondVersionKeys : FirstVersionKeys;
+  holds.secondKeys = version >= 3;
+  holds.options = version >= 2;
+  holds.start = version == GameStartVersion;
+  return holds;
+}
+
+Run HeldIn(const Run& run, int version) {
+  const VersionHolds holds = Holds(version);
+  Run held{run.frames, run.stepMs, {}, run.away, {}};
+  for (int k = 0; k < holds.keys; ++k) {
+    const auto code = static_cast<size_t>(Keys[k].code);
+    held.keys.set(code, run.keys.test(code) || (!holds.secondKeys && run.second.test(code)));
+    held.second.set(code, holds.secondKeys && run.second.test(code));
+  }
+  return held;
+}
+
+bool RecordFrames(GameRecording* recording, const Run& run) {
+  std::vector<Run>& runs = recording->demo.runs;
+  Run* last = runs.empty() ? nullptr : &runs.back();
+  const bool joined = last != nullptr && last->stepMs == run.stepMs && last->keys == run.keys &&
+                      last->second == run.second && last->away == run.away;
+  if (recording->frames + run.frames > MostGameFrames || (!joined && runs.size() >= MostGameRuns))
+    return false;
+  if (joined)
+    last->frames += run.frames;
+  else
+    runs.push_back(run);
+  recording->frames += run.frames;
+  return true;
 }
 
 const char* KeyNameOf(int code) {
@@ -195,6 +226,22 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// A line without the carriage returns at its end, however many: a file of any
+// system's line ends reads as one of line feeds.
+std::string WithoutReturns(std::string line) {
+  while (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// The text of an "option" or "start" line after its word, as the reader keeps
+// it and the writer writes it: without the blanks before it or the carriage
+// returns after it; empty when it holds nothing but blanks.
+std::string LineText(const std::string& text) {
+  const size_t at = text.find_first_not_of(" \t");
+  const std::string kept = WithoutReturns(at == std::string::npos ? "" : text.substr(at));
+  return Words(kept).empty() ? "" : kept;
+}
+
 }  // namespace
 
 bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
@@ -202,6 +249,7 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
   std::istringstream in(text);
   std::string line;
   int number = 0;
+  uint64_t gameFrames = 0;
   enum { WantMagic, WantScreen, WantClock, WantRuns } stage = WantMagic;
   auto fail = [&](const std::string& why) {
     *error = "demo line " + std::to_string(number) + ": " + why;
@@ -209,8 +257,7 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
   };
   while (std::getline(in, line)) {
     ++number;
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
+    line = WithoutReturns(line);
     std::vector<std::string> words = Words(line);
     if (words.empty() || words[0][0] == '#')
       continue;
@@ -254,20 +301,23 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
         stage = WantRuns;
         break;
       case WantRuns: {
+        const VersionHolds holds = Holds(demo->version);
         // Version 2: an options line, before the first frames.
-        if (demo->version >= 2 && words[0] == "option") {
+        if (holds.options && words[0] == "option") {
           if (!demo->runs.empty())
             return fail("an option after the first frames");
-          const size_t at = line.find_first_not_of(" \t", line.find("option") + 6);
-          demo->options += (at == std::string::npos ? "" : line.substr(at)) + '\n';
+          const std::string kept = LineText(line.substr(line.find("option") + 6));
+          if (!kept.empty())
+            demo->options += kept + '\n';
           continue;
         }
         // Version 4: a line of the game's start, before the first frames.
-        if (demo->version == GameStartVersion && words[0] == "start") {
+        if (holds.start && words[0] == "start") {
           if (!demo->runs.empty())
             return fail("a start line after the first frames");
-          const size_t at = line.find_first_not_of(" \t", line.find("start") + 5);
-          demo->start += (at == std::string::npos ? "" : line.substr(at)) + '\n';
+          const std::string kept = LineText(line.substr(line.find("start") + 5));
+          if (!kept.empty())
+            demo->start += kept + '\n';
           continue;
         }
         Run run;
@@ -284,16 +334,21 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
             continue;
           }
           // Version 3: the second player's keys follow a bar.
-          if (words[i] == "|" && demo->version >= 3 && keys == &run.keys) {
+          if (words[i] == "|" && holds.secondKeys && keys == &run.keys) {
             keys = &run.second;
             continue;
           }
-          const int known = KnownKeys(demo->version);
           int k = 0;
-          while (k < known && words[i] != Keys[k].name) ++k;
-          if (k == known)
+          while (k < holds.keys && words[i] != Keys[k].name) ++k;
+          if (k == holds.keys)
             return fail("unknown key \"" + words[i] + "\"");
           keys->set(static_cast<size_t>(Keys[k].code));
+        }
+        // A game from its start holds at most MostGameFrames frames.
+        gameFrames += run.frames;
+        if (holds.start && gameFrames > MostGameFrames) {
+          return fail("a game of more than " + std::to_string(MostGameFrames) +
+                      " frames, longer than a replay holds");
         }
         demo->runs.push_back(run);
         break;
@@ -315,24 +370,26 @@ std::string FormatHeader(const Demo& demo) {
       << "screen " << demo.width << ' ' << demo.height << ' ' << (demo.fullScreen ? 1 : 0) << ' '
       << (demo.soundOn ? 1 : 0) << '\n'
       << "clock " << demo.seconds << ' ' << demo.tick << '\n';
-  if (demo.version == GameStartVersion) {
+  const VersionHolds holds = Holds(demo.version);
+  if (holds.start) {
     std::istringstream start(demo.start);
     for (std::string line; std::getline(start, line);) {
-      if (!Words(line).empty())
-        out << "start " << line << '\n';
+      if (const std::string text = LineText(line); !text.empty())
+        out << "start " << text << '\n';
     }
   }
-  if (demo.version >= 2) {
+  if (holds.options) {
     std::istringstream options(demo.options);
     for (std::string line; std::getline(options, line);) {
-      if (!Words(line).empty())
-        out << "option " << line << '\n';
+      if (const std::string text = LineText(line); !text.empty())
+        out << "option " << text << '\n';
     }
   }
   return out.str();
 }
 
-std::string FormatRun(const Run& run) {
+std::string FormatRun(const Run& written, int version) {
+  const Run run = HeldIn(written, version);
   std::string line = std::to_string(run.frames) + ' ' + std::to_string(run.stepMs);
   bool any = false;
   for (const KeyName& key : Keys) {

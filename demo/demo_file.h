@@ -23,8 +23,15 @@ namespace demo {
 constexpr int LatestVersion = 3;
 // Version 4: one game from its start, not a run from start-up. Its "start"
 // lines hold what the game's frames depend on at the end of the frame in which
-// it began (shell/game_start.cpp); its clock and runs go on from there.
+// it began (play/game_start.cpp); its clock and runs go on from there.
 constexpr int GameStartVersion = 4;
+// The most frames a game from its start holds, about three days at 60 frames a
+// second: the recorder keeps no longer game, and neither a demo file nor a
+// link of one is read, so a replay's frames and its runs stay bounded.
+constexpr uint64_t MostGameFrames = uint64_t{1} << 24;
+// The most runs a recorded game holds, so that its memory stays bounded (some
+// hours of play at a display's changing steps).
+constexpr size_t MostGameRuns = size_t{1} << 20;
 
 // The keys a demo can hold, with their keyboard codes. Version 1 knows the first
 // FirstVersionKeys of them, the game's nine; version 2 knows them all.
@@ -37,8 +44,16 @@ extern const int KeyCount;
 constexpr int FirstVersionKeys = 9;
 // Version 2 knows the first SecondVersionKeys; version 3 adds the second pad's buttons.
 extern const int SecondVersionKeys;
-// How many of Keys a demo of that version can hold: the one limit of files and links.
-int KnownKeys(int version);
+
+// What a demo of one version holds: the one rule of the file's reader and
+// writer and of the link's packer and reader.
+struct VersionHolds {
+  int keys = FirstVersionKeys;  // the first `keys` of Keys
+  bool secondKeys = false;      // a second player's keys apart, after "|"
+  bool options = false;         // "option" lines
+  bool start = false;           // "start" lines: one game from its start
+};
+VersionHolds Holds(int version);
 // The name of a keyboard code, or null for a code no demo holds.
 const char* KeyNameOf(int code);
 // The keyboard code of a name, or -1.
@@ -72,13 +87,29 @@ struct Demo {
   std::vector<Run> runs;
 };
 
+// A run as a demo of `version` holds it: the keys it names, and the second
+// player's keys among the first where it keeps none apart (the frames hold
+// both alike). A run its version holds comes back as it was.
+Run HeldIn(const Run& run, int version);
+
+// A game being recorded from its start, a frame at a time, within the limits
+// its readers hold it to.
+struct GameRecording {
+  Demo demo;
+  uint64_t frames = 0;  // the frames of demo.runs
+};
+// Adds a run's frames to the end of the recording, joined to its last run when
+// alike. False, adding nothing, when the game would hold more than
+// MostGameFrames frames or MostGameRuns runs.
+bool RecordFrames(GameRecording* recording, const Run& run);
+
 // Reads a demo. On a broken file returns false and sets `error` to one line
 // naming the line number and what is wrong.
 bool ParseDemo(const std::string& text, Demo* demo, std::string* error);
 
-// The text of the header lines and of one run line, each ending in a line feed.
-// The header is written in the demo's version; a run line names its keys.
+// The text of the header lines and of one run line, each ending in a line feed,
+// as a demo of its version holds them (a run line: HeldIn that version).
 std::string FormatHeader(const Demo& demo);
-std::string FormatRun(const Run& run);
+std::string FormatRun(const Run& run, int version);
 
 }  // namespace demo

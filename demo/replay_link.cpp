@@ -9,12 +9,23 @@ namespace demo {
 
 namespace {
 
-// The key that stands for "the window has no keyboard focus" in the packed
-// key changes, after the named keys' indices (a change is the frames since the
-// last one, how many keys it turns, and their indices).
+// The packed key changes name each key by an index (a change is the frames
+// since the last one, how many keys it turns, and their indices): the named
+// keys' places in Keys, then one that stands for "the window has no keyboard
+// focus", then, where the version holds them, the second player's keys in the
+// same order. A link without the second player's keys packs as before they
+// were carried.
 int AwayIndex() {
   return KeyCount;
 }
+int SecondIndex(int k) {
+  return KeyCount + 1 + k;
+}
+int LastIndex() {
+  return SecondIndex(KeyCount - 1);
+}
+// Room for every index: Keys names at most one key a keyboard code.
+using HeldIndices = std::bitset<2 * 256 + 1>;
 
 void PutNumber(std::string* out, uint64_t value) {
   while (value >= 0x80) {
@@ -73,15 +84,18 @@ struct Reader {
   }
 };
 
-// What a run's frames hold that the key changes carry: the keys and the focus.
-std::bitset<257> HeldOf(const Run& run) {
-  std::bitset<257> held;
+// What a run's frames hold that the key changes carry: the keys, the focus and
+// the second player's keys, as a demo of its version holds them.
+HeldIndices HeldOf(const Run& run, int version) {
+  const Run held = HeldIn(run, version);
+  HeldIndices indices;
   for (int k = 0; k < KeyCount; ++k) {
-    if (run.keys.test(static_cast<size_t>(Keys[k].code)))
-      held.set(static_cast<size_t>(k));
+    const auto code = static_cast<size_t>(Keys[k].code);
+    indices.set(static_cast<size_t>(k), held.keys.test(code));
+    indices.set(static_cast<size_t>(SecondIndex(k)), held.second.test(code));
   }
-  held.set(static_cast<size_t>(AwayIndex()), run.away);
-  return held;
+  indices.set(static_cast<size_t>(AwayIndex()), held.away);
+  return indices;
 }
 
 constexpr const char* Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -183,8 +197,9 @@ std::string EncodeLink(const Demo& demo, const Claim& claim) {
   packed.push_back(static_cast<char>((demo.fullScreen ? 1 : 0) | (demo.soundOn ? 2 : 0)));
   PutNumber(&packed, static_cast<uint64_t>(demo.seconds));
   PutNumber(&packed, demo.tick);
-  PutText(&packed, demo.options);
-  PutText(&packed, demo.start);
+  const VersionHolds holds = Holds(demo.version);
+  PutText(&packed, holds.options ? demo.options : std::string());
+  PutText(&packed, holds.start ? demo.start : std::string());
   packed.push_back(static_cast<char>(claim.cleared ? 1 : 0));
   PutNumber(&packed, static_cast<uint64_t>(claim.timeMs));
   PutNumber(&packed, static_cast<uint64_t>(claim.score));
@@ -206,18 +221,18 @@ std::string EncodeLink(const Demo& demo, const Claim& claim) {
   // went down or up, the last of them marked.
   std::string changes;
   uint64_t changeCount = 0;
-  std::bitset<257> held;
+  HeldIndices held;
   uint64_t frame = 0;
   uint64_t lastChange = 0;
   for (const Run& run : demo.runs) {
     if (run.frames == 0)
       continue;
-    const std::bitset<257> now = HeldOf(run);
-    const std::bitset<257> toggled = now ^ held;
+    const HeldIndices now = HeldOf(run, demo.version);
+    const HeldIndices toggled = now ^ held;
     if (toggled.any()) {
       PutNumber(&changes, frame - lastChange);
       PutNumber(&changes, toggled.count());
-      for (int k = 0; k <= AwayIndex(); ++k) {
+      for (int k = 0; k <= LastIndex(); ++k) {
         if (toggled.test(static_cast<size_t>(k)))
           PutNumber(&changes, static_cast<uint64_t>(k));
       }
@@ -231,7 +246,10 @@ std::string EncodeLink(const Demo& demo, const Claim& claim) {
   packed += steps;
   PutNumber(&packed, changeCount);
   packed += changes;
-  return std::string(LinkMark) + Base64Url(Deflate(packed));
+  if (frame > MostGameFrames || packed.size() > LargestPacked)
+    return {};
+  std::string link = std::string(LinkMark) + Base64Url(Deflate(packed));
+  return link.size() <= LongestLink ? link : std::string();
 }
 
 bool LooksLikeLink(std::string_view text) {
@@ -249,10 +267,10 @@ bool DecodeLink(std::string_view link, Demo* demo, Claim* claim, std::string* er
     *claim = Claim{};
     return false;
   };
-  if (link.size() > LongestLink)
-    return fail("longer than " + std::to_string(LongestLink) + " characters");
   const size_t hash = link.rfind('#');
   std::string_view payload = link.substr(hash == std::string_view::npos ? 0 : hash + 1);
+  if (payload.size() > LongestLink)
+    return fail("longer than " + std::to_string(LongestLink) + " characters");
   if (payload.substr(0, LinkMark.size()) != LinkMark)
     return fail("it does not begin with the mark \"" + std::string(LinkMark) + "\"");
   payload.remove_prefix(LinkMark.size());
@@ -284,13 +302,9 @@ bool DecodeLink(std::string_view link, Demo* demo, Claim* claim, std::string* er
   // The header as a demo file would hold it, read by the demo reader: the same
   // limits hold for a link as for a file.
   Demo header;
-  // A match's demo (version 3) holds a second player's keys, which no link carries.
-  if (read.version == 3)
-    return fail("a match is not a game a link holds");
-  if ((read.version < 2 && !read.options.empty()) ||
-      (read.version != GameStartVersion && !read.start.empty())) {
+  const VersionHolds holds = Holds(read.version);
+  if ((!holds.options && !read.options.empty()) || (!holds.start && !read.start.empty()))
     return fail("options or a start its version does not hold");
-  }
   if (!ParseDemo(FormatHeader(read), &header, &why))
     return fail(why);
   read.options = header.options;
@@ -305,17 +319,16 @@ bool DecodeLink(std::string_view link, Demo* demo, Claim* claim, std::string* er
   const uint64_t stepRuns = in.Number(packed.size());
   for (uint64_t i = 0; i < stepRuns && !in.failed; ++i) {
     const auto step = static_cast<uint32_t>(in.Number(UINT32_MAX));
-    const uint64_t count = in.Number(MostLinkFrames);
+    const uint64_t count = in.Number(MostGameFrames);
     frames += count;
-    if (count == 0 || frames > MostLinkFrames)
-      return fail("more than " + std::to_string(MostLinkFrames) + " frames, or an empty run");
+    if (count == 0 || frames > MostGameFrames)
+      return fail("more than " + std::to_string(MostGameFrames) + " frames, or an empty run");
     steps.push_back({step, count});
   }
-  const int known = KnownKeys(read.version);
   const uint64_t changeCount = in.Number(frames);
   struct Change {
     uint64_t frame;
-    std::bitset<257> toggled;
+    HeldIndices toggled;
   };
   std::vector<Change> changes;
   uint64_t frame = 0;
@@ -325,10 +338,12 @@ bool DecodeLink(std::string_view link, Demo* demo, Claim* claim, std::string* er
     if ((i > 0 && gap == 0) || frame >= frames)
       return fail("a key change outside its frames");
     Change change{frame, {}};
-    const uint64_t keys = in.Number(static_cast<uint64_t>(AwayIndex()) + 1);
+    const uint64_t keys = in.Number(static_cast<uint64_t>(LastIndex()) + 1);
     for (uint64_t n = 0; n < keys && !in.failed; ++n) {
-      const auto k = static_cast<int>(in.Number(static_cast<uint64_t>(AwayIndex())));
-      if (k != AwayIndex() && k >= known)
+      const auto k = static_cast<int>(in.Number(static_cast<uint64_t>(LastIndex())));
+      const bool second = k > AwayIndex();
+      const int named = second ? k - SecondIndex(0) : k;
+      if (k != AwayIndex() && (named >= holds.keys || (second && !holds.secondKeys)))
         return fail("an unknown key");
       change.toggled.set(static_cast<size_t>(k));
     }
@@ -342,7 +357,7 @@ bool DecodeLink(std::string_view link, Demo* demo, Claim* claim, std::string* er
     return fail("bytes after its frames");
 
   // The frames again, as runs of frames alike.
-  std::bitset<257> held;
+  HeldIndices held;
   size_t next = 0;
   frame = 0;
   for (const StepRun& stepRun : steps) {
@@ -356,13 +371,14 @@ bool DecodeLink(std::string_view link, Demo* demo, Claim* claim, std::string* er
       run.frames = static_cast<uint32_t>(until - frame);
       run.stepMs = stepRun.step;
       for (int k = 0; k < KeyCount; ++k) {
-        if (held.test(static_cast<size_t>(k)))
-          run.keys.set(static_cast<size_t>(Keys[k].code));
+        const auto code = static_cast<size_t>(Keys[k].code);
+        run.keys.set(code, held.test(static_cast<size_t>(k)));
+        run.second.set(code, held.test(static_cast<size_t>(SecondIndex(k))));
       }
       run.away = held.test(static_cast<size_t>(AwayIndex()));
       Run* before = read.runs.empty() ? nullptr : &read.runs.back();
       if (before != nullptr && before->stepMs == run.stepMs && before->keys == run.keys &&
-          before->away == run.away) {
+          before->second == run.second && before->away == run.away) {
         before->frames += run.frames;
       } else {
         read.runs.push_back(run);

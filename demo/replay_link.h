@@ -27,14 +27,15 @@ struct Claim {
 
 // The mark that begins every link's payload; a new packing gets a new mark.
 constexpr std::string_view LinkMark = "1.";
-// The longest link the reader takes, in characters, and the most bytes it
-// inflates: a demo of some hours of play stays well below both.
+// The longest link the reader takes, in characters after the '#', and the most
+// bytes it inflates: a demo of some hours of play stays below both. A link
+// holds at most MostGameFrames frames.
 constexpr size_t LongestLink = 256 * 1024;
 constexpr size_t LargestPacked = 1024 * 1024;
-// The most frames a link may hold: about three days at 60 frames a second.
-constexpr uint64_t MostLinkFrames = uint64_t{1} << 24;
 
-// The payload of a link (the mark and base64url, without '#').
+// The payload of a link (the mark and base64url, without '#'); empty for a demo
+// past what the reader takes (its frames, its packed bytes or its length), so
+// that no link is made that cannot be read.
 std::string EncodeLink(const Demo& demo, const Claim& claim);
 // Reads a link: a whole address with '#' (only what follows the last '#' is
 // read) or the payload alone. False with one line in `error` when it is not a

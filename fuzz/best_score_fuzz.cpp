@@ -5,14 +5,17 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_folder.h"
 #include "persistence/persistence.h"
+#include "platform/fake/fake_platform.h"
 #include "state/game_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzFolder folder;
   game = GameState{};
+  fake::Reset();  // the test double's record of written files starts empty for each input
   game.jar.level = size > 0 && (data[0] & 1) ? 0 : 4;
   FuzzFolder::Put(game.jar.level >= 1 ? "best.sav" : "best2.sav", data, size);
   constexpr int32_t Untouched = -123456789;
@@ -40,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(game.bestScore == expected);
 
   WriteBestScore(game.bestScore);
+  // It wrote the file of its mode, and the test double holds this input's write alone.
+  FUZZ_CHECK(fake::Get().filesWritten ==
+             std::vector<std::string>{game.jar.level >= 1 ? "best.sav" : "best2.sav"});
   const int32_t written = game.bestScore;
   game.bestScore = 0;
   ReadBestScore();

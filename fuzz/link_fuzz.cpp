@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     uint64_t frames = 0;
     for (const demo::Run& run : read.runs) frames += run.frames;
-    FUZZ_CHECK(frames <= demo::MostLinkFrames);
+    FUZZ_CHECK(frames <= demo::MostGameFrames);
     FUZZ_CHECK(read.width >= 16 && read.width <= 8192 && read.height >= 16 && read.height <= 8192);
     demo::Demo back;
     demo::Claim claimedBack;

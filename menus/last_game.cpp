@@ -2,6 +2,8 @@
 // The last game played, kept in memory from its start as a version 4 demo, so
 // that it can be watched again and shared as a link; and a replay's count of
 // frames and its verdict.
+#include <cstdio>
+
 #include "menus/menus.h"
 #include "persistence/persistence.h"
 #include "demo/replay_link.h"
@@ -15,12 +17,9 @@
 
 namespace {
 
-// A game longer than this (some hours of play) is not kept.
-constexpr size_t MostRecordedRuns = size_t{1} << 20;
-
 struct Recording {
   bool on = false;
-  demo::Demo demo;
+  demo::GameRecording game;
   uint32_t lastTick = 0;  // the tick of the frame recorded last
 };
 Recording recording;
@@ -60,8 +59,8 @@ void BeginRecording() {
     mode = GameMode::Daily;
   else if (game.jar.level == 0)
     mode = GameMode::Endless;
-  demo::Demo& d = recording.demo;
-  d = demo::Demo{};
+  recording.game = demo::GameRecording{};
+  demo::Demo& d = recording.game.demo;
   d.version = demo::GameStartVersion;
   d.width = static_cast<int>(game.scale.screenWidth);
   d.height = static_cast<int>(game.scale.screenHeight);
@@ -88,14 +87,11 @@ void RecordFrame() {
   demo::Run frame{1, now - recording.lastTick, focused ? NamedKeys(keys) : std::bitset<256>{},
                   !focused};
   recording.lastTick = now;
-  std::vector<demo::Run>& runs = recording.demo.runs;
-  if (!runs.empty() && runs.back().stepMs == frame.stepMs && runs.back().keys == frame.keys &&
-      runs.back().away == frame.away) {
-    runs.back().frames++;
-  } else if (runs.size() < MostRecordedRuns) {
-    runs.push_back(frame);
-  } else {
-    recording.on = false;  // too long to keep
+  if (!demo::RecordFrames(&recording.game, frame)) {
+    // Too long to keep or to link: no game is kept, rather than the one before.
+    recording = Recording{};
+    last = LastGame{};
+    std::fputs("tarvanel: the game has run longer than a replay holds; it is not kept\n", stderr);
   }
 }
 
@@ -166,7 +162,7 @@ void FinishLastGame() {
     return;
   recording.on = false;
   last.kept = true;
-  last.demo = std::move(recording.demo);
+  last.demo = std::move(recording.game.demo);
   last.result = ResultSoFar();
 }
 
@@ -177,7 +173,10 @@ bool HaveLastGame() {
 std::string LastGameLink() {
   if (!last.kept)
     return {};
-  return demo::EncodeLink(last.demo, last.result);
+  const std::string link = demo::EncodeLink(last.demo, last.result);
+  if (link.empty())
+    std::fputs("tarvanel: the last game is too long for a replay link\n", stderr);
+  return link;
 }
 
 void BeginReplay(uint64_t frames, const GameResult& claimed, bool inSession, bool startHolds) {

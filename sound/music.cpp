@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "sound/music.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/platform.h"
 #include "state/game_state.h"
@@ -28,6 +30,7 @@ struct MusicPlayer {
   int percent = -1;      // the loudness last set; -1 none yet
   int turn = 0;          // each in turn: the track of the running level, 0 before the first
   bool inLevel = false;  // last frame was a level in play (not ended, in the game scene)
+  bool told[4] = {};     // by track: said this run that it cannot be played
 };
 MusicPlayer player;
 
@@ -78,8 +81,11 @@ void UpdateMusic() {
   if (track != player.track) {
     if (track == 0)
       platform::StopMusic();
-    else if (!platform::PlayMusic(MusicTrackPath(track)))  // the game goes on without it
+    else if (!platform::PlayMusic(MusicTrackPath(track)) && !player.told[track]) {
+      // The game goes on without it, and says so once a run, not at every ask.
       std::fprintf(stderr, "tarvanel: %s cannot be played; no music\n", MusicTrackPath(track));
+      player.told[track] = true;
+    }
     player.track = track;
   }
 }
@@ -87,4 +93,5 @@ void UpdateMusic() {
 void ForgetMusic() {
   player.track = 0;
   player.percent = -1;
+  std::fill(std::begin(player.told), std::end(player.told), false);
 }

@@ -11,5 +11,6 @@ const char* MusicTrackPath(int track);  // "music/track1.xm" for 1..3, else ""
 // Once a frame, after the scene's handlers: asks the mixer for the track and
 // the loudness this frame calls for, when they differ from the last frame's.
 void UpdateMusic();
-// Forgets what was playing (the mixer closed with the sound).
+// Forgets what was playing and which tracks it said cannot play (the mixer
+// closed with the sound).
 void ForgetMusic();

@@ -56,7 +56,7 @@ struct ScriptedRun {
   demo::Run pending;                 // frames not yet written, all alike
   bool headless = false;             // asked for no window on a display
   std::bitset<256> secondPlayer;     // a match's second player's keys, written apart
-  bool secondPlayerWritten = false;  // a line held them: the file is version 3
+  bool secondPlayerWritten = false;  // a line version 2 does not hold: the file is version 3
 };
 ScriptedRun run;
 
@@ -81,13 +81,14 @@ void WriteLine(const std::string& line) {
   std::fflush(run.file);
 }
 
-// A recording is written in version 2 until its first line with a second
-// player's keys, which only version 3 reads: the header's version is then made
-// 3 in place ("tarvanel-demo 2" and "tarvanel-demo 3" have one length), so a
-// recording cut short anywhere still reads.
+// A recording is written in version 2 until its first line that version does
+// not hold (a second player's keys, the second pad's buttons), which version 3
+// reads: the header's version is then made 3 in place ("tarvanel-demo 2" and
+// "tarvanel-demo 3" have one length), so a recording cut short anywhere still
+// reads.
 void FlushPending() {
-  if (run.pending.frames > 0 && run.pending.second.any() && !run.secondPlayerWritten &&
-      run.file != nullptr) {
+  if (run.pending.frames > 0 && !(demo::HeldIn(run.pending, 2) == run.pending) &&
+      !run.secondPlayerWritten && run.file != nullptr) {
     std::fflush(run.file);
     std::fseek(run.file, 0, SEEK_SET);
     std::fputs("tarvanel-demo 3", run.file);
@@ -95,7 +96,7 @@ void FlushPending() {
     run.secondPlayerWritten = true;
   }
   if (run.pending.frames > 0)
-    WriteLine(demo::FormatRun(run.pending));
+    WriteLine(demo::FormatRun(run.pending, run.secondPlayerWritten ? 3 : 2));
   run.pending = demo::Run{};
 }
 

@@ -211,16 +211,19 @@ void WriteRunResults() {
     // A demo of a game from its start is that game's link; a run from
     // start-up gives the last game played in it.
     FinishLastGame();
+    std::string link;
     if (Replaying()) {
       const GameResult reached = ReplayReached();
-      std::printf(
-          "%s%s\n", LinkPage().c_str(),
-          demo::EncodeLink(linked, {reached.cleared, reached.timeMs, reached.score}).c_str());
+      link = demo::EncodeLink(linked, {reached.cleared, reached.timeMs, reached.score});
+      if (link.empty())
+        std::fprintf(stderr, "tarvanel: %s: its game is too long for a link\n", options.makeLink);
     } else if (HaveLastGame()) {
-      std::printf("%s%s\n", LinkPage().c_str(), LastGameLink().c_str());
+      link = LastGameLink();  // which says so when the game is too long for one
     } else {
       std::fprintf(stderr, "tarvanel: %s: no game was played in it\n", options.makeLink);
     }
+    if (!link.empty())
+      std::printf("%s%s\n", LinkPage().c_str(), link.c_str());
   } else if (watchingLink) {
     SayReplayResult();
   }

@@ -5,6 +5,8 @@
 
 #include <bitset>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -74,7 +76,7 @@ TEST(DemoFile, FormattedDemoReadsBackTheSame) {
   for (int k = 0; k < demo::KeyCount; ++k) all.set(static_cast<size_t>(demo::Keys[k].code));
   d.runs = {{3, 16, {}, false}, {2, 17, all, false}, {1, 0, Held({KeyRight}), true}};
   std::string text = demo::FormatHeader(d);
-  for (const demo::Run& run : d.runs) text += demo::FormatRun(run);
+  for (const demo::Run& run : d.runs) text += demo::FormatRun(run, d.version);
   demo::Demo back;
   std::string error;
   ASSERT_TRUE(demo::ParseDemo(text, &back, &error)) << error;
@@ -111,9 +113,9 @@ TEST(DemoFile, VersionThreeKeepsTheSecondPlayersKeysApart) {
   EXPECT_TRUE(d.runs[0].second.test(KeyLeft) && d.runs[0].second.test(0x64));
   EXPECT_EQ(d.runs[0].second.count(), 2u);
   EXPECT_TRUE(d.runs[1].keys.none());
-  EXPECT_EQ(demo::FormatRun(d.runs[0]), "4 16 A S | Left Pad2A\n");
-  EXPECT_EQ(demo::FormatRun(d.runs[1]), "2 16 | Down\n");
-  EXPECT_EQ(demo::FormatRun(d.runs[2]), "3 16 W\n");
+  EXPECT_EQ(demo::FormatRun(d.runs[0], 3), "4 16 A S | Left Pad2A\n");
+  EXPECT_EQ(demo::FormatRun(d.runs[1], 3), "2 16 | Down\n");
+  EXPECT_EQ(demo::FormatRun(d.runs[2], 3), "3 16 W\n");
   EXPECT_EQ(demo::FormatHeader(d) + "4 16 A S | Left Pad2A\n2 16 | Down\n3 16 W\n", text);
 
   for (const char* older : {"tarvanel-demo 2\nscreen 800 600 0 1\nclock 1 0\n3 16 A | Left\n",
@@ -121,6 +123,52 @@ TEST(DemoFile, VersionThreeKeepsTheSecondPlayersKeysApart) {
     EXPECT_FALSE(demo::ParseDemo(older, &d, &error)) << older;
     EXPECT_EQ(error.rfind("demo line 4: unknown key", 0), 0u) << error;
   }
+}
+
+// A game from its start holds at most MostGameFrames frames, in a file as in
+// the recorder; a run from start-up has no such limit.
+TEST(DemoFile, AGameHoldsAtMostMostGameFramesInAFileAndInTheRecorder) {
+  const std::string game =
+      "tarvanel-demo 4\nscreen 800 600 0 1\nclock 1 0\nstart mode = level\nstart level = 1\n";
+  const std::string most = std::to_string(demo::MostGameFrames);
+  const std::string lessOne = std::to_string(demo::MostGameFrames - 1);
+  demo::Demo d;
+  std::string error;
+  EXPECT_TRUE(demo::ParseDemo(game + most + " 16 -\n", &d, &error)) << error;
+  EXPECT_TRUE(demo::ParseDemo(game + lessOne + " 16 -\n1 16 Left\n0 16 -\n", &d, &error)) << error;
+  EXPECT_FALSE(demo::ParseDemo(game + lessOne + " 16 -\n2 16 Left\n", &d, &error));
+  EXPECT_EQ(error.rfind("demo line 7: a game of more than " + most + " frames", 0), 0u) << error;
+  EXPECT_FALSE(demo::ParseDemo(game + "4294967295 16 -\n", &d, &error));
+  EXPECT_TRUE(demo::ParseDemo("tarvanel-demo 2\nscreen 800 600 0 1\nclock 1 0\n4294967295 16 -\n",
+                              &d, &error))
+      << error;
+
+  // The recorder joins alike frames and stops at the same limit, adding nothing.
+  demo::GameRecording recording;
+  const demo::Run still{1, 16, {}, false};
+  const demo::Run left{1, 16, Held({KeyLeft}), false};
+  ASSERT_TRUE(demo::RecordFrames(&recording, still));
+  ASSERT_TRUE(demo::RecordFrames(&recording, still));
+  ASSERT_TRUE(demo::RecordFrames(&recording, left));
+  EXPECT_EQ(recording.demo.runs,
+            (std::vector<demo::Run>{{2, 16, {}, false}, {1, 16, Held({KeyLeft}), false}}));
+  ASSERT_TRUE(demo::RecordFrames(
+      &recording, demo::Run{static_cast<uint32_t>(demo::MostGameFrames - 4), 16, {}, false}));
+  ASSERT_TRUE(demo::RecordFrames(&recording, left));
+  EXPECT_EQ(recording.frames, demo::MostGameFrames);
+  const std::vector<demo::Run> kept = recording.demo.runs;
+  EXPECT_FALSE(demo::RecordFrames(&recording, left));
+  EXPECT_FALSE(demo::RecordFrames(&recording, still));
+  EXPECT_EQ(recording.demo.runs, kept);
+  EXPECT_EQ(recording.frames, demo::MostGameFrames);
+
+  // What it kept, the file reader takes.
+  recording.demo.version = demo::GameStartVersion;
+  recording.demo.start = "mode = level\nlevel = 1\n";
+  std::string text = demo::FormatHeader(recording.demo);
+  for (const demo::Run& run : recording.demo.runs) text += demo::FormatRun(run, 4);
+  ASSERT_TRUE(demo::ParseDemo(text, &d, &error)) << error;
+  EXPECT_EQ(d.runs, kept);
 }
 
 TEST(DemoFile, BrokenFilesAreRefusedNamingTheLine) {

@@ -148,6 +148,46 @@ TEST(GamepadGame, APadPlaysTheMenusAndTheCapsuleAndItsDemoPlaysBackWithoutIt) {
   EXPECT_EQ(ReadFile("played.json"), recorded);
 }
 
+// Outside a match the second pad plays as the first: a recorded run it plays is
+// written in the version that names its buttons, and plays back the same.
+TEST(GamepadGame, TheSecondPadPlaysTheSinglePlayerGameAndItsDemoPlaysBack) {
+  platform::RunHeadless();
+  TempFolder folder("tarvanel-second-pad");
+  LinkGameFiles();
+  ASSERT_TRUE(platform::RecordRun("second.demo"));
+  atRunEnd = WriteRunEnd;
+  ASSERT_TRUE(StartUp());
+
+  Pad one;
+  Pad two;
+  ASSERT_TRUE(one.Ready() && two.Ready()) << SDL_GetError();
+  for (int i = 0; i < 2000 && game.scene != SceneMenu; ++i) RunFrames(1);
+  ASSERT_EQ(game.scene, SceneMenu);
+  RunFrames(2);
+  two.Press(SDL_CONTROLLER_BUTTON_A);  // new game: the options page
+  two.Press(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_EQ(game.scene, SceneGame);
+  for (int i = 0; i < 200 && !game.jar.capsuleActive; ++i) RunFrames(1);
+  ASSERT_TRUE(game.jar.capsuleActive);
+  const int column = game.jar.capsule.column;
+  two.Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_EQ(game.jar.capsule.column, column - 1);
+  RunFrames(30);
+
+  Shutdown();
+  platform::DestroyGameWindow();
+
+  const std::string demo = ReadFile("second.demo");
+  EXPECT_EQ(demo.rfind("tarvanel-demo 3\n", 0), 0u);
+  EXPECT_NE(demo.find(" Pad2Left"), std::string::npos) << demo;
+  const std::string command = std::string("'") + TARVANEL_BINARY +
+                              "' --play second.demo --headless --dump-state played.json";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string recorded = ReadFile("recorded.json");
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_EQ(ReadFile("played.json"), recorded);
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the mixer plays as the game goes: the test double's record of the track
 // and its loudness after each frame's UpdateMusic.
+#include <algorithm>
+
 #include "tests/game_steps.h"
 #include "menu_fixture.h"
 #include "menus/menus.h"
@@ -162,6 +164,48 @@ TEST_F(MusicFlowTest, ATrackThatCannotPlayLeavesSilence) {
   EXPECT_EQ(Playing(), "");
   EXPECT_EQ(Starts(), 0u);
   EXPECT_EQ(game.scene, SceneGame);
+}
+
+// A run without its music says so once for each track that cannot play, not
+// each time the menus or a level ask for it again; the next run says it again.
+TEST_F(MusicFlowTest, ATrackThatCannotPlayIsToldOfOnceARun) {
+  for (const char* track : {"music/track1.xm", "music/track2.xm", "music/track3.xm"})
+    fake::Get().missingFiles.insert(track);
+  game.options.musicTrack = MusicEachInTurn;
+  auto said = [](const std::string& text, const char* track) {
+    size_t count = 0;
+    for (size_t at = text.find(track); at != std::string::npos; at = text.find(track, at + 1))
+      ++count;
+    return count;
+  };
+  testing::internal::CaptureStderr();
+  for (int round = 0; round < 10; ++round) {
+    game.scene = SceneMenu;
+    UpdateMusic();
+    StartLevel(1);
+    UpdateMusic();
+    ClearLevel();
+    UpdateMusic();
+  }
+  const std::string run = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Starts(), 0u);
+  for (const char* track : {"music/track1.xm", "music/track2.xm", "music/track3.xm"})
+    EXPECT_EQ(said(run, track), 1u) << track << " in:\n" << run;
+  EXPECT_EQ(std::count(run.begin(), run.end(), '\n'), 3) << run;
+  EXPECT_NE(run.find("tarvanel: music/track1.xm cannot be played; no music\n"), std::string::npos)
+      << run;
+
+  // The sound closed with the run; the next run's first ask says it again.
+  ForgetSound();
+  SetUpSound();
+  testing::internal::CaptureStderr();
+  game.scene = SceneMenu;
+  UpdateMusic();
+  StartLevel(1);
+  UpdateMusic();
+  game.scene = SceneMenu;
+  UpdateMusic();
+  EXPECT_EQ(said(testing::internal::GetCapturedStderr(), "music/track2.xm"), 1u);
 }
 
 // Music is no part of the game's state: whatever it plays, every field of the

@@ -27,14 +27,22 @@ void LoadOptions();
 // on stderr) when it could not be made.
 bool WriteOptions();
 
+// Whether this run writes the player's files (player_files.h), set by the entry
+// point before start-up: a run that plays a demo back writes none of them and
+// tidies none away, unless asked to write them as its recorded run did. On
+// from the start.
+void WritePlayerFiles(bool write);
+
 // A player's file written all at once (platform::ReplaceFileContents), then
-// handed to the platform (platform::FileWritten).
+// handed to the platform (platform::FileWritten). While a replay plays
+// (game.replaying) or the run writes no player's file (WritePlayerFiles),
+// nothing is written and the answer is true: the game goes on as if it was.
 bool ReplaceFile(const char* path, const std::string& bytes);
 
 // Removes what saves cut short by a crash or a power cut left in the game's
 // folder: the temporary files of the saved game and the best scores, once they
 // are a minute old (a save in progress lasts milliseconds, so another running
-// game's is never taken).
+// game's is never taken). Nothing in a run that writes no player's file.
 void TidyLeftoverSaves();
 
 // The saved game's text of a float: 6 significant digits without trailing zeros,

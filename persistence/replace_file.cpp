@@ -11,10 +11,25 @@
 #include "platform/platform.h"
 #include "state/game_state.h"
 
+namespace {
+
+// Whether this run writes the player's files. It belongs to the run, not to
+// GameState: a replay watched within the session puts the whole state back
+// when it ends, and a run that plays a demo back keeps the files alone to its
+// last frame.
+bool playerFilesWritten = true;
+
+}  // namespace
+
+void WritePlayerFiles(bool write) {
+  playerFilesWritten = write;
+}
+
 bool ReplaceFile(const char* path, const std::string& bytes) {
-  // A replay plays a game again, perhaps someone else's: whatever it saves
-  // stays out of this player's files, and it goes on as if the save was made.
-  if (game.replaying)
+  // A demo played back or a replay plays a game again, perhaps someone else's:
+  // whatever it saves stays out of this player's files, and it goes on as if
+  // the save was made.
+  if (game.replaying || !playerFilesWritten)
     return true;
   if (!platform::ReplaceFileContents(path, bytes))
     return false;
@@ -25,6 +40,9 @@ bool ReplaceFile(const char* path, const std::string& bytes) {
 }
 
 void TidyLeftoverSaves() {
+  // A run that leaves the player's files alone takes none of theirs away either.
+  if (!playerFilesWritten)
+    return;
   namespace fs = std::filesystem;
   constexpr auto OldEnough = std::chrono::minutes(1);
   std::error_code error;

@@ -35,6 +35,7 @@ constexpr const char* Usage =
     "Usage: tarvanel [OPTION]... [LINK]\n"
     "Play Tarvanel, the falling-capsule puzzle game, in the current folder.\n"
     "A replay link alone is watched as --play LINK watches it.\n"
+    "A demo or a link played back writes none of the player's files.\n"
     "\n"
     "  --record FILE        write a demo of this run to FILE\n"
     "  --play FILE          play the demo FILE back in a window\n"
@@ -42,6 +43,7 @@ constexpr const char* Usage =
     "  --headless           with --play: no window, no sound card, as fast as possible\n"
     "  --daily YYYY-MM-DD   play that day's jar as practice (with --headless: a frame)\n"
     "  --make-link DEMO     play the demo file DEMO headless, print its last game's link\n"
+    "  --write-files        with --play FILE or --make-link: the demo writes the player's files\n"
     "  --dump-state FILE    when the run ends, write the game state to FILE as JSON\n"
     "  --screenshot FILE    when the run ends, write the last frame to FILE as PNG\n"
     "  --effects-log FILE   write one line \"FRAME EFFECT\" per sound effect request\n"
@@ -63,6 +65,7 @@ struct Options {
   int32_t strength[2] = {1, 1};         // left and right: medium
   const char* daily = nullptr;
   const char* makeLink = nullptr;
+  bool writeFiles = false;  // a demo played back writes the player's files
 };
 Options options;
 demo::Demo linked;          // the demo --make-link plays
@@ -101,6 +104,8 @@ bool ParseOptions(int argc, char** argv, bool* done) {
       return true;
     } else if (!std::strcmp(arg, "--headless")) {
       options.headless = true;
+    } else if (!std::strcmp(arg, "--write-files")) {
+      options.writeFiles = true;
     } else if (!std::strcmp(arg, "--record")) {
       if (!value(&options.record))
         return false;
@@ -183,6 +188,11 @@ bool ParseOptions(int argc, char** argv, bool* done) {
     std::fputs("tarvanel: --make-link and --record cannot go together\n", stderr);
     return false;
   }
+  if (options.writeFiles && !options.play && !options.makeLink) {
+    std::fputs("tarvanel: --write-files plays a demo: give --play FILE or --make-link too\n",
+               stderr);
+    return false;
+  }
   return true;
 }
 
@@ -258,6 +268,12 @@ int main(int argc, char** argv) {
     link = demo::LooksLikeLink(options.play) && options.makeLink == nullptr &&
            (std::strchr(options.play, '#') != nullptr ||
             !platform::ReadFileContents(options.play, &probe, 0));
+    if (link && options.writeFiles) {
+      std::fputs(
+          "tarvanel: --write-files: a replay link's game writes none of the player's files\n",
+          stderr);
+      return 2;
+    }
     if (link) {
       // A link is input from anyone: refused with one line when it is not one.
       if (!demo::DecodeLink(options.play, &run, &claim, &error)) {
@@ -338,6 +354,13 @@ int main(int argc, char** argv) {
     afterFrame = LogFrame;
   }
   atRunEnd = WriteRunResults;
+  // A run played back from a demo (a demo file, a link, a headless look at a
+  // day's jar or a computer match) leaves the player's files as they were, and
+  // a demo file writes them as its recorded run did only when asked to: from
+  // start-up on, so the tidy-up at start takes none of theirs either.
+  const bool playedBack =
+      options.play != nullptr || (options.headless && (options.daily || options.computerMatch));
+  WritePlayerFiles(!playedBack || options.writeFiles);
 
   // A start-up that cannot show the game (no display, no renderer, a title
   // picture missing) has said why in one line; it ends as a failure, so that

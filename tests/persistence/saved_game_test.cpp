@@ -782,6 +782,38 @@ TEST_F(SavedGame, TemporaryFileOfAKilledSaveIsTidied) {
   EXPECT_EQ(ReadFile("savegame.sav"), "an older game");
 }
 
+// A run that plays a demo back keeps the player's files: every writer goes on
+// as if it wrote, nothing reaches the folder or the platform, and the tidy-up
+// leaves even an old leftover.
+TEST_F(SavedGame, ARunThatKeepsThePlayersFilesWritesAndTidiesNone) {
+  const std::vector<std::string> own = {"best.sav",     "best2.sav",
+                                        "daily.sav",    "options.cfg",
+                                        "savegame.sav", "savegame.sav.tarvanel-tmp-a1B2c3"};
+  for (const std::string& name : own) WriteFile(name.c_str(), "the player's " + name);
+  std::filesystem::last_write_time(
+      own.back(), std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+  WritePlayerFiles(false);
+  SetUpMidGame(3, false);
+  TidyLeftoverSaves();
+  EXPECT_TRUE(WriteSavedGame());
+  WriteBestScore(98765);
+  game.jar.level = 0;
+  WriteBestScore(98765);
+  EXPECT_TRUE(WriteOptions());
+  EXPECT_TRUE(WriteDailyHistory());
+  EXPECT_EQ(FilesInFolder(), own);
+  for (const std::string& name : own) EXPECT_EQ(ReadFile(name.c_str()), "the player's " + name);
+  EXPECT_TRUE(fake::Get().filesWritten.empty());
+
+  // Asked to write them, the run does, and tidies.
+  WritePlayerFiles(true);
+  TidyLeftoverSaves();
+  EXPECT_TRUE(WriteSavedGame());
+  EXPECT_NE(ReadFile("savegame.sav"), "the player's savegame.sav");
+  EXPECT_EQ(fake::Get().filesWritten, std::vector<std::string>{"savegame.sav"});
+  EXPECT_FALSE(Exists(own.back().c_str()));
+}
+
 // The disk fills up in the middle of a save: the write of the temporary file
 // fails, and the game that was saved before is still there.
 TEST_F(SavedGame, InterruptedSaveKeepsTheOldFile) {

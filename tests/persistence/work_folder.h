@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "persistence/persistence.h"
 #include "platform/fake/fake_platform.h"
 #include "state/game_state.h"
 #include "tests/temp_folder.h"
@@ -17,6 +18,7 @@ class InWorkFolder : public ::testing::Test {
   void SetUp() override {
     game = GameState{};
     fake::Reset();
+    WritePlayerFiles(true);  // as every run starts
   }
 
   static std::string ReadFile(const char* path) { return TempFolder::Read(path); }

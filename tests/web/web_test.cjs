@@ -28,7 +28,8 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // ---- The desktop's answers: the same demos played headless ----
 
 // A game folder of its own, so the desktop run finds no saved game or best score.
-function desktopRun(name, demoText) {
+// More options for the game may follow (--write-files).
+function desktopRun(name, demoText, ...more) {
   const folder = path.join(work, 'desktop-' + name);
   fs.mkdirSync(folder);
   for (const item of ['textures', 'sounds', 'music', 'icons', 'local.ini', 'settings.cfg', 'tarvanel']) {
@@ -36,7 +37,8 @@ function desktopRun(name, demoText) {
   }
   fs.writeFileSync(path.join(folder, 'run.demo'), demoText);
   childProcess.execFileSync('./tarvanel', ['--play', 'run.demo', '--headless', '--dump-state',
-    'run.json', '--effects-log', 'run.log', '--screenshot', 'run.png'], { cwd: folder, stdio: 'inherit' });
+    'run.json', '--effects-log', 'run.log', '--screenshot', 'run.png', ...more],
+  { cwd: folder, stdio: 'inherit' });
   return {
     dump: fs.readFileSync(path.join(folder, 'run.json'), 'utf8'),
     effects: fs.readFileSync(path.join(folder, 'run.log'), 'utf8'),
@@ -228,11 +230,16 @@ async function main() {
   fs.writeFileSync(path.join(root, 'long_game.demo'), longGame);
   const versus = fs.readFileSync(path.join(here, 'versus.demo'), 'utf8');
   fs.writeFileSync(path.join(root, 'versus.demo'), versus);
+  // A level-1 game saved with F5 after a move.
+  const saveGame = 'tarvanel-demo 1\nscreen 800 600 0 1\nclock 1765800000 5000\n600 16 -\n' +
+    '3 16 Return\n5 16 -\n3 16 Return\n20 16 -\n4 16 Left\n4 16 -\n3 16 F5\n10 16 -\n';
+  fs.writeFileSync(path.join(root, 'save.demo'), saveGame);
 
   const menuDemo = 'tarvanel-demo 1\nscreen 800 600 0 1\nclock 1765800000 5000\n600 16 -\n';
   const menu = desktopRun('menu', menuDemo);
   const desktopLong = desktopRun('long', longGame);
   const desktopVersus = desktopRun('versus', versus);
+  const desktopSave = desktopRun('save', saveGame, '--write-files');
   // Today's jar of 2026-12-31 chosen from the More page and played a little; its
   // link, made by the desktop, and the state the desktop's run reached.
   const dailyGame = 'tarvanel-demo 2\nscreen 800 600 0 1\nclock 1798678800 5000\n600 16 -\n' +
@@ -602,7 +609,7 @@ async function main() {
     check('the demo holds Drop and Left at once',
       /^\d+ \d+ .*TouchLeft.*TouchDrop|^\d+ \d+ .*TouchDrop.*TouchLeft/m.test(recorded));
     const phoneSaved = await page.evaluate(() => Array.from(window.Module.FS.readFile('/game/savegame.sav')));
-    const replay = desktopRun('phone', recorded);
+    const replay = desktopRun('phone', recorded, '--write-files');
     const desktopSaved = Array.from(fs.readFileSync(path.join(replay.folder, 'savegame.sav')));
     check('the phone\'s saved game is the desktop\'s, byte for byte',
       phoneSaved.length > 0 && phoneSaved.join() === desktopSaved.join());
@@ -665,12 +672,35 @@ async function main() {
       const effects = await page.evaluate(() => window.tarvanelEffectsLog);
       check('the demo\'s state dump is the desktop\'s', dump === desktopLong.dump && dump.length > 0);
       check('the demo\'s effects log is the desktop\'s', effects === desktopLong.effects && effects.length > 0);
+      // It saved with F5, and the game's folder holds no saved game.
+      check('the demo wrote none of the player\'s files', / save$/m.test(effects) &&
+        (await gameFile(page, 'savegame.sav')) === null);
       if (dump !== desktopLong.dump) {
         fs.writeFileSync(path.join(os.tmpdir(), 'tarvanel-web-dump.json'), dump);
         console.log('  the browser\'s dump is in ' + path.join(os.tmpdir(), 'tarvanel-web-dump.json'));
       }
     }
     check('no console error in the demo', problems.length === 0, problems.join('; '));
+    await page.close();
+
+    // &write=1: the demo writes the player's files into the game's folder as
+    // its run did, as the desktop's --write-files does, and the browser's
+    // storage still keeps none of them.
+    problems = [];
+    page = await openPage(browser, origin + '/?lang=en&demo=save.demo&write=1', problems);
+    const storedBefore = await storedFile(page, 'savegame.sav');
+    const saveEnded = await waitFor(page, 'window.tarvanelStateDump !== undefined', 60000);
+    check('the demo with &write=1 plays to its end', saveEnded);
+    if (saveEnded) {
+      const written = await gameFile(page, 'savegame.sav');
+      const desktopSaved = fs.readFileSync(path.join(desktopSave.folder, 'savegame.sav'), 'utf8');
+      check('&write=1: the demo\'s saved game is the desktop\'s, byte for byte',
+        written !== null && written === desktopSaved);
+      check('&write=1: and the browser\'s storage was left alone',
+        (await page.evaluate(() => window.tarvanelFilesStored)) === 0 &&
+        (await storedFile(page, 'savegame.sav')) === storedBefore);
+    }
+    check('no console error in the demo with &write=1', problems.length === 0, problems.join('; '));
     await page.close();
 
     // A match against the computer: the browser works out the computer's

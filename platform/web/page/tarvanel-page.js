@@ -381,13 +381,17 @@
     }
   }, true);
 
-  // ---- A demo from the page's own folder: ?demo=FILE[&watch=1]; ?record=1 records ----
+  // ---- A demo from the page's own folder: ?demo=FILE[&watch=1][&write=1]; ?record=1 records ----
+  // A demo writes none of the player's files; &write=1 (for the tests) lets it
+  // write them into the game's folder as its recorded run did, and they stay
+  // out of the browser's storage even so.
   let demo = params.get('demo');
   if (demo !== null && !/^[A-Za-z0-9_][A-Za-z0-9_.-]*$/.test(demo)) {
     console.warn('Tarvanel: the demo must be a file of the page\'s own folder: ' + demo);
     demo = null;
   }
   const watch = params.get('watch') === '1';
+  const writeFiles = params.get('write') === '1';
   const record = demo === null && params.get('record') === '1';
   // A replay link: any copy of the page, '#', and a game the game packed. It is
   // watched at the display's pace, then shows whether its result holds; like a
@@ -696,6 +700,7 @@
   if (demo !== null) {
     args.push('--play', '/tmp/' + demo, '--dump-state', dumpFile, '--effects-log', effectsFile);
     if (!watch) args.push('--headless');
+    if (writeFiles) args.push('--write-files');
   } else if (daily !== null) {
     args.push('--daily', daily, '--headless', '--dump-state', dumpFile);
   } else if (link !== null) {
@@ -829,6 +834,7 @@
     const again = new URL(window.location.href);
     again.searchParams.delete('demo');
     again.searchParams.delete('watch');
+    again.searchParams.delete('write');
     again.hash = '';
     window.location.assign(again.href);
   });

@@ -21,14 +21,13 @@ const char* BestScoreFile() {
 }  // namespace
 
 void ReadBestScore() {
-  std::FILE* file = platform::OpenFile(BestScoreFile(), "rb");
+  PlayerFile file;
   // A missing file keeps the best score last read, even the other mode's.
-  if (file == nullptr)
+  if (!OpenPlayerFile(BestScoreFile(), &file))
     return;
   int32_t value = 0;
-  if (ReadDecimal(file, &value))
+  if (ReadDecimal(file.reader, &value))
     game.bestScore = value;
-  std::fclose(file);
 }
 
 void WriteBestScore(int32_t score) {

@@ -86,7 +86,7 @@ bool ParseDailyText(const std::string& text, DailyState* daily, std::string* err
 void LoadDailyHistory() {
   game.daily.days = 0;
   std::string text;
-  if (!platform::ReadFileContents(DailyFile, &text, LargestDailyFile))
+  if (!ReadPlayerFile(DailyFile, &text, LargestDailyFile))
     return;  // no day played yet
   std::string error;
   if (text.size() > LargestDailyFile) {

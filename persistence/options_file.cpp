@@ -34,7 +34,7 @@ void LoadOptions() {
     return;
   }
   // A file of ours is never this big: reading stops soon after its limit.
-  const bool read = platform::ReadFileContents(OptionsFile, &text, LargestOptionsFile);
+  const bool read = ReadPlayerFile(OptionsFile, &text, LargestOptionsFile);
   if (!read) {
     game.options = PlayerOptions{};
     std::fprintf(stderr, "tarvanel: no %s yet, the default options hold\n", OptionsFile);

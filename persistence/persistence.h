@@ -2,6 +2,10 @@
 // Persistence: the saved game and the best score of each mode.
 #pragma once
 
+#include <cstdio>
+
+#include "persistence/number_reader.h"
+
 #include <cstdint>
 #include <string>
 
@@ -37,7 +41,30 @@ void WritePlayerFiles(bool write);
 // handed to the platform (platform::FileWritten). While a replay plays
 // (game.replaying) or the run writes no player's file (WritePlayerFiles),
 // nothing is written and the answer is true: the game goes on as if it was.
+// A run that writes no player's file keeps what it saved, and its later reads
+// of that file (OpenPlayerFile, ReadPlayerFile) find it, so it plays on as the
+// recorded run did.
 bool ReplaceFile(const char* path, const std::string& bytes);
+
+// A player's file open for reading, byte by byte: what this run kept of it,
+// or else the file itself; closed when it goes.
+struct PlayerFile {
+  FileReader reader;
+  PlayerFile() = default;
+  PlayerFile(const PlayerFile&) = delete;
+  PlayerFile& operator=(const PlayerFile&) = delete;
+  ~PlayerFile() { Close(); }
+  void Close() {
+    if (reader.file != nullptr)
+      std::fclose(reader.file);
+    reader.file = nullptr;
+  }
+};
+// False when the run kept nothing of `path` and the file cannot be opened.
+bool OpenPlayerFile(const char* path, PlayerFile* file);
+// A player's file whole, as platform::ReadFileContents reads one (at most a
+// little past `limit`): what this run kept of it, or else the file.
+bool ReadPlayerFile(const char* path, std::string* text, size_t limit);
 
 // Removes what saves cut short by a crash or a power cut left in the game's
 // folder: the temporary files of the saved game and the best scores, once they

@@ -3,6 +3,7 @@
 // tidying what a save cut short left behind.
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -18,24 +19,50 @@ namespace {
 // when it ends, and a run that plays a demo back keeps the files alone to its
 // last frame.
 bool playerFilesWritten = true;
+// What a run that writes none of the player's files saved, by the file's name.
+std::map<std::string, std::string> keptFiles;
 
 }  // namespace
 
 void WritePlayerFiles(bool write) {
   playerFilesWritten = write;
+  keptFiles.clear();
 }
 
 bool ReplaceFile(const char* path, const std::string& bytes) {
   // A demo played back or a replay plays a game again, perhaps someone else's:
   // whatever it saves stays out of this player's files, and it goes on as if
   // the save was made.
-  if (game.replaying || !playerFilesWritten)
+  if (game.replaying)
     return true;
+  if (!playerFilesWritten) {
+    keptFiles[path] = bytes;
+    return true;
+  }
   if (!platform::ReplaceFileContents(path, bytes))
     return false;
   // The new file is in place; where files need one more step to last (the
   // browser's storage), the platform takes it.
   platform::FileWritten(path);
+  return true;
+}
+
+bool OpenPlayerFile(const char* path, PlayerFile* file) {
+  file->Close();
+  const auto kept = keptFiles.find(path);
+  if (kept != keptFiles.end()) {
+    file->reader = FileReader{nullptr, &kept->second, 0};
+    return true;
+  }
+  file->reader = FileReader{platform::OpenFile(path, "rb"), nullptr, 0};
+  return file->reader.file != nullptr;
+}
+
+bool ReadPlayerFile(const char* path, std::string* text, size_t limit) {
+  const auto kept = keptFiles.find(path);
+  if (kept == keptFiles.end())
+    return platform::ReadFileContents(path, text, limit);
+  *text = kept->second.substr(0, limit == SIZE_MAX ? std::string::npos : limit + 1);
   return true;
 }
 

@@ -51,7 +51,7 @@ void PutInt(std::string& out, int32_t value) {
 // text that is not a number), every later read fails too, so the fields after
 // it keep what NewGame gave them.
 struct SavedReader {
-  std::FILE* file;
+  FileReader& file;
   bool failed = false;
 };
 
@@ -105,16 +105,16 @@ void ReadFloat(SavedReader& in, float& field) {
   std::string text;
   if (c == '+' || c == '-') {
     text += static_cast<char>(c);
-    c = std::fgetc(in.file);
+    c = in.file.Get();
   }
   bool mantissaDigits = false;
-  for (; IsDigit(c); c = std::fgetc(in.file)) {
+  for (; IsDigit(c); c = in.file.Get()) {
     text += static_cast<char>(c);
     mantissaDigits = true;
   }
   if (c == '.') {
     text += '.';
-    for (c = std::fgetc(in.file); IsDigit(c); c = std::fgetc(in.file)) {
+    for (c = in.file.Get(); IsDigit(c); c = in.file.Get()) {
       text += static_cast<char>(c);
       mantissaDigits = true;
     }
@@ -122,20 +122,19 @@ void ReadFloat(SavedReader& in, float& field) {
   bool complete = mantissaDigits;
   if (mantissaDigits && (c == 'e' || c == 'E')) {
     text += 'e';
-    c = std::fgetc(in.file);
+    c = in.file.Get();
     if (c == '+' || c == '-') {
       text += static_cast<char>(c);
-      c = std::fgetc(in.file);
+      c = in.file.Get();
     }
     bool exponentDigits = false;
-    for (; IsDigit(c); c = std::fgetc(in.file)) {
+    for (; IsDigit(c); c = in.file.Get()) {
       text += static_cast<char>(c);
       exponentDigits = true;
     }
     complete = exponentDigits;
   }
-  if (c != EOF)
-    std::ungetc(c, in.file);
+  in.file.Unget(c);
   if (!complete) {
     in.failed = true;
     return;
@@ -246,11 +245,11 @@ bool WriteSavedGame() {
 }
 
 bool LoadSavedGame() {
-  std::FILE* file = platform::OpenFile(SavedGameFile, "rb");
-  if (file == nullptr)
+  PlayerFile file;
+  if (!OpenPlayerFile(SavedGameFile, &file))
     return false;
   game.continuedGame = true;  // no replay begins in the middle of a game
-  SavedReader in{file};
+  SavedReader in{file.reader};
   ReadFlag(in, game.jar.capsuleActive);
   ReadInt(in, game.jar.capsule.y);
   ReadInt(in, game.jar.capsule.column);
@@ -286,7 +285,7 @@ bool LoadSavedGame() {
       }
     }
   }
-  std::fclose(file);
+  file.Close();
 
   // The best score belongs to the loaded game's mode.
   ReadBestScore();

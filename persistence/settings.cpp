@@ -12,7 +12,7 @@ namespace {
 // The numbers of settings.cfg, read as stream extraction reads them: once one
 // read has failed every later one fails too.
 struct SettingsReader {
-  std::FILE* file;
+  FileReader file;
   bool failed = false;
 };
 
@@ -38,7 +38,7 @@ void ReadSettings() {
   std::FILE* file = platform::OpenFile("settings.cfg", "r");
   if (file == nullptr)
     return;
-  SettingsReader in{file};
+  SettingsReader in{FileReader{file, nullptr, 0}};
   int value = 0;
   if (ReadInto(in, value)) {
     game.settings.fullScreen = value != 0;

@@ -814,6 +814,40 @@ TEST_F(SavedGame, ARunThatKeepsThePlayersFilesWritesAndTidiesNone) {
   EXPECT_FALSE(Exists(own.back().c_str()));
 }
 
+// A run that writes none of the player's files still reads back what it saved,
+// as the recorded run did: the saved game continued, the best score beaten, the
+// options and the days; the player's files stay as they were.
+TEST_F(SavedGame, ARunThatWritesNoFileReadsBackWhatItSaved) {
+  WriteFile("savegame.sav", "the player's savegame.sav");
+  WriteFile("best.sav", "100");
+  WritePlayerFiles(false);
+  SetUpMidGame(3, false);
+  const GameState saved = game;
+  ASSERT_TRUE(WriteSavedGame());
+  WriteBestScore(4321);
+
+  game = GameState{};
+  game.jar.level = 7;
+  NewSinglePlayerGame();
+  EXPECT_EQ(game.bestScore, 4321);  // the best this run wrote, not the player's 100
+  ASSERT_TRUE(LoadSavedGame());
+  ExpectSameStoredFields(saved);
+  game.options.pace = 50;
+  EXPECT_TRUE(WriteOptions());
+  game.options = PlayerOptions{};
+  LoadOptions();
+  EXPECT_EQ(game.options.pace, 50);
+  EXPECT_EQ(ReadFile("savegame.sav"), "the player's savegame.sav");
+  EXPECT_EQ(ReadFile("best.sav"), "100");
+  EXPECT_FALSE(Exists("options.cfg"));
+
+  // What it kept goes with the switch: a run that writes reads the files.
+  WritePlayerFiles(true);
+  game.jar.level = 1;
+  ReadBestScore();
+  EXPECT_EQ(game.bestScore, 100);
+}
+
 // The disk fills up in the middle of a save: the write of the temporary file
 // fails, and the game that was saved before is still there.
 TEST_F(SavedGame, InterruptedSaveKeepsTheOldFile) {

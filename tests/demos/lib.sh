@@ -3,6 +3,14 @@
 # a game folder of the test's own, saved-game fixtures, reading the JSON state
 # dump, and colours read out of screenshots. Sourced, never run.
 
+# The game keeps off the desktop the tests run on: a test that shows a window
+# starts a virtual display of its own (start_display, tests/e2e/display.sh),
+# and SDL finds no session bus to join, neither the desktop's nor, with an X
+# display named but no bus, one that libdbus would launch for that display
+# ("disabled:" is no address libdbus can reach).
+unset DISPLAY WAYLAND_DISPLAY
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+
 # A game built with AddressSanitizer checks for leaks when it ends; the few
 # blocks fontconfig keeps for the whole run are not the game's.
 export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

@@ -348,6 +348,9 @@ check_play() {
   fi
   DISPLAY=:$(head -n1 "$work/display")
   export DISPLAY
+  unset WAYLAND_DISPLAY
+  # Nor the desktop's session bus (see tests/demos/lib.sh).
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
 
   local command=$prefix/bin/tarvanel
   [[ -x "$command" ]] || command=$prefix/games/tarvanel  # the Debian package's place

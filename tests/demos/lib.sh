@@ -164,6 +164,30 @@ json_value() {
   awk -v key="\"$2\":" '$1 == key { v = $2; sub(/,$/, "", v); sub(/}$/, "", v); print v; exit }' "$1"
 }
 
+# wait_for_state FILE SECONDS NAME=VALUE...: waits until the state the game
+# writes after every frame (--live-state FILE) has every field NAME at VALUE,
+# or the time is up (then says which field is off). A copy caught while the
+# game writes the file lacks its later fields, and the file is read again.
+wait_for_state() {
+  local file=$1 end=$(($(date +%s%N) + $2 * 1000000000)) pair off
+  shift 2
+  while :; do
+    cp "$file" "$file.seen" 2>/dev/null
+    off=
+    for pair in "$@"; do
+      if [[ "$(json_value "$file.seen" "${pair%%=*}" 2>/dev/null)" != "${pair#*=}" ]]; then
+        off=$pair
+        break
+      fi
+    done
+    [[ -z "$off" ]] && return 0
+    (($(date +%s%N) < end)) || break
+    sleep 0.05
+  done
+  echo "  the game's ${off%%=*} is $(json_value "$file.seen" "${off%%=*}" 2>/dev/null), not ${off#*=}" >&2
+  return 1
+}
+
 # json_array FILE NAME: the values of a one-line array field, space-separated.
 json_array() {
   awk -v key="\"$2\":" '$1 == key { sub(/^[^[]*\[/, ""); sub(/\].*$/, ""); gsub(/,/, ""); print; exit }' "$1"

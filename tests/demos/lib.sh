@@ -172,7 +172,7 @@ wait_for_state() {
   local file=$1 end=$(($(date +%s%N) + $2 * 1000000000)) pair off
   shift 2
   while :; do
-    cp "$file" "$file.seen" 2>/dev/null
+    cp "$file" "$file.seen" 2>/dev/null || :
     off=
     for pair in "$@"; do
       if [[ "$(json_value "$file.seen" "${pair%%=*}" 2>/dev/null)" != "${pair#*=}" ]]; then

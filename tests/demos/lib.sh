@@ -11,6 +11,38 @@
 unset DISPLAY WAYLAND_DISPLAY
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 
+# start_xvfb WORK SIZE: a virtual X display of the test's own, SIZE pixels
+# ("800x600"), on a number picked at random far above those a desktop or
+# `Xvfb -displayfd` take (they count up from 0) and locked as X locks any
+# number it is given: tests running at once never share a display (an Xvfb
+# started with -displayfd alone takes no lock, and another one may take its
+# number). Sets xvfb_pid and exports DISPLAY once the display is up; false,
+# with Xvfb's words, when none starts.
+start_xvfb() {
+  local work=$1 size=$2 number try i
+  for ((try = 0; try < 10; try++)); do
+    number=$((1000 + RANDOM % 30000))
+    rm -f "$work/display"
+    Xvfb ":$number" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" \
+      2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for ((i = 0; i < 100; i++)); do
+      [[ -s "$work/display" ]] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [[ -s "$work/display" ]]; then
+      export DISPLAY=:$number
+      return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+  done
+  cat "$work/xvfb.log"
+  return 1
+}
+
 # A game built with AddressSanitizer checks for leaks when it ends; the few
 # blocks fontconfig keeps for the whole run are not the game's.
 export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

@@ -24,19 +24,10 @@ stop_all() {
 # start_display WORK [SIZE]: a virtual screen on a free display number, 800 x 600
 # unless SIZE says otherwise ("1920x1200"), so that the game's window covers it exactly.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 "${2:-800x600}x24" -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
-  xvfb_pid=$!
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [[ -s "$1/display" ]] && break
-    sleep 0.1
-  done
-  if [[ ! -s "$1/display" ]]; then
+  if ! start_xvfb "$1" "${2:-800x600}"; then
     echo "FAIL: Xvfb did not start"
-    cat "$1/xvfb.log"
     return 1
   fi
-  export DISPLAY=:$(head -n1 "$1/display")
   export SDL_AUDIODRIVER=dummy
   unset SDL_VIDEODRIVER
 }

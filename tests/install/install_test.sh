@@ -18,7 +18,9 @@
 #       player's folder is the default ~/.local/share/tarvanel, which must not
 #       exist yet.
 set -euo pipefail
-# Its helpers: the game's state read from the file it writes (wait_for_state).
+# Its helpers: a virtual display of its own (start_xvfb), the game's state read
+# from the file it writes (wait_for_state); and the game keeps off the
+# desktop's display and bus.
 source "$(dirname "$(realpath "$0")")/../demos/lib.sh"
 
 mode=${1:?mode: layout, play or play-installed}
@@ -335,24 +337,11 @@ check_play() {
   fi
   mkdir -p "$home" "$elsewhere"
 
-  # Xvfb picks a free display itself and tells its number.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
   local _
-  for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
-  done
-  if [[ ! -s "$work/display" ]]; then
-    cat "$work/xvfb.log"
+  if ! start_xvfb "$work" 1024x768; then
     echo "FAIL: Xvfb did not start"
     exit 1
   fi
-  DISPLAY=:$(head -n1 "$work/display")
-  export DISPLAY
-  unset WAYLAND_DISPLAY
-  # Nor the desktop's session bus (see tests/demos/lib.sh).
-  export DBUS_SESSION_BUS_ADDRESS=disabled:
 
   local command=$prefix/bin/tarvanel
   [[ -x "$command" ]] || command=$prefix/games/tarvanel  # the Debian package's place

@@ -189,6 +189,14 @@ std::string GameDataFile(const char* path);
 // browser's storage, the platform takes it here.
 void FileWritten(const char* path);
 
+// ---- Looking on ----
+
+// Hands the platform the game's state as a run's dump says it (JSON): in the
+// browser a script on the page can read it while the game runs, so that the
+// page's tests wait for the state they need rather than for a time. Elsewhere
+// nothing reads it.
+void OfferState(std::string (*stateJson)());
+
 // ---- Sharing ----
 
 // Hands a short text (a result and its replay link) to the system for the

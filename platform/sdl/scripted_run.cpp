@@ -159,6 +159,12 @@ void RunHeadless() {
   sdl::SetEnvironment("SDL_VIDEODRIVER", "dummy");
   if (const char* audio = sdl::HeadlessAudioDriver())
     sdl::SetEnvironment("SDL_AUDIODRIVER", audio);
+  // Nor the desktop's session bus: SDL joins it whenever it starts, on the dummy
+  // drivers too, though nothing of a run without a window or a sound card uses
+  // it; and with an X display named but no bus, libdbus would launch a bus for
+  // that display (and keep a block of the failed try to the end). No address
+  // libdbus can reach means no bus, so SDL uses none.
+  sdl::SetEnvironment("DBUS_SESSION_BUS_ADDRESS", "disabled:");
   run.headless = true;
   SetPresentPacing(false);
 }

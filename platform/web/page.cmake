@@ -53,7 +53,7 @@ target_link_options(
   -sFORCE_FILESYSTEM=1
   # Emscripten's own libraries, never its ports (they would download SDL).
   -sUSE_SDL=0
-  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString']"
   # SDL's audio resumes the browser's audio context on the first key press; the
   # names begin with $, which CMake cannot pass through to the shell, so they
   # come from a file.

@@ -59,6 +59,17 @@ EM_JS(void, ShareWithPage, (const char* text), {
   }
 });
 
+// The game's state now, for a script on the page (window.tarvanelState): empty
+// before the game has offered it. The text lasts until the next call.
+namespace {
+std::string (*offeredState)() = nullptr;
+}  // namespace
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvanel_state() {
+  static std::string text;
+  text = offeredState != nullptr ? offeredState() : std::string();
+  return text.c_str();
+}
+
 // The page's touch controls hold the game's actions through this, not through
 // keys, so they do what they show whatever keys the player chose.
 extern "C" EMSCRIPTEN_KEEPALIVE void tarvanel_touch(int action, int down) {
@@ -171,6 +182,10 @@ void RunFrames(bool (*frame)(), void (*ended)()) {
   SetPresentPacing(false);
   // Returns to the browser at once; the frames run from its display frames.
   emscripten_set_main_loop(BrowserFrame, 0, true);
+}
+
+void OfferState(std::string (*stateJson)()) {
+  offeredState = stateJson;
 }
 
 bool ShareText(const std::string& text) {

@@ -75,6 +75,11 @@ void FileWritten(const char* /*path*/) {
   // A moved file in the player's folder is already where it lasts.
 }
 
+void OfferState(std::string (* /*stateJson*/)()) {
+  // Tests of the Windows game read its state from the files it writes
+  // (--live-state, --dump-state).
+}
+
 bool ShareText(const std::string& text) {
   // The clipboard, for the player to paste where they like.
   return SDL_SetClipboardText(text.c_str()) == 0;

@@ -48,6 +48,7 @@ constexpr const char* Usage =
     "  --screenshot FILE    when the run ends, write the last frame to FILE as PNG\n"
     "  --effects-log FILE   write one line \"FRAME EFFECT\" per sound effect request\n"
     "  --frame-log FILE     write each frame's number, tick, screen and lightness\n"
+    "  --live-state FILE    after every frame, write the game state to FILE as JSON\n"
     "  --computer-match SEED  play a match of two computer players from SEED\n"
     "  --strength NAME      with --computer-match: easy, medium, hard or LEFT/RIGHT\n"
     "  --help               show this help and exit\n"
@@ -61,6 +62,7 @@ struct Options {
   const char* screenshot = nullptr;
   const char* effectsLog = nullptr;
   const char* frameLog = nullptr;
+  const char* liveState = nullptr;
   const char* computerMatch = nullptr;  // the match's seed
   int32_t strength[2] = {1, 1};         // left and right: medium
   const char* daily = nullptr;
@@ -123,6 +125,9 @@ bool ParseOptions(int argc, char** argv, bool* done) {
         return false;
     } else if (!std::strcmp(arg, "--frame-log")) {
       if (!value(&options.frameLog))
+        return false;
+    } else if (!std::strcmp(arg, "--live-state")) {
+      if (!value(&options.liveState))
         return false;
     } else if (!std::strcmp(arg, "--computer-match")) {
       if (i + 1 >= argc) {
@@ -194,6 +199,26 @@ bool ParseOptions(int argc, char** argv, bool* done) {
     return false;
   }
   return true;
+}
+
+// The game's state, written whole over the file after each frame, for a test
+// that plays the game from outside to wait for the state it needs. A reader may
+// find the file cut short while it is written; what it finds is of one frame.
+bool WriteLiveState() {
+  const std::string json = GameStateJson();
+  std::FILE* out = platform::OpenFile(options.liveState, "wb");
+  if (out == nullptr)
+    return false;
+  const bool written = std::fwrite(json.data(), 1, json.size(), out) == json.size();
+  return std::fclose(out) == 0 && written;
+}
+
+// What is written after each frame: the frame log's line, the live state.
+void AfterEachFrame() {
+  if (options.frameLog)
+    LogFrame();
+  if (options.liveState)
+    WriteLiveState();
 }
 
 // A replay's verdict on stdout, as its page shows it.
@@ -351,8 +376,17 @@ int main(int argc, char** argv) {
         platform::FinishRecording();
       return 1;
     }
-    afterFrame = LogFrame;
   }
+  if (options.liveState && !WriteLiveState()) {
+    std::fprintf(stderr, "tarvanel: cannot write %s\n", options.liveState);
+    CloseEffectsLog();
+    CloseFrameLog();
+    if (options.record)
+      platform::FinishRecording();
+    return 1;
+  }
+  if (options.frameLog || options.liveState)
+    afterFrame = AfterEachFrame;
   atRunEnd = WriteRunResults;
   // A run played back from a demo (a demo file, a link, a headless look at a
   // day's jar or a computer match) leaves the player's files as they were, and
@@ -361,6 +395,7 @@ int main(int argc, char** argv) {
   const bool playedBack =
       options.play != nullptr || (options.headless && (options.daily || options.computerMatch));
   WritePlayerFiles(!playedBack || options.writeFiles);
+  platform::OfferState(GameStateJson);
 
   // A start-up that cannot show the game (no display, no renderer, a title
   // picture missing) has said why in one line; it ends as a failure, so that

@@ -3,6 +3,46 @@
 # a game folder of the test's own, saved-game fixtures, reading the JSON state
 # dump, and colours read out of screenshots. Sourced, never run.
 
+# The game keeps off the desktop the tests run on: a test that shows a window
+# starts a virtual display of its own (start_display, tests/e2e/display.sh),
+# and SDL finds no session bus to join, neither the desktop's nor, with an X
+# display named but no bus, one that libdbus would launch for that display
+# ("disabled:" is no address libdbus can reach).
+unset DISPLAY WAYLAND_DISPLAY
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+
+# start_xvfb WORK SIZE: a virtual X display of the test's own, SIZE pixels
+# ("800x600"), on a number picked at random far above those a desktop or
+# `Xvfb -displayfd` take (they count up from 0) and locked as X locks any
+# number it is given: tests running at once never share a display (an Xvfb
+# started with -displayfd alone takes no lock, and another one may take its
+# number). Sets xvfb_pid and exports DISPLAY once the display is up; false,
+# with Xvfb's words, when none starts.
+start_xvfb() {
+  local work=$1 size=$2 number try i
+  for ((try = 0; try < 10; try++)); do
+    number=$((1000 + RANDOM % 30000))
+    rm -f "$work/display"
+    Xvfb ":$number" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" \
+      2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for ((i = 0; i < 100; i++)); do
+      [[ -s "$work/display" ]] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [[ -s "$work/display" ]]; then
+      export DISPLAY=:$number
+      return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+  done
+  cat "$work/xvfb.log"
+  return 1
+}
+
 # A game built with AddressSanitizer checks for leaks when it ends; the few
 # blocks fontconfig keeps for the whole run are not the game's.
 export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -154,6 +194,30 @@ saved_board() {
 # the capsule's).
 json_value() {
   awk -v key="\"$2\":" '$1 == key { v = $2; sub(/,$/, "", v); sub(/}$/, "", v); print v; exit }' "$1"
+}
+
+# wait_for_state FILE SECONDS NAME=VALUE...: waits until the state the game
+# writes after every frame (--live-state FILE) has every field NAME at VALUE,
+# or the time is up (then says which field is off). A copy caught while the
+# game writes the file lacks its later fields, and the file is read again.
+wait_for_state() {
+  local file=$1 end=$(($(date +%s%N) + $2 * 1000000000)) pair off
+  shift 2
+  while :; do
+    cp "$file" "$file.seen" 2>/dev/null || :
+    off=
+    for pair in "$@"; do
+      if [[ "$(json_value "$file.seen" "${pair%%=*}" 2>/dev/null)" != "${pair#*=}" ]]; then
+        off=$pair
+        break
+      fi
+    done
+    [[ -z "$off" ]] && return 0
+    (($(date +%s%N) < end)) || break
+    sleep 0.05
+  done
+  echo "  the game's ${off%%=*} is $(json_value "$file.seen" "${off%%=*}" 2>/dev/null), not ${off#*=}" >&2
+  return 1
 }
 
 # json_array FILE NAME: the values of a one-line array field, space-separated.

@@ -24,19 +24,10 @@ stop_all() {
 # start_display WORK [SIZE]: a virtual screen on a free display number, 800 x 600
 # unless SIZE says otherwise ("1920x1200"), so that the game's window covers it exactly.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 "${2:-800x600}x24" -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
-  xvfb_pid=$!
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [[ -s "$1/display" ]] && break
-    sleep 0.1
-  done
-  if [[ ! -s "$1/display" ]]; then
+  if ! start_xvfb "$1" "${2:-800x600}"; then
     echo "FAIL: Xvfb did not start"
-    cat "$1/xvfb.log"
     return 1
   fi
-  export DISPLAY=:$(head -n1 "$1/display")
   export SDL_AUDIODRIVER=dummy
   unset SDL_VIDEODRIVER
 }
@@ -123,6 +114,51 @@ wait_for_screen() {
   return 1
 }
 
+# wait_for_other_screen FILE REFERENCE SECONDS REGION...: takes screenshots into
+# FILE until the regions no longer all match the reference (the screen has
+# gone), or the time is up.
+wait_for_other_screen() {
+  local file=$1 reference=$2 seconds=$3 end
+  shift 3
+  end=$(($(date +%s) + seconds))
+  while (($(date +%s) < end)); do
+    shot "$file"
+    regions_match "$file" "$reference" 12 "$@" 2>/dev/null || return 0
+    kill -0 "$game_pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  echo "  the screen of $reference stayed" >&2
+  return 1
+}
+
+# wait_for_still FILE SECONDS: takes screenshots into FILE until two in a row,
+# a few frames apart, show the same picture (a fade or a move has ended), or
+# the time is up.
+wait_for_still() {
+  local file=$1 end=$(($(date +%s) + $2))
+  shot "$file"
+  while (($(date +%s) < end)); do
+    sleep 0.1
+    cp "$file" "$file.before.png"
+    shot "$file"
+    [[ "$(compare -metric AE -fuzz 3% "$file" "$file.before.png" null: 2>&1)" == 0 ]] && break
+  done
+  rm -f "$file.before.png"
+  (($(date +%s) < end))
+}
+
+# reference NAME DEMO-LINES: $work/ref-NAME.png, the last frame of a demo played
+# headless in the current folder, which starts with the title sequence (about
+# 440 frames; the menu is up after 600).
+reference() {
+  printf 'tarvanel-demo 1\nscreen 800 600 0 1\nclock 1765800000 5000\n600 16 -\n%s\n' "$2" >"$1.demo"
+  if ! ./tarvanel --play "$1.demo" --headless --screenshot "$work/ref-$1.png" >"$1.out" 2>&1; then
+    echo "FAIL: the headless $1 screen did not play"
+    cat "$1.out"
+    exit 1
+  fi
+}
+
 # wait_for_exit SECONDS: waits for the game to end; sets game_code.
 wait_for_exit() {
   local end=$(($(date +%s%N) + $1 * 1000000000))
@@ -144,3 +180,6 @@ wait_for_exit() {
 menu_rows=("240 342 320 46" "240 392 320 46" "240 442 320 46" "240 492 320 46" "240 542 320 46")
 # Outside the menu's rows: its background picture.
 menu_background=("20 20 60 60" "600 250 100 40" "40 300 120 40")
+# The new-game page: its panel and choices; a game's start: its side panels.
+new_game_regions=("149 150 322 60" "200 220 40 40" "500 170 60 70" "20 20 100 60" "640 40 100 60")
+game_start_regions=("20 55 200 45" "600 70 180 50")

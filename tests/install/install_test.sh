@@ -18,6 +18,10 @@
 #       player's folder is the default ~/.local/share/tarvanel, which must not
 #       exist yet.
 set -euo pipefail
+# Its helpers: a virtual display of its own (start_xvfb), the game's state read
+# from the file it writes (wait_for_state); and the game keeps off the
+# desktop's display and bus.
+source "$(dirname "$(realpath "$0")")/../demos/lib.sh"
 
 mode=${1:?mode: layout, play or play-installed}
 close_window=${3:-}
@@ -333,26 +337,16 @@ check_play() {
   fi
   mkdir -p "$home" "$elsewhere"
 
-  # Xvfb picks a free display itself and tells its number.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
   local _
-  for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
-  done
-  if [[ ! -s "$work/display" ]]; then
-    cat "$work/xvfb.log"
+  if ! start_xvfb "$work" 1024x768; then
     echo "FAIL: Xvfb did not start"
     exit 1
   fi
-  DISPLAY=:$(head -n1 "$work/display")
-  export DISPLAY
 
   local command=$prefix/bin/tarvanel
   [[ -x "$command" ]] || command=$prefix/games/tarvanel  # the Debian package's place
   (cd "$elsewhere" && exec env "${data_home[@]}" HOME="$home" SDL_AUDIODRIVER=dummy \
-    "$command") >"$work/game.log" 2>&1 &
+    "$command" --live-state "$work/now.json") >"$work/game.log" 2>&1 &
   game_pid=$!
 
   local window=
@@ -386,22 +380,21 @@ check_play() {
   # Keys are held as a player holds them, down and up in one xdotool command.
   press() {
     xdotool keydown "$1" sleep 0.15 keyup "$1"
-    sleep "${2:-0.4}"
+    sleep 0.2
   }
-  # The title runs about seven seconds and reads no key. Then Return on the
-  # first row opens the new game's options, Return starts level 1, and F5
-  # saves. A Return that came too early is lost, so the three are repeated:
-  # in a running game Return does nothing and F5 saves again.
-  sleep 7
+  # The title reads no key; once the menu is up, Return on the first row opens
+  # the new game's options, Return starts level 1, and F5 saves. Each key waits
+  # for the screen it is meant for.
+  wait_for_state "$work/now.json" 60 scene=1 menuPage=0 || true
   xdotool windowfocus --sync "$window" 2>/dev/null || true
-  for _ in 1 2 3 4; do
-    press Return
-    press Return 1
-    press F5
-    for _ in $(seq 20); do
-      [[ -f "$player/savegame.sav" ]] && break 2
-      sleep 0.1
-    done
+  press Return
+  wait_for_state "$work/now.json" 10 scene=1 menuPage=1 || true
+  press Return
+  wait_for_state "$work/now.json" 10 scene=2 paused=0 capsuleActive=1 || true
+  press F5
+  for _ in $(seq 100); do
+    [[ -f "$player/savegame.sav" ]] && break
+    sleep 0.1
   done
   check "F5 wrote savegame.sav into the player's folder" regular "$player/savegame.sav"
   check "the saved game holds 271 lines" test "$(wc -l <"$player/savegame.sav" 2>/dev/null)" == 271

@@ -50,6 +50,27 @@ function launch(profile) {
   });
 }
 
+// Waits until the game's state (window.tarvanelState(), as the run's dump says
+// it) meets `condition`, an expression over it named s; false when it has not
+// by the deadline. Polled every 20 ms: a hidden tab draws no display frames.
+async function untilState(page, condition, timeoutMs = 10000) {
+  const expression = `(() => { const s = window.tarvanelState && window.tarvanelState();
+    return s !== undefined && (${condition}); })()`;
+  return page.waitForFunction(expression, { timeout: timeoutMs, polling: 20 }).then(() => true, () => false);
+}
+
+// Waits until the game has run `count` frames more than when asked (or has
+// ended): the keys pressed and let go between such waits are seen by the game
+// for that many frames whatever the machine's speed. False when no game runs.
+async function framesPass(page, count) {
+  const frame = await page.evaluate(() => {
+    const s = window.tarvanelState && window.tarvanelState();
+    return s !== undefined ? s.frame : null;
+  });
+  if (frame === null) return false;
+  return untilState(page, `s.frame >= ${frame + count} || document.getElementById('ended')?.hidden === false`);
+}
+
 // The geometry of a phone held upright or sideways: a touch screen, a mobile page.
 const phone = (width, height) => ({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
 
@@ -86,13 +107,14 @@ class Fingers {
     await this.client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: this.points() });
   }
 
-  // A short tap, like a key pressed and let go.
-  async tap(label, holdMs = 60) {
+  // A short tap, like a key pressed and let go: down for a few of the game's
+  // frames, then up for a few more before the next touch.
+  async tap(label, holdFrames = 4) {
     const id = await this.put(label);
-    await new Promise((resolve) => setTimeout(resolve, holdMs));
+    await framesPass(this.page, holdFrames);
     await this.lift(id);
-    await new Promise((resolve) => setTimeout(resolve, 150));
+    await framesPass(this.page, 9);
   }
 }
 
-module.exports = { serve, launch, phone, Fingers, types };
+module.exports = { serve, launch, phone, Fingers, types, untilState, framesPass };

@@ -24,7 +24,6 @@ function check(what, ok, detail) {
   console.log((ok ? 'ok:   ' : 'FAIL: ') + what + (detail !== undefined ? ' (' + detail + ')' : ''));
   if (!ok) failures += 1;
 }
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 
 // Each build as file name -> contents.
@@ -85,6 +84,31 @@ function updateWorker(page) {
     }
     return worker.state;
   });
+}
+
+// Waits until a waiting worker has taken over from the old one, as it does once
+// no page of the old one is open; false when it has not within ten seconds.
+// The browser's own account of its workers (DevTools' ServiceWorker domain) is
+// read from a blank page, which no worker of the site serves.
+async function untilWaitingWorkerActive(browser) {
+  const watcher = await browser.newPage();
+  const cdp = await watcher.createCDPSession();
+  const statuses = new Map();  // version id -> its status
+  let timer;
+  const taken = new Promise((resolve) => {
+    cdp.on('ServiceWorker.workerVersionUpdated', ({ versions }) => {
+      for (const version of versions) statuses.set(version.versionId, version.status);
+      const all = Array.from(statuses.values());
+      if (all.includes('activated') && !all.some((status) => ['new', 'installing', 'installed',
+        'activating'].includes(status))) resolve(true);
+    });
+    timer = setTimeout(() => resolve(false), 10000);
+  });
+  await cdp.send('ServiceWorker.enable');
+  const result = await taken;
+  clearTimeout(timer);
+  await watcher.close();
+  return result;
 }
 
 // The page's caches, each as stored address path -> SHA-256 of its contents.
@@ -151,7 +175,7 @@ async function main() {
     const whole = await updateWorker(page);
     check('the next build is stored beside the old one', whole === 'installed', whole);
     await page.close();
-    await sleep(500);
+    check('with the old page closed, the next build\'s worker takes over', await untilWaitingWorkerActive(browser));
 
     page = await browser.newPage();
     await page.goto(address);

@@ -10,7 +10,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serve, launch, phone, Fingers } = require('./lib.cjs');
+const { serve, launch, phone, Fingers, untilState, framesPass } = require('./lib.cjs');
 
 const [site, desktopGame] = process.argv.slice(2).map((p) => path.resolve(p));
 const here = __dirname;
@@ -24,6 +24,31 @@ function check(what, ok, detail) {
   if (!ok) failures += 1;
 }
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// States of the game (window.tarvanelState(), named s) that the steps wait for.
+// A single-player game in play: not paused, a capsule falling.
+const inPlay = 's.scene === 2 && s.paused === 0 && s.capsuleActive === 1';
+// Paused.
+const paused = 's.scene === 2 && s.paused === 1';
+// The main menu; the closing screen.
+const mainMenu = 's.scene === 1 && s.menuPage === 0';
+const closing = 's.scene === 3';
+// A match whose left player moves a capsule.
+const matchInPlay = 's.scene === 4 && s.match !== undefined && s.match.stage === 0 && ' +
+  's.match.left.jar.capsuleActive === 1';
+// Whether every frame the game has run is in the demo it records: the frames of
+// the demo's closed lines, summed.
+const recordedFrames = (demo) => demo.split('\n').filter((line) => /^\d+ \d+ /.test(line))
+  .reduce((sum, line) => sum + Number(line.split(' ')[0]), 0);
+async function untilRecorded(page) {
+  const frame = (await page.evaluate(() => window.tarvanelState())).frame;
+  return waitFor(page, `(${recordedFrames.toString()})(window.Module.FS.readFile('/tmp/tarvanel-recorded.demo',
+    { encoding: 'utf8' })) >= ${frame}`, 10000);
+}
+// Until the page has laid itself out after a change of its window: the resize
+// and media query steps run before the frame's animation callbacks.
+const laidOut = (page) => page.evaluate(() => new Promise((resolve) =>
+  requestAnimationFrame(() => requestAnimationFrame(resolve))));
 
 // ---- The desktop's answers: the same demos played headless ----
 
@@ -81,11 +106,13 @@ async function waitFor(page, expression, timeoutMs) {
   }
 }
 
+// A key held for a few of the game's frames and let go for a few more, as a
+// player presses it, whatever the machine's speed.
 async function press(page, key) {
   await page.keyboard.down(key);
-  await sleep(120);
+  await framesPass(page, 7);
   await page.keyboard.up(key);
-  await sleep(120);
+  await framesPass(page, 7);
 }
 
 // Waits until the canvas shows what the desktop's picture shows; the smallest
@@ -324,7 +351,7 @@ async function main() {
     // Return, Return: a level-1 game; F5 saves it into the browser's storage.
     await press(page, 'Enter');
     await press(page, 'Enter');
-    await sleep(1500);
+    check('Return, Return starts a game', await untilState(page, inPlay));
     check('F5 stores the game', await stores(page, () => press(page, 'F5')));
     let saved = await storedFile(page, 'savegame.sav');
     check('a level-1 game was saved', saved !== null && savedLines(saved)[4] === '1',
@@ -333,9 +360,9 @@ async function main() {
     // Leaving the tab pauses the game: F5 then saves nothing, the pause menu's
     // second row does.
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
-    await sleep(300);
+    check('leaving the tab pauses the game', await untilState(page, paused));
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
-    await sleep(300);
+    await framesPass(page, 7);
     check('leaving the tab paused the game (F5 saved nothing)', !(await stores(page, () => press(page, 'F5'), 1000)));
     check('the pause menu saves', await stores(page, async () => {
       await press(page, 'ArrowDown');
@@ -354,7 +381,7 @@ async function main() {
     await waitForScreen(page, menu.screenshot, 25000);
     await press(page, 'ArrowDown');
     await press(page, 'Enter');
-    await sleep(300);
+    await untilState(page, inPlay);
     check('F5 stores the continued game', await stores(page, () => press(page, 'F5')));
     const again = await storedFile(page, 'savegame.sav');
     // The germs tell the jar: they never move, and a new game draws others. The
@@ -374,7 +401,7 @@ async function main() {
     await waitForScreen(page, menu.screenshot, 25000);
     for (let row = 0; row < 4; ++row) await press(page, 'ArrowDown');
     await press(page, 'Enter');
-    await sleep(500);
+    await untilState(page, closing);
     await press(page, 'Escape');
     check('the page says the game has ended',
       await waitFor(page, '!document.getElementById("ended").hidden', 5000));
@@ -386,7 +413,7 @@ async function main() {
     await waitForScreen(page, menu.screenshot, 25000);
     await press(page, 'Enter');
     await press(page, 'Enter');
-    await sleep(1000);
+    await untilState(page, inPlay);
     await page.evaluate(() => {
       window.keptPut = IDBObjectStore.prototype.put;
       IDBObjectStore.prototype.put = function () {
@@ -442,7 +469,7 @@ async function main() {
       await waitForScreen(opened, menu.screenshot, 25000);
       await press(opened, 'Enter');
       await press(opened, 'Enter');
-      await sleep(1500);
+      await untilState(opened, inPlay);
       const before = await gameFile(opened, 'savegame.sav');
       await press(opened, 'F5');
       await waitFor(opened, `window.Module.FS.readFile('/game/savegame.sav', { encoding: 'utf8' }) !== ${JSON.stringify(before)}`, 5000);
@@ -472,13 +499,15 @@ async function main() {
       ['a tab holding an older save writes its best score', async (context) => {
         const first = await tab(context, false);
         const older = await saveNewGame(first);
+        const olderAt = Date.now();  // after the older game began
         await waitFor(first, 'window.tarvanelFilesStored > 0', 5000);
         await first.close();
         const a = await tab(context, false);
         await playing(a);
         const b = await tab(context, false);
         await playing(b);
-        await sleep(1000);  // a new game of another second: another jar
+        // A new game of another second than the older one's: another jar.
+        await waitFor(b, `Math.floor(Date.now() / 1000) > ${Math.floor(olderAt / 1000)}`, 5000);
         const saved = await saveNewGame(b);
         await waitFor(b, 'window.tarvanelFilesStored > 0', 5000);
         await writeBest(a);
@@ -543,7 +572,7 @@ async function main() {
     page = await openPage(browser, origin + '/?lang=en', []);
     for (const [width, height] of [[1000, 600], [1920, 1080]]) {
       await page.setViewport({ width, height, deviceScaleFactor: 1 });
-      await sleep(200);
+      await laidOut(page);
       await checkLayout(page, `${width} x ${height}`, false);
     }
     await page.close();
@@ -560,10 +589,10 @@ async function main() {
     page.on('pageerror', (error) => problems.push('exception: ' + error.message));
     await page.setViewport(phone(844, 390));
     await page.goto(origin + '/?lang=en&record=1');
-    await sleep(300);
+    await laidOut(page);
     await checkLayout(page, 'phone 844 x 390', true);
     await page.setViewport(phone(390, 844));
-    await sleep(300);
+    await laidOut(page);
     await checkLayout(page, 'phone 390 x 844', true);
     const phoneMenu = await waitForScreen(page, menu.screenshot, 25000);
     check('the phone shows the menu', phoneMenu <= 800 * 600 / 20, phoneMenu + ' pixels differ');
@@ -581,18 +610,18 @@ async function main() {
     for (let row = 0; row < 3; ++row) await fingers.tap('Drop');
     await fingers.tap('OK');
     await fingers.tap('OK');
-    await sleep(1500);
+    check('OK, OK starts a game by touch', await untilState(page, inPlay));
     await fingers.tap('Left');
     await fingers.tap('Turn');
     await fingers.tap('Right');
     await fingers.tap('Right');
     // Drop held by one finger while another moves the capsule.
     const drop = await fingers.put('Drop');
-    await sleep(200);
+    await framesPass(page, 12);
     await fingers.tap('Left');
-    await sleep(200);
+    await framesPass(page, 12);
     await fingers.lift(drop);
-    await sleep(300);
+    await framesPass(page, 18);
     check('Save stores the game', await stores(page, () => fingers.tap('Save')));
     check('Back, Drop, OK: the pause menu saves', await stores(page, async () => {
       await fingers.tap('Back');
@@ -602,7 +631,7 @@ async function main() {
     saved = await storedFile(page, 'savegame.sav');
     check('the phone saved a level-1 game', saved !== null && savedLines(saved)[4] === '1');
     // Every frame up to the save is in the demo once a line has closed after it.
-    await sleep(2500);
+    check('the demo holds every frame up to the save', await untilRecorded(page));
     const recorded = await page.evaluate(() => window.Module.FS.readFile('/tmp/tarvanel-recorded.demo',
       { encoding: 'utf8' }));
     // The touch controls hold their actions, whatever keys the player gave them.
@@ -618,7 +647,7 @@ async function main() {
     // down to Pace and Right to slow the game. The options are kept in the
     // browser's storage like the saves.
     for (const label of ['Back', 'Drop', 'Drop', 'OK']) await fingers.tap(label);
-    await sleep(300);
+    check('Back, Drop, Drop, OK gives the game up', await untilState(page, mainMenu));
     check('More, OK, Drop and Right change an option, and it is stored', await stores(page, async () => {
       for (const label of ['More', 'OK', 'Drop', 'Drop', 'Drop', 'Drop', 'Right']) await fingers.tap(label);
     }));
@@ -629,10 +658,12 @@ async function main() {
     // the human's capsule. The desktop, playing the page's demo, agrees.
     await fingers.tap('Back');
     for (const label of ['Drop', 'Drop', 'OK', 'OK']) await fingers.tap(label);
-    await sleep(500);
+    check('OK on the set-up page starts the match', await untilState(page, matchInPlay));
     await fingers.tap('Left');
     await fingers.tap('Left');
-    await sleep(2500);
+    check('Left, Left moves the capsule to column 1',
+      await untilState(page, 's.match.left.jar.capsuleColumn === 1'));
+    check('the demo holds every frame of the match so far', await untilRecorded(page));
     const versusRecorded = await page.evaluate(() => window.Module.FS.readFile(
       '/tmp/tarvanel-recorded.demo', { encoding: 'utf8' }));
     const phoneVersus = JSON.parse(desktopRun('phone-versus', versusRecorded).dump).match;
@@ -656,7 +687,7 @@ async function main() {
     check('offline, the page reaches the menu', offlineMenu <= 800 * 600 / 100, offlineMenu + ' pixels differ');
     await press(page, 'Enter');
     await press(page, 'Enter');
-    await sleep(1000);
+    await untilState(page, inPlay);
     check('offline, a game is played and saved', await stores(page, () => press(page, 'F5')));
     check('no console error offline', problems.length === 0, problems.join('; '));
     await page.setOfflineMode(false);

@@ -711,9 +711,15 @@
     args.push('--record', recordFile);
   }
 
-  // For the tests: the storage has been read, and how many times it was written.
+  // For the tests: the storage has been read, and how many times it was written;
+  // the game's state now, as its dump says it (undefined before the game runs).
   window.tarvanelStorageReady = false;
   window.tarvanelFilesStored = 0;
+  window.tarvanelState = () => {
+    const game = window.Module;
+    const text = game && game._tarvanel_state && game.UTF8ToString(game._tarvanel_state());
+    return text ? JSON.parse(text) : undefined;
+  };
 
   // The code is fetched and compiled from here, while tarvanel.js still loads,
   // rather than once it has run. A host that does not call the code

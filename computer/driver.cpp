@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "computer/search.h"
-#include "platform/key_codes.h"
+#include "rules/key_codes.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_codes.h"  // the game's keyboard codes (KeyCode)
+#include "rules/key_codes.h"  // the game's keyboard codes (KeyCode)
 
 namespace platform {
 

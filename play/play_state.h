@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "demo/replay_link.h"
-#include "platform/key_codes.h"
+#include "rules/key_codes.h"
 #include "rules/jar.h"
 #include "rules/rules.h"
 

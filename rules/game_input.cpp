@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The keys of one jar, and the key gate that spaces a held key's repeats.
-#include "platform/key_codes.h"
+#include "rules/key_codes.h"
 #include "rules/rules.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "match/match.h"
 #include "play/play.h"
-#include "platform/key_codes.h"
+#include "rules/key_codes.h"
 #include "rules/jar.h"
 #include "rules/rules.h"
 

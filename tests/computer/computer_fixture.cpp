@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "computer/jar_view.h"
-#include "platform/key_codes.h"
+#include "rules/key_codes.h"
 #include "rules/rules.h"
 
 namespace {

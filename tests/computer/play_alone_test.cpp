@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "computer/jar_view.h"
-#include "platform/key_codes.h"
+#include "rules/key_codes.h"
 #include "rules/rules.h"
 #include "tests/computer/computer_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <random>
 
-#include "platform/key_codes.h"
+#include "rules/key_codes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_codes.h"
+#include "rules/key_codes.h"
 #include "rules/rules.h"
 
 namespace {

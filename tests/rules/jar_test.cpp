@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/key_codes.h"
+#include "rules/key_codes.h"
 #include "tests/rules/rules_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <random>
 
-#include "platform/key_codes.h"
+#include "rules/key_codes.h"
 #include "tests/rules/rules_fixture.h"
 
 namespace {

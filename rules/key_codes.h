@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The game's keyboard codes, shared by every room: plain data, no machine service.
+// The game's own keys: the codes of the key table that the rules read a
+// player's keys from, that demos name and that every home of the platform fills.
 #pragma once
 
 // The game's keyboard codes: the indices of its 256-byte key table, which every

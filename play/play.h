@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -113,6 +114,22 @@ void InputStep(PlayState& play, const PlayFrame& frame, bool focusLost, PlayEven
 void UpdateStep(PlayState& play, const PlayFrame& frame, PlayEvents& events);
 void ClearedStep(PlayState& play, PlayEvents& events);
 void FallsStep(PlayState& play, const PlayFrame& frame, PlayEvents& events);
+// The game scene's handlers, run in a frame in the order the game takes them
+// (RunGameScene): the pause menu's, or the level's end's or the keys', then
+// the update and the cleared-level rule, then the frame's picture.
+struct GameSceneSteps {
+  std::function<void()> pause;
+  std::function<void()> endOfLevel;  // the level's end and its prompt
+  std::function<void()> gameInput;
+  std::function<void()> gameUpdate;
+  std::function<void()> levelCleared;
+  std::function<void()> show;  // the falling phase of a shown frame, and the picture
+};
+// One frame of the game scene, with the handlers of the scene as it stood when
+// the frame began: a step that pauses the game or leaves it steers the next
+// frame, not this one.
+void RunGameScene(const PlayState& play, const GameSceneSteps& steps);
+
 // After each frame of a game: a level that ended notes the game's result, once;
 // a level under way clears the note. `now` is the frame's tick.
 void FollowResult(PlayState& play, uint32_t now);

@@ -42,25 +42,35 @@ bool Poll(PlayState& play, bool& acquired, const demo::Run& run) {
 // that leaves the game still lets the frame's later steps run. How the frame
 // left the game, if it did.
 PlayExit GameFrame(PlayState& play, bool& keyboard, const demo::Run& run, const PlayFrame& frame) {
-  PlayEvents events;
-  if (play.paused) {
-    Poll(play, keyboard, run);
-    PauseStep(play, events);
-  } else {
-    if (play.jar.levelEnded) {
-      Poll(play, keyboard, run);
-      EndOfLevelStep(play, frame, events);
-    } else {
-      const bool focusLost = Poll(play, keyboard, run);
-      InputStep(play, frame, focusLost, events);
-    }
-    UpdateStep(play, frame, events);
-    // The endless mode (level 0) counts destroyed germs and never clears.
-    if (play.jar.level > 0 && play.jar.germsLeft <= 0)
-      ClearedStep(play, events);
-  }
-  FallsStep(play, frame, events);
-  return events.exit;
+  // Each step reaches the frame through one pointer, which the steps hold
+  // without an allocation.
+  struct Frame {
+    PlayState& play;
+    bool& keyboard;
+    const demo::Run& run;
+    const PlayFrame& at;
+    PlayEvents events;
+  } f{play, keyboard, run, frame, {}};
+  Frame* const in = &f;
+  const GameSceneSteps steps{
+      [in] {
+        Poll(in->play, in->keyboard, in->run);
+        PauseStep(in->play, in->events);
+      },
+      [in] {
+        Poll(in->play, in->keyboard, in->run);
+        EndOfLevelStep(in->play, in->at, in->events);
+      },
+      [in] {
+        const bool focusLost = Poll(in->play, in->keyboard, in->run);
+        InputStep(in->play, in->at, focusLost, in->events);
+      },
+      [in] { UpdateStep(in->play, in->at, in->events); },
+      [in] { ClearedStep(in->play, in->events); },
+      [in] { FallsStep(in->play, in->at, in->events); },
+  };
+  RunGameScene(play, steps);
+  return f.events.exit;
 }
 
 ReplayOutcome Refused(ReplayVerdict verdict, std::string why) {

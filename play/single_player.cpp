@@ -170,6 +170,23 @@ void FallsStep(PlayState& play, const PlayFrame& frame, PlayEvents& events) {
   ShownFalls(play.jar, play.paused, ContextOf(play, frame), events.jar, &play.shownFalls);
 }
 
+void RunGameScene(const PlayState& play, const GameSceneSteps& steps) {
+  if (play.paused) {
+    steps.pause();
+  } else {
+    if (play.jar.levelEnded) {
+      steps.endOfLevel();
+    } else {
+      steps.gameInput();
+    }
+    steps.gameUpdate();
+    // The endless mode (level 0) counts destroyed germs and never clears.
+    if (play.jar.level > 0 && play.jar.germsLeft <= 0)
+      steps.levelCleared();
+  }
+  steps.show();
+}
+
 GameResult ResultSoFar(const PlayState& play, uint32_t now) {
   if (play.gameEnded)
     return play.result;

@@ -56,25 +56,10 @@ void DispatchScene() {
       break;
     }
 
-    case SceneGame: {
-      const bool paused = game.paused;
-      const bool levelEnded = game.jar.levelEnded;
-      if (paused) {
-        sceneHandlers.pause();
-      } else {
-        if (levelEnded) {
-          sceneHandlers.endOfLevel();
-        } else {
-          sceneHandlers.gameInput();
-        }
-        sceneHandlers.gameUpdate();
-        // The endless mode (level 0) counts destroyed germs and never clears.
-        if (game.jar.level > 0 && game.jar.germsLeft <= 0)
-          sceneHandlers.levelCleared();
-      }
-      ShowGameFrame();
+    case SceneGame:
+      RunGameScene(game, {sceneHandlers.pause, sceneHandlers.endOfLevel, sceneHandlers.gameInput,
+                          sceneHandlers.gameUpdate, sceneHandlers.levelCleared, ShowGameFrame});
       break;
-    }
 
     case SceneClosing:
       sceneHandlers.closingPoll();  // Escape ends the program here

@@ -40,12 +40,12 @@ struct VisibleJar {
   CellCode cells[BoardRows][BoardColumns] = {};  // rows 0 (top) .. 12, cell codes as the jar's
   bool capsuleActive = false;                    // a capsule is in play (false while pieces fall)
   bool horizontal = true;                        // the capsule's halves side by side
-  int32_t column = 3;          // horizontal: left half's column 0..6; vertical: 0..7
-  int32_t row = 0;             // row of the lower (or both) halves, 0..12
-  int32_t y = 0;               // back-buffer pixels of the capsule's top edge; grows as it sinks
-  int32_t firstColour = 1;     // 1..3: left half (horizontal) or upper half (vertical)
-  int32_t secondColour = 1;    // 1..3: right half or lower half
-  int32_t nextLeftColour = 1;  // 1..3, the preview
+  int32_t column = SpawnColumn;  // horizontal: left half's column 0..6; vertical: 0..7
+  int32_t row = 0;               // row of the lower (or both) halves, 0..12
+  int32_t y = 0;                 // back-buffer pixels of the capsule's top edge; grows as it sinks
+  int32_t firstColour = 1;       // 1..3: left half (horizontal) or upper half (vertical)
+  int32_t secondColour = 1;      // 1..3: right half or lower half
+  int32_t nextLeftColour = 1;    // 1..3, the preview
   int32_t nextRightColour = 1;
 };
 
@@ -53,11 +53,11 @@ struct VisibleJar {
 // is brought there at its own row and then dropped straight down.
 struct Placement {
   bool horizontal = true;
-  int32_t column = 3;        // horizontal: left half's column; vertical: the column
-  int32_t firstColour = 1;   // left or upper half
-  int32_t secondColour = 1;  // right or lower half
-  int32_t presses = 0;       // moves and turns that bring the capsule there
-  int32_t value = 0;         // the search's score; higher is better
+  int32_t column = SpawnColumn;  // horizontal: left half's column; vertical: the column
+  int32_t firstColour = 1;       // left or upper half
+  int32_t secondColour = 1;      // right or lower half
+  int32_t presses = 0;           // moves and turns that bring the capsule there
+  int32_t value = 0;             // the search's score; higher is better
   bool operator==(const Placement& other) const {
     return horizontal == other.horizontal && column == other.column &&
            firstColour == other.firstColour && secondColour == other.secondColour;

@@ -425,7 +425,7 @@ constexpr int LookaheadWidth = 3;
 constexpr int ClearedNow = 50;  // each germ the capsule itself clears, when looking ahead
 
 bool MouthBlocked(const Grid& grid) {
-  return grid.Get(0, 3) != 0 || grid.Get(0, 4) != 0;
+  return grid.Get(0, SpawnColumn) != 0 || grid.Get(0, SpawnColumn + 1) != 0;
 }
 
 // Lines of four cells as promises: one colour only, two or three of it (worth
@@ -632,7 +632,7 @@ int GainValue(const Gains& gains, const Weights& weights) {
 // The best the preview's capsule can make of `grid`, from the spawn.
 int BestNext(const Grid& grid, const VisibleJar& view, const Weights& weights,
              const PressTiming& timing) {
-  const Pose spawn{true, 3, static_cast<int8_t>(view.nextLeftColour),
+  const Pose spawn{true, SpawnColumn, static_cast<int8_t>(view.nextLeftColour),
                    static_cast<int8_t>(view.nextRightColour)};
   if (MouthBlocked(grid))
     return Death;

@@ -16,20 +16,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/game_steps.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
-#include "platform/platform.h"
-#include "platform/run_control.h"
-#include "platform/sdl/window.h"
-#include "rules/rules.h"
-#include "state/game_state.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
+#include "platform/platform.h"
+#include "platform/run_control.h"
+#include "platform/sdl/window.h"
+#include "rules/rules.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "state/game_state.h"
+#include "tests/game_steps.h"
 
 namespace {
 

@@ -15,17 +15,17 @@
 #include <ctime>
 #include <random>
 
-#include "tests/game_steps.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
-#include "platform/fake/fake_platform.h"
-#include "rules/rules.h"
-#include "state/game_state.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
+#include "platform/fake/fake_platform.h"
+#include "rules/rules.h"
 #include "shell/shell.h"
+#include "state/game_state.h"
+#include "tests/game_steps.h"
 
 namespace {
 

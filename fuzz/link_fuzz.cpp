@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/fuzz_folder.h"
 #include "demo/replay_link.h"
+#include "fuzz/fuzz_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The seeds are links; the mutations also reach the bytes behind the base64url.

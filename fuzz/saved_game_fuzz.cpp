@@ -90,7 +90,8 @@ void CheckInvariants() {
   if (game.jar.capsuleActive && !game.jar.levelEnded) {
     const Capsule& capsule = game.jar.capsule;
     FUZZ_CHECK(capsule.column >= 0 && capsule.column <= (capsule.horizontal ? 6 : 7));
-    FUZZ_CHECK(CapsuleRowAt(capsule.y, GameContext()) >= 0 && CapsuleRowAt(capsule.y, GameContext()) <= 12);
+    FUZZ_CHECK(CapsuleRowAt(capsule.y, GameContext()) >= 0 &&
+               CapsuleRowAt(capsule.y, GameContext()) <= 12);
     const int first = capsule.horizontal ? capsule.leftColour : capsule.upperColour;
     const int second = capsule.horizontal ? capsule.rightColour : capsule.lowerColour;
     FUZZ_CHECK(first >= 1 && first <= 3 && second >= 1 && second <= 3);

@@ -9,15 +9,15 @@
 
 #include "graphics/graphics.h"
 #include "input/input.h"
+#include "menus/last_game.h"
 #include "menus/menus.h"
+#include "menus/words.h"
 #include "persistence/persistence.h"
 #include "platform/platform.h"
 #include "rules/daily.h"
 #include "rules/rules.h"
-#include "state/game_state.h"
-#include "menus/last_game.h"
-#include "menus/words.h"
 #include "sound/sound.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include "graphics/graphics.h"
 #include "input/input.h"
-#include "menus/menus.h"
-#include "persistence/persistence.h"
-#include "state/game_state.h"
 #include "menus/last_game.h"
+#include "menus/menus.h"
 #include "menus/words.h"
+#include "persistence/persistence.h"
 #include "sound/sound.h"
+#include "state/game_state.h"
 
 namespace {
 

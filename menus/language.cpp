@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "state/game_state.h"
 #include "menus/last_game.h"
 #include "menus/words.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -2,18 +2,19 @@
 // The last game played, kept in memory from its start as a version 4 demo, so
 // that it can be watched again and shared as a link; and a replay's count of
 // frames and its verdict.
+#include "menus/last_game.h"
+
 #include <cstdio>
 
-#include "menus/menus.h"
-#include "persistence/persistence.h"
 #include "demo/replay_link.h"
+#include "menus/game_start.h"
+#include "menus/menus.h"
+#include "menus/words.h"
+#include "persistence/persistence.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
-#include "menus/game_start.h"
-#include "state/game_state.h"
-#include "menus/last_game.h"
 #include "play/replay.h"
-#include "menus/words.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "graphics/graphics.h"
 #include "input/input.h"
+#include "match/match.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
-#include "match/match.h"
 #include "rules/rules.h"
 #include "sound/sound.h"
 

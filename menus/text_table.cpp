@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
-#include "state/game_state.h"
 #include "menus/last_game.h"
 #include "menus/words.h"
+#include "platform/platform.h"
+#include "state/game_state.h"
 
 namespace {
 

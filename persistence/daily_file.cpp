@@ -15,9 +15,9 @@
 #include <sstream>
 #include <string>
 
+#include "demo/parse_number.h"
 #include "persistence/persistence.h"
 #include "persistence/player_files.h"
-#include "demo/parse_number.h"
 #include "platform/platform.h"
 #include "rules/daily.h"
 #include "state/game_state.h"

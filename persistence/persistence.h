@@ -2,12 +2,11 @@
 // Persistence: the saved game and the best score of each mode.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "persistence/number_reader.h"
-
-#include <cstdint>
-#include <string>
 
 // savegame.sav, 271 lines, written through a temporary file and a rename.
 // False when the save could not be made (the old file stays); one line on

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "persistence/number_reader.h"
+#include "persistence/persistence.h"
 #include "platform/platform.h"
 #include "state/game_state.h"
-#include "persistence/persistence.h"
 
 namespace {
 

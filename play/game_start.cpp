@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* ModeNames[] = {"level", "endless", "daily"};
 
-
 std::string_view Trim(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r");
   if (first == std::string_view::npos)
@@ -140,4 +139,3 @@ bool ParseGameStart(const std::string& text, GameStart* start, std::string* erro
   }
   return true;
 }
-

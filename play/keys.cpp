@@ -65,8 +65,7 @@ void MapKeys(PlayState& play) {
   }
 }
 
-void MapMatchKeys(const PlayState& play, const KeyBindings& keys, int side,
-                  uint8_t actions[256]) {
+void MapMatchKeys(const PlayState& play, const KeyBindings& keys, int side, uint8_t actions[256]) {
   std::memset(actions, 0, 256);
   const uint16_t padHeld = ButtonsHeldFrom(play, side == 0 ? KeyPadUp : KeySecondPadUp);
   for (int action = 0; action < MatchActions; ++action) {

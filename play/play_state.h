@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "demo/replay_link.h"
-#include "rules/key_codes.h"
 #include "rules/jar.h"
+#include "rules/key_codes.h"
 #include "rules/rules.h"
 
 // What the player does with the keys. Each action has one key of the keyboard

@@ -103,8 +103,11 @@ bool ClearRowRun(Jar& jar, const JarContext& at, JarEvents& events) {
   // Position 8 lies past the row's end and reads empty, so a run ending at
   // column 7 is closed there.
   return ClearFirstRun(
-      jar, BoardRows, 1, BoardColumns, [](int row, int column) { return Place{row, column}; }, at,
-      events);
+      jar, BoardRows, 1, BoardColumns,
+      [](int row, int column) {
+        return Place{row, column};
+      },
+      at, events);
 }
 
 bool ClearColumnRun(Jar& jar, const JarContext& at, JarEvents& events) {
@@ -112,8 +115,11 @@ bool ClearColumnRun(Jar& jar, const JarContext& at, JarEvents& events) {
   // upright at the top can complete a run that begins above the jar; row 13 lies
   // below the floor and reads empty.
   return ClearFirstRun(
-      jar, BoardColumns, 0, BoardRows, [](int column, int row) { return Place{row, column}; }, at,
-      events);
+      jar, BoardColumns, 0, BoardRows,
+      [](int column, int row) {
+        return Place{row, column};
+      },
+      at, events);
 }
 
 // Every row run first (top row first, left to right), then every column run. A cell

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdio>
 
-
 namespace {
 
 constexpr int64_t SecondsPerDay = 86400;

@@ -13,8 +13,7 @@ namespace {
 // partner along, so a capsule's two halves always land together, carried by
 // whichever half finds support first; single halves land silently. Every landing,
 // even an empty one on the floor row, gets its own check pass.
-void Land(Jar& jar, int layerRow, int column, int target, const JarContext& at,
-          JarEvents& events) {
+void Land(Jar& jar, int layerRow, int column, int target, const JarContext& at, JarEvents& events) {
   const CellCode code = FallingCell(jar, layerRow, column);
   SetCell(jar, target, column, code);
   if (IsCapsulePiece(code)) {

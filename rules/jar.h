@@ -62,25 +62,25 @@ struct Jar {
   CellCode board[BoardRows + HiddenRows][BoardColumns] = {};  // rows -1..12; use Cell()
   CellCode fallingLayer[BoardRows][BoardColumns] = {};        // pieces falling after a lock
   Capsule capsule;
-  int32_t nextLeftColour = 0;   // 1..3, preview of the next capsule's left half
-  int32_t nextRightColour = 0;  // 1..3, its right half
-  bool capsuleActive = false;   // a capsule is in play (false in the falling phase)
-  int32_t landingRow = 0;       // first occupied row at or below the capsule; 13 = floor
-  bool settling = false;        // the capsule rests above landingRow, waiting to lock
-  int32_t settleCounter = 0;    // updates counted while settling
-  float settleY = 0.0f;         // back-buffer pixels at which a settling capsule is held
-  int32_t fastDrop = 0;         // 1 in a frame in which Down is held
-  int32_t fastDropFactor = 5;   // multiplier of the fast-drop step, always 5
-  int32_t level = 1;            // 1..15 level mode, 0 endless mode; the menu's first
-  int32_t speed = 1;            // 1..3; the menu's first
-  int32_t score = 0;            // points of the running game, 0..HighestCount
-  int32_t germsLeft = 0;        // level mode: germs in the jar; endless: germs destroyed
-  bool germColourPresent[3] = {};  // by colour: germs seen by the last pass
+  int32_t nextLeftColour = 0;       // 1..3, preview of the next capsule's left half
+  int32_t nextRightColour = 0;      // 1..3, its right half
+  bool capsuleActive = false;       // a capsule is in play (false in the falling phase)
+  int32_t landingRow = 0;           // first occupied row at or below the capsule; 13 = floor
+  bool settling = false;            // the capsule rests above landingRow, waiting to lock
+  int32_t settleCounter = 0;        // updates counted while settling
+  float settleY = 0.0f;             // back-buffer pixels at which a settling capsule is held
+  int32_t fastDrop = 0;             // 1 in a frame in which Down is held
+  int32_t fastDropFactor = 5;       // multiplier of the fast-drop step, always 5
+  int32_t level = 1;                // 1..15 level mode, 0 endless mode; the menu's first
+  int32_t speed = 1;                // 1..3; the menu's first
+  int32_t score = 0;                // points of the running game, 0..HighestCount
+  int32_t germsLeft = 0;            // level mode: germs in the jar; endless: germs destroyed
+  bool germColourPresent[3] = {};   // by colour: germs seen by the last pass
   int32_t colourGoneStage[3] = {};  // -1 present; 0, 1, 2 big germ vanishing
-  float fallY = 0.0f;         // back-buffer pixels of the falling layer's row 0
-  int32_t fallShift = 0;      // whole rows the falling layer has descended
-  float fallVelocity = 0.0f;  // pixels the falling layer descends next frame
-  bool runCleared = false;    // a run was cleared since the falling phase reset it
+  float fallY = 0.0f;               // back-buffer pixels of the falling layer's row 0
+  int32_t fallShift = 0;            // whole rows the falling layer has descended
+  float fallVelocity = 0.0f;        // pixels the falling layer descends next frame
+  bool runCleared = false;          // a run was cleared since the falling phase reset it
   int32_t capsulesSinceClear = 0;
   bool levelEnded = false;      // the level ended, won or lost
   bool levelCleared = false;    // it ended because its germs were all destroyed
@@ -115,13 +115,13 @@ void SetFallingCell(Jar& jar, int row, int column, CellCode code);
 // falling layer move in them), the wall clock the generator reseeds from and
 // the big germs' picture cycle, which times a vanishing germ.
 struct JarContext {
-  float speedClass = 1.0f;     // factor on every per-frame motion: 1, 2 or 3
-  int32_t pace = 100;          // percent: 100, 75, 50, 25
-  float boardTop = 63.16f;     // pixels, y of the jar's top edge
-  float cellHeight = 40.32f;   // pixels, one board cell
-  float sy = 1.0f;             // pixels per layout unit, y
-  int64_t seconds = 0;         // wall-clock seconds of the frame
-  float germPhase = 1.0f;      // 1.0 .. 4.0
+  float speedClass = 1.0f;       // factor on every per-frame motion: 1, 2 or 3
+  int32_t pace = 100;            // percent: 100, 75, 50, 25
+  float boardTop = 63.16f;       // pixels, y of the jar's top edge
+  float cellHeight = 40.32f;     // pixels, one board cell
+  float sy = 1.0f;               // pixels per layout unit, y
+  int64_t seconds = 0;           // wall-clock seconds of the frame
+  float germPhase = 1.0f;        // 1.0 .. 4.0
   float framesPerSecond = 0.0f;  // frames of the last second, which the key gate's tick follows
 };
 
@@ -147,7 +147,7 @@ constexpr int MostJarEffects = 256;
 struct JarEvents {
   int32_t count = 0;
   std::array<uint8_t, MostJarEffects> effects{};  // EffectId, in order
-  bool pauseAsked = false;        // Escape: the pause menu, its first row chosen
+  bool pauseAsked = false;                        // Escape: the pause menu, its first row chosen
   bool saveAsked = false;         // F5: the single-player game saved as it now stands
   bool frameRateToggled = false;  // F: the frame counter shown or hidden
   void Play(EffectId id) {

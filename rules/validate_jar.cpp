@@ -63,7 +63,6 @@ void PutBackAtSpawn(Capsule& capsule, const JarContext& at) {
 }  // namespace
 
 void ValidateJar(Jar& jar, const JarContext& at) {
-
   // Unknown codes are empty cells, and so is a germ above the rows that levels
   // and the endless mode fill: play never puts one there.
   for (int row = -HiddenRows; row < BoardRows; ++row) {

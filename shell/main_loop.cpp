@@ -4,20 +4,18 @@
 #include "gamescreen/gamescreen.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
-#include "menus/menus.h"
-#include "persistence/persistence.h"
-#include "platform/platform.h"
 #include "match/match.h"
-#include "rules/rules.h"
-#include "state/game_state.h"
-#include "shell/scene_handlers.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
+#include "platform/platform.h"
+#include "rules/rules.h"
+#include "shell/scene_handlers.h"
 #include "shell/shell.h"
 #include "sound/music.h"
 #include "sound/sound.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -81,10 +79,10 @@ void DispatchScene() {
 
 // The game's own handlers, fixed before the program starts.
 constexpr SceneHandlers GameHandlers = {
-    TitleStep,      DrawTitle,        MainPageHandler,   OptionsPageHandler, EndOfLevelHandler,
-    DrawMenu,       PauseHandler,     GameInput,         GameUpdate,         LevelClearedRule,
-    DrawGameScreen, ClosingScenePoll, DrawClosingScreen, MorePagesHandler, MatchSceneHandler,
-    DrawMatchScreen};
+    TitleStep,         DrawTitle,        MainPageHandler,   OptionsPageHandler,
+    EndOfLevelHandler, DrawMenu,         PauseHandler,      GameInput,
+    GameUpdate,        LevelClearedRule, DrawGameScreen,    ClosingScenePoll,
+    DrawClosingScreen, MorePagesHandler, MatchSceneHandler, DrawMatchScreen};
 
 }  // namespace
 

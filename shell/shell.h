@@ -27,4 +27,3 @@ extern void (*atRunEnd)();  // forgets the sound, releases surface and keyboard,
 // Called after each frame the loop runs, once it is drawn and presented; the
 // entry point measures the picture there when asked to log the frames.
 extern void (*afterFrame)();
-

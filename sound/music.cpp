@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "platform/platform.h"
-#include "state/game_state.h"
 #include "sound/sound.h"
+#include "state/game_state.h"
 
 namespace {
 

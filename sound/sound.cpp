@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "state/game_state.h"
 #include "sound/music.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 //
 // The rooms above the rules read and write the single global `game`;
 // operations are free functions without objects. The rules act on the Jar they
-// are handed and never see `game`; the single-player game's is game.jar. Every field carries its unit or range. Fields are
-// grouped by the subsystem that owns them; the start values are the values the
-// program begins with.
+// are handed and never see `game`; the single-player game's is game.jar. Every field carries its
+// unit or range. Fields are grouped by the subsystem that owns them; the start values are the
+// values the program begins with.
 #pragma once
 
 #include <array>
@@ -13,8 +13,8 @@
 
 #include "match/match.h"
 #include "play/play.h"
-#include "rules/key_codes.h"
 #include "rules/jar.h"
+#include "rules/key_codes.h"
 #include "rules/rules.h"
 
 // Scenes of the main loop.
@@ -146,11 +146,11 @@ struct Settings {
 struct GameState : PlayState {
   // --- Application shell: frame loop and scene switch ---
   int32_t scene = SceneTitle;
-  bool active = false;           // frames run only while set
-  bool quitRequested = false;    // Shutdown asked the loop to end
-  int64_t startSeconds = 0;      // wall-clock seconds at start-up
-  uint32_t startTick = 0;        // ms tick at start-up
-  TickWraps tickWraps;           // CurrentSeconds' count of the tick's wraps
+  bool active = false;         // frames run only while set
+  bool quitRequested = false;  // Shutdown asked the loop to end
+  int64_t startSeconds = 0;    // wall-clock seconds at start-up
+  uint32_t startTick = 0;      // ms tick at start-up
+  TickWraps tickWraps;         // CurrentSeconds' count of the tick's wraps
 
   TextTable text;
   Settings settings;
@@ -162,7 +162,6 @@ struct GameState : PlayState {
   ScreenScale scale;
   bool deviceLost = false;          // the last present reported the drawing surface lost
   bool gameTexturesLoaded = false;  // the title sequence ended and loaded the game textures
-
 
   // --- Menus and screens ---
   int32_t titleStep = 0;   // 0 logo in, 1 logo held/out, 2 loading in, 3 held, 4 done

@@ -27,9 +27,10 @@ constexpr int Unreadable = 2;
 constexpr std::streamsize LargestDemoFile = 64 * 1024 * 1024;
 
 int Usage() {
-  std::fputs("usage: tarvanel-verify LINK\n"
-             "       tarvanel-verify FILE.demo [--claim cleared|lost TIME_MS SCORE]\n",
-             stderr);
+  std::fputs(
+      "usage: tarvanel-verify LINK\n"
+      "       tarvanel-verify FILE.demo [--claim cleared|lost TIME_MS SCORE]\n",
+      stderr);
   return Unreadable;
 }
 

@@ -12,16 +12,16 @@
 #include <sstream>
 #include <string>
 
-#include "platform/platform.h"
-#include "platform/run_control.h"
-#include "platform/sdl/keys.h"
-#include "state/game_state.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
+#include "platform/platform.h"
+#include "platform/run_control.h"
+#include "platform/sdl/keys.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"
+#include "state/game_state.h"
 #include "tests/temp_folder.h"
 #include "tests/virtual_pad.h"
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "graphics/graphics.h"
-#include "platform/fake/fake_platform.h"
-#include "state/game_state.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
+#include "platform/fake/fake_platform.h"
 #include "shell/shell.h"
+#include "state/game_state.h"
 
 namespace {
 

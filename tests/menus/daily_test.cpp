@@ -7,16 +7,14 @@
 #include <filesystem>
 #include <string>
 
-#include "menu_fixture.h"
-#include "menus/menus.h"
-#include "persistence/persistence.h"
 #include "demo/replay_link.h"
-#include "platform/platform.h"
-#include "rules/rules.h"
+#include "menu_fixture.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
+#include "platform/platform.h"
+#include "rules/rules.h"
 #include "shell/shell.h"
 
 namespace {

@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <filesystem>
 
-#include "tests/game_steps.h"
 #include "menu_fixture.h"
-#include "menus/menus.h"
-#include "persistence/persistence.h"
-#include "rules/rules.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
+#include "rules/rules.h"
 #include "shell/shell.h"
+#include "tests/game_steps.h"
 
 TEST_F(MenuTest, MainPageReturnActsOnTheRowBeforeDownInTheSameFrame) {
   Frame(MainPageHandler, {KeyReturn, KeyDown});

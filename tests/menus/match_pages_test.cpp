@@ -2,8 +2,8 @@
 // The match from the menus: the More page's two rows, the set-up page, the
 // pause both players share, and back to the menu at the match's end.
 #include "gamescreen/gamescreen.h"
-#include "menus/menus.h"
 #include "match/match.h"
+#include "menus/menus.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {

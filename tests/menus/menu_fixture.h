@@ -14,8 +14,8 @@
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "platform/fake/fake_platform.h"
-#include "state/game_state.h"
 #include "sound/sound.h"
+#include "state/game_state.h"
 #include "tests/temp_folder.h"
 
 class MenuTest : public testing::Test {

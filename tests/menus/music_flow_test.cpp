@@ -3,12 +3,12 @@
 // and its loudness after each frame's UpdateMusic.
 #include <algorithm>
 
-#include "tests/game_steps.h"
 #include "menu_fixture.h"
 #include "menus/menus.h"
 #include "rules/rules.h"
 #include "shell/state_dump.h"
 #include "sound/music.h"
+#include "tests/game_steps.h"
 
 namespace {
 

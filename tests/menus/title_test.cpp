@@ -2,7 +2,6 @@
 #include <map>
 
 #include "menu_fixture.h"
-#include "menus/menus.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
 #include "menus/words.h"

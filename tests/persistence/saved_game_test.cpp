@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/game_steps.h"
 #include "input/input.h"
 #include "persistence/persistence.h"
 #include "platform/platform.h"
 #include "rules/rules.h"
 #include "sound/sound.h"
+#include "tests/game_steps.h"
 #include "tests/persistence/work_folder.h"
 
 namespace {

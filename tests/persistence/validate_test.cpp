@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "tests/game_steps.h"
 #include "persistence/persistence.h"
 #include "platform/fake/fake_platform.h"
 #include "rules/rules.h"
 #include "state/game_state.h"
+#include "tests/game_steps.h"
 
 namespace {
 

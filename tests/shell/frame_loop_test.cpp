@@ -8,15 +8,15 @@
 
 #include "graphics/graphics.h"
 #include "input/input.h"
-#include "platform/fake/fake_platform.h"
-#include "state/game_state.h"
-#include "shell/scene_handlers.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
+#include "platform/fake/fake_platform.h"
+#include "shell/scene_handlers.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "state/game_state.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -39,8 +39,7 @@ constexpr char TitleStepName[] = "TitleStep", DrawTitleName[] = "DrawTitle",
                GameInputName[] = "GameInput", GameUpdateName[] = "GameUpdate",
                LevelClearedName[] = "LevelCleared", DrawGameScreenName[] = "DrawGameScreen",
                ClosingPollName[] = "ClosingPoll", DrawClosingName[] = "DrawClosing",
-               MorePagesName[] = "MorePages", MatchName[] = "Match",
-               DrawMatchName[] = "DrawMatch";
+               MorePagesName[] = "MorePages", MatchName[] = "Match", DrawMatchName[] = "DrawMatch";
 
 constexpr SceneHandlers Recorders = {
     Record<TitleStepName>,    Record<DrawTitleName>,      Record<MainPageName>,

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_platform.h"
-#include "state/game_state.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
+#include "platform/fake/fake_platform.h"
 #include "shell/shell.h"
+#include "state/game_state.h"
 #include "tests/temp_folder.h"
 
 namespace {

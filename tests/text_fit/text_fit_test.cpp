@@ -11,15 +11,14 @@
 #include <vector>
 
 #include "gamescreen/gamescreen.h"
-#include "menus/menus.h"
-#include "platform/platform.h"
-#include "platform/run_control.h"
-#include "state/game_state.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
+#include "platform/platform.h"
+#include "platform/run_control.h"
 #include "shell/shell.h"
+#include "state/game_state.h"
 #include "tests/temp_folder.h"
 
 namespace {

@@ -73,6 +73,29 @@ hold() {
   sleep 0.12
 }
 
+# hold_until_locked STATE KEY: KEY held until the capsule in play has locked, as
+# the state the game writes after every frame (--live-state STATE) says: none
+# is in play, or a new one has come in above where it was; at most ten seconds.
+hold_until_locked() {
+  local state=$1 key=$2 row active top=-99 end=$(($(date +%s) + 10))
+  local held=$state.held
+  xdotool keydown "$key"
+  while (($(date +%s) < end)); do
+    cp "$state" "$held" 2>/dev/null
+    # The capsule's row comes before capsuleActive: a copy cut short that has
+    # the one has the other.
+    row=$(json_value "$held" row)
+    active=$(json_value "$held" capsuleActive)
+    if [[ -n "$row" && -n "$active" ]]; then
+      ((active == 0 || row < top)) && break
+      ((row > top)) && top=$row
+    fi
+    sleep 0.02
+  done
+  xdotool keyup "$key"
+  sleep 0.12
+}
+
 # shot FILE: the whole virtual screen, which the window covers.
 shot() { import -window root "$1"; }
 

@@ -252,6 +252,12 @@ void MatchSceneHandler() {
         MatchStep(match, keys, GameContext(), events);
         TakeJarAsks(game, events);
         ActOnJarEvents(events);
+        // Mended: the pause a player's own key asked for left the menu's gate
+        // open, so the pause's handler saw the key still held in the next
+        // frame and went on at once; a pause lasted one frame. The key that
+        // paused acts again only once it has been let go.
+        if (events.pauseAsked)
+          ActOnGatedKey();
       }
       break;
     case MatchRoundOver:

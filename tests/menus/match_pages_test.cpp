@@ -98,6 +98,33 @@ TEST_F(MatchPagesTest, EitherPlayersPausePausesBoth) {
   EXPECT_EQ(game.menuPage, MorePage);
 }
 
+// A pause key held as long as a tap takes (more than one frame) pauses the
+// match and keeps it paused; pressed again once let go, it goes on. Each
+// player's own key at one keyboard, and Escape against the computer.
+TEST_F(MatchPagesTest, APauseKeyHeldForSomeFramesKeepsTheMatchPaused) {
+  const struct {
+    int downs;  // the More page's row: 1 two players, 2 against the computer
+    int key;
+  } cases[] = {{1, LetterE}, {1, RightShift}, {2, static_cast<int>(KeyEscape)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    game.scene = SceneMenu;
+    game.paused = false;
+    OpenFromMore(c.downs);
+    Press({KeyReturn});
+    ASSERT_EQ(game.scene, SceneMatch);
+    game.framesPerSecond = 60.0f;  // a held key acts again after 45 frames
+    for (int i = 0; i < 5; ++i) Frame(MatchSceneHandler, {c.key});
+    EXPECT_TRUE(game.paused);
+    Frame(MatchSceneHandler, {});
+    EXPECT_TRUE(game.paused);
+    for (int i = 0; i < 5; ++i) Frame(MatchSceneHandler, {c.key});
+    EXPECT_FALSE(game.paused);
+    Frame(MatchSceneHandler, {});
+    EXPECT_FALSE(game.paused);
+  }
+}
+
 TEST_F(MatchPagesTest, ReturnAtTheMatchsEndGoesBackToTheMenu) {
   OpenFromMore(1);
   Press({KeyReturn});

@@ -70,7 +70,7 @@ void ActOnJarEvents(const JarEvents& events);
 void ActOnPlayEvents(const PlayEvents& events);
 
 // The match (match_pages.cpp): its set-up page, reached from the More page,
-// and the match scene's handler; the computer's side (match_computer.cpp).
+// and the match scene's handler (the computer's side is match/computer_side.cpp).
 void OpenMatchSetup(bool againstComputer);
 void MatchSetupHandler();
 void DrawMatchSetupPage();

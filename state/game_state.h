@@ -39,7 +39,7 @@ struct ScreenScale {
 };
 
 // The words of the screens beyond the main menu's own, named in local.ini by the
-// key beside each (see WordEntries in shell/text_table.cpp).
+// key beside each (see WordEntries in menus/text_table.cpp).
 enum Word : int32_t {
   WordMoreHint,   // the main page's foot: how to reach the More page
   WordMoreTitle,  // the More page's title

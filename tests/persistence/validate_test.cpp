@@ -13,7 +13,7 @@ namespace {
 
 // Unknown codes become empty, a germ in the falling layer or above the germ
 // rows too, and a half without its partner stands alone.
-TEST(ValidateGameState, MendsUnknownCodesAndLonelyHalves) {
+TEST(ValidateJar, MendsUnknownCodesAndLonelyHalves) {
   game = GameState{};
   game.jar.capsuleActive = false;
   game.jar.fallY = game.scale.boardTop;
@@ -51,7 +51,7 @@ TEST(ValidateGameState, MendsUnknownCodesAndLonelyHalves) {
         << "layer " << c.row << "," << c.column;
 }
 
-TEST(ValidateGameState, BringsTheCapsuleBackIntoTheJar) {
+TEST(ValidateJar, BringsTheCapsuleBackIntoTheJar) {
   game = GameState{};
   game.jar.capsuleActive = true;
   game.jar.capsule.horizontal = true;
@@ -97,7 +97,7 @@ TEST(ValidateGameState, BringsTheCapsuleBackIntoTheJar) {
 
 // A lodged capsule that stood used to be moved up still standing, its upper
 // half onto whatever lies at the top of column 3.
-TEST(ValidateGameState, LodgedCapsuleIsPlacedAsASpawnPlacesIt) {
+TEST(ValidateJar, LodgedCapsuleIsPlacedAsASpawnPlacesIt) {
   game = GameState{};
   game.jar.capsuleActive = true;
   game.jar.capsule.horizontal = false;
@@ -122,7 +122,7 @@ TEST(ValidateGameState, LodgedCapsuleIsPlacedAsASpawnPlacesIt) {
 // capsule locked over the germ while the level still counted it. At every
 // height of the row above, at the game's own size and at a 640 x 480 screen's,
 // the capsule now locks above the germ.
-TEST(ValidateGameState, SettlingCapsuleNeverLocksOverThePieceBelow) {
+TEST(ValidateJar, SettlingCapsuleNeverLocksOverThePieceBelow) {
   for (const float scale : {1.0f, 0.8f}) {
     const float boardTop = scale * 63.16f;
     const float cellHeight = scale * 40.32f;
@@ -156,7 +156,7 @@ TEST(ValidateGameState, SettlingCapsuleNeverLocksOverThePieceBelow) {
 
 // A piece of the falling layer may stand anywhere over row 12 when the game is
 // saved; it lands there in the next frame. Deeper, it is raised.
-TEST(ValidateGameState, FallingLayerKeepsItsLastRowAndIsRaisedFromBelow) {
+TEST(ValidateJar, FallingLayerKeepsItsLastRowAndIsRaisedFromBelow) {
   for (float savedFallY : {553.16f, 587.0f, 5000.0f}) {
     game = GameState{};
     game.jar.capsuleActive = false;
@@ -177,7 +177,7 @@ TEST(ValidateGameState, FallingLayerKeepsItsLastRowAndIsRaisedFromBelow) {
 // The score lies where play can take it. In the level mode the count of germs
 // left is the number of germs in the jar, as every game the program writes has
 // it; the endless mode's count of destroyed germs starts at 0.
-TEST(ValidateGameState, BringsScoreAndGermCountIntoRange) {
+TEST(ValidateJar, BringsScoreAndGermCountIntoRange) {
   struct Case {
     int32_t level, score, germsLeft, germsInJar;
     int32_t scoreAfter, germsAfter;

@@ -75,18 +75,47 @@ void WriteRunEnd() {
   std::ofstream("recorded.json", std::ios::binary) << GameStateJson();
 }
 
-TEST(GamepadGame, APadPlaysTheMenusAndTheCapsuleAndItsDemoPlaysBackWithoutIt) {
-  platform::RunHeadless();  // SDL's dummy drivers, frames unpaced
-  TempFolder folder("tarvanel-gamepad");
+// A run of the game recorded from its start-up, in the test's own folder,
+// on SDL's dummy drivers with its frames unpaced.
+void StartRecording(const char* demo) {
+  platform::RunHeadless();
   LinkGameFiles();
-  ASSERT_TRUE(platform::RecordRun("pad.demo"));
+  ASSERT_TRUE(platform::RecordRun(demo));
   atRunEnd = WriteRunEnd;
   ASSERT_TRUE(StartUp());
+}
+
+// The title's frames, until the menu is up.
+void UntilTheMenu() {
+  for (int i = 0; i < 2000 && game.scene != SceneMenu; ++i) RunFrames(1);
+  ASSERT_EQ(game.scene, SceneMenu);
+}
+
+// The recorded run ended, and its demo played back headless by the game
+// itself, without a pad: it ends in the same state. The state it ended in.
+std::string EndAndPlayBack(const char* demo) {
+  Shutdown();
+  platform::DestroyGameWindow();
+  const std::string command = std::string("'") + TARVANEL_BINARY + "' --play " + demo +
+                              " --headless --dump-state played.json";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  const std::string recorded = ReadFile("recorded.json");
+  EXPECT_FALSE(recorded.empty());
+  EXPECT_EQ(ReadFile("played.json"), recorded);
+  return recorded;
+}
+
+TEST(GamepadGame, APadPlaysTheMenusAndTheCapsuleAndItsDemoPlaysBackWithoutIt) {
+  TempFolder folder("tarvanel-gamepad");
+  StartRecording("pad.demo");
+  if (HasFatalFailure())
+    return;
 
   Pad pad;
   ASSERT_TRUE(pad.Ready()) << SDL_GetError();
-  for (int i = 0; i < 2000 && game.scene != SceneMenu; ++i) RunFrames(1);
-  ASSERT_EQ(game.scene, SceneMenu);
+  UntilTheMenu();
+  if (HasFatalFailure())
+    return;
   ASSERT_EQ(platform::sdl::GamepadsOpen(), 1);
   RunFrames(2);  // the menu's first poll takes the keyboard and sees no key
 
@@ -136,33 +165,23 @@ TEST(GamepadGame, APadPlaysTheMenusAndTheCapsuleAndItsDemoPlaysBackWithoutIt) {
   EXPECT_EQ(platform::sdl::GamepadsOpen(), 0);
   RunFrames(30);
 
-  Shutdown();
-  platform::DestroyGameWindow();
-
-  // The demo, played back headless by the game itself, ends in the same state.
-  const std::string command =
-      std::string("'") + TARVANEL_BINARY + "' --play pad.demo --headless --dump-state played.json";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string recorded = ReadFile("recorded.json");
-  ASSERT_FALSE(recorded.empty());
-  EXPECT_EQ(ReadFile("played.json"), recorded);
+  EndAndPlayBack("pad.demo");
 }
 
 // Outside a match the second pad plays as the first: a recorded run it plays is
 // written in the version that names its buttons, and plays back the same.
 TEST(GamepadGame, TheSecondPadPlaysTheSinglePlayerGameAndItsDemoPlaysBack) {
-  platform::RunHeadless();
   TempFolder folder("tarvanel-second-pad");
-  LinkGameFiles();
-  ASSERT_TRUE(platform::RecordRun("second.demo"));
-  atRunEnd = WriteRunEnd;
-  ASSERT_TRUE(StartUp());
+  StartRecording("second.demo");
+  if (HasFatalFailure())
+    return;
 
   Pad one;
   Pad two;
   ASSERT_TRUE(one.Ready() && two.Ready()) << SDL_GetError();
-  for (int i = 0; i < 2000 && game.scene != SceneMenu; ++i) RunFrames(1);
-  ASSERT_EQ(game.scene, SceneMenu);
+  UntilTheMenu();
+  if (HasFatalFailure())
+    return;
   RunFrames(2);
   two.Press(SDL_CONTROLLER_BUTTON_A);  // new game: the options page
   two.Press(SDL_CONTROLLER_BUTTON_A);
@@ -174,40 +193,27 @@ TEST(GamepadGame, TheSecondPadPlaysTheSinglePlayerGameAndItsDemoPlaysBack) {
   EXPECT_EQ(game.jar.capsule.column, column - 1);
   RunFrames(30);
 
-  Shutdown();
-  platform::DestroyGameWindow();
-
+  EndAndPlayBack("second.demo");
   const std::string demo = ReadFile("second.demo");
   EXPECT_EQ(demo.rfind("tarvanel-demo 3\n", 0), 0u);
   EXPECT_NE(demo.find(" Pad2Left"), std::string::npos) << demo;
-  const std::string command = std::string("'") + TARVANEL_BINARY +
-                              "' --play second.demo --headless --dump-state played.json";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string recorded = ReadFile("recorded.json");
-  ASSERT_FALSE(recorded.empty());
-  EXPECT_EQ(ReadFile("played.json"), recorded);
 }
-
-}  // namespace
-
-namespace {
 
 // Two pads, two players: the first pad chooses the match from the More page
 // and plays the left jar, the second plays the right. The recorded demo keeps
 // the second pad's buttons apart (version 3), and plays back to the same match.
 TEST(GamepadGame, TwoPadsPlayAMatchAndItsDemoPlaysBackWithoutThem) {
-  platform::RunHeadless();
   TempFolder folder("tarvanel-two-pads");
-  LinkGameFiles();
-  ASSERT_TRUE(platform::RecordRun("match.demo"));
-  atRunEnd = WriteRunEnd;
-  ASSERT_TRUE(StartUp());
+  StartRecording("match.demo");
+  if (HasFatalFailure())
+    return;
 
   Pad one;
   Pad two;
   ASSERT_TRUE(one.Ready() && two.Ready()) << SDL_GetError();
-  for (int i = 0; i < 2000 && game.scene != SceneMenu; ++i) RunFrames(1);
-  ASSERT_EQ(game.scene, SceneMenu);
+  UntilTheMenu();
+  if (HasFatalFailure())
+    return;
   RunFrames(2);
   one.Press(SDL_CONTROLLER_BUTTON_Y);  // the More page
   one.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
@@ -237,18 +243,11 @@ TEST(GamepadGame, TwoPadsPlayAMatchAndItsDemoPlaysBackWithoutThem) {
   two.Hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
   RunFrames(10);
 
-  Shutdown();
-  platform::DestroyGameWindow();
-
+  const std::string recorded = EndAndPlayBack("match.demo");
+  EXPECT_NE(recorded.find("\"match\""), std::string::npos);
   const std::string demo = ReadFile("match.demo");
   EXPECT_EQ(demo.rfind("tarvanel-demo 3\n", 0), 0u);
   EXPECT_NE(demo.find(" | Pad2A"), std::string::npos) << demo;
-  const std::string command = std::string("'") + TARVANEL_BINARY +
-                              "' --play match.demo --headless --dump-state played.json";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string recorded = ReadFile("recorded.json");
-  ASSERT_NE(recorded.find("\"match\""), std::string::npos);
-  EXPECT_EQ(ReadFile("played.json"), recorded);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ namespace platform {
 
 namespace {
 
+using windows::Wide;
+
 struct Pending {
   std::string method, address, body;
   Answer answer;  // Waiting until the thread is done

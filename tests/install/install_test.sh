@@ -305,7 +305,7 @@ check_package() {
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
   for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libjpeg62-turbo \
-    libfontconfig1 libxmp4 libcurl4 fonts-liberation2; do
+    libfontconfig1 libxmp4 fonts-liberation2; do
     check "package depends on $package (has: $depends)" grep -qE "(^|, )$package( |,|$)" <<<"$depends"
   done
   check "package name and version" test "$(dpkg-deb -f "$deb" Package Version)" \

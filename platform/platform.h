@@ -236,6 +236,15 @@ void CancelRequest(Request request);
 // printable ASCII, at most 2,000 bytes.
 bool AllowedWebAddress(const std::string& address);
 
+// ---- The system's values ----
+
+// The value of an environment variable, empty when it is not set (always empty
+// in the browser, which has none).
+std::string EnvironmentValue(const char* name);
+// Fills `bytes` from the system's source of secure random numbers. False when
+// it has none to give.
+bool SecureRandomBytes(uint8_t* bytes, size_t count);
+
 // ---- The system's language ----
 
 // The languages the player's system asks for, the preferred first, as locale

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The environment and the system's random numbers on Windows.
-#include <bcrypt.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <bcrypt.h>
 
 #include <cstdlib>
 #include <string>

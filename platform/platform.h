@@ -209,11 +209,13 @@ void OfferState(std::string (*stateJson)());
 
 // ---- Sharing ----
 
+// What became of a text handed to the system: copied to the clipboard, taken
+// by the system's share sheet, or not handed over at all.
+enum class ShareResult { Copied, Shared, Failed };
 // Hands a short text (a result and its replay link) to the system for the
 // player to pass on: the clipboard on the desktop and on Windows; in the
 // browser the phone's share sheet where it has one, else the clipboard.
-// False when it could not be handed over.
-bool ShareText(const std::string& text);
+ShareResult ShareText(const std::string& text);
 
 // ---- The system's language ----
 

@@ -145,9 +145,9 @@ void WatchRun(const demo::Demo& demo) {
   state.ticks = demo.tick;
 }
 
-bool ShareText(const std::string& text) {
+ShareResult ShareText(const std::string& text) {
   state.shared.push_back(text);
-  return true;
+  return state.shareResult;
 }
 
 void RunSwitches(bool*, bool*) {}

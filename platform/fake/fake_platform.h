@@ -116,8 +116,9 @@ struct FakeState {
   // Files the game reported as written, in order.
   std::vector<std::string> filesWritten;
 
-  // Texts handed to ShareText, in order.
+  // Texts handed to ShareText, in order, and what the system made of each.
   std::vector<std::string> shared;
+  platform::ShareResult shareResult = platform::ShareResult::Copied;
 
   // A demo being watched (WatchRun): its frames' ticks, keys and focus replace
   // the scripted ones until its last frame.

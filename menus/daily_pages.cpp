@@ -24,6 +24,9 @@ namespace {
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t NoteYellow = 0xFFFFFF37;
 constexpr uint32_t VerdictRed = 0xFFFF5050;
+// The panel's texts under its heading begin here, clear of the background's
+// germ and capsule at the panel's left.
+constexpr float Body = 170;
 
 // The rows of the daily result page and of the last game's page.
 enum DailyRow : int32_t { DailyShare, DailyWatch, DailyBack, DailyRows };
@@ -121,7 +124,7 @@ void OpenDayPage(int32_t day, bool practice) {
 // The foot of a page: what became of the text it shared, if it shared one.
 void DrawSharedNote() {
   if (game.daily.shared)
-    Words(DrawTextSmall, SharedNote(), 40, 560, 770, 596, NoteYellow);
+    Words(DrawTextSmall, SharedNote(), Body, 560, 770, 596, NoteYellow);
 }
 
 // A result as a line of its own begins with a capital.
@@ -210,12 +213,12 @@ void DrawDailyStartPage() {
   Words(DrawTextMedium,
         Filled(Filled(WordText(WordDailyLevel), "level", std::to_string(DailyLevel(day))), "speed",
                std::to_string(DailySpeed)),
-        40, 356, 770, 396);
-  Words(DrawTextSmall, WordText(WordDailyCounts), 40, 400, 770, 470, NoteYellow);
-  Words(DrawTextSmall, WordText(WordDailySameJar), 40, 470, 770, 505);
-  HighlightBar(240, 508, 320);
-  Words(DrawTextLarge, WordText(WordDailyPlay), 270, 508, 560, 558);
-  Words(DrawTextSmall, WithPlayersKeys(WordText(WordDailyStartNote)), 40, 562, 770, 598,
+        Body, 356, 770, 396);
+  Words(DrawTextSmall, WordText(WordDailyCounts), Body, 400, 770, 470, NoteYellow);
+  Words(DrawTextSmall, WordText(WordDailySameJar), Body, 470, 770, 505);
+  HighlightBar(Body, 508, 320);
+  Words(DrawTextLarge, WordText(WordDailyPlay), Body + 25, 508, Body + 320, 558);
+  Words(DrawTextSmall, WithPlayersKeys(WordText(WordDailyStartNote)), Body, 562, 770, 598,
         NoteYellow);
   ClosePanel();
 }
@@ -225,15 +228,16 @@ void DrawDailyStartPage() {
 void DrawDailyPage() {
   const GameResult& result = game.result;
   OpenDayPage(game.daily.day, game.daily.practice);
-  Words(DrawTextMedium, WordText(result.cleared ? WordResultCleared : WordResultNotCleared), 40,
-        356, 410, 396, result.cleared ? NoteYellow : White);
-  Words(DrawTextSmall, Filled(WordText(WordResultTime), "time", TimeText(result.timeMs)), 40, 400,
-        410, 435);
-  Words(DrawTextSmall, Filled(WordText(WordResultScore), "score", std::to_string(result.score)), 40,
-        435, 410, 470);
-  Words(DrawTextSmall,
-        Filled(WordText(WordStreak), "days", std::to_string(DailyStreak(game.daily.day))), 40, 470,
-        410, 505);
+  const Word said = result.cleared ? WordResultCleared : WordResultNotCleared;
+  Words(DrawTextMedium, WordText(said), Body, 356, 410, 396, result.cleared ? NoteYellow : White);
+  const std::string time = Filled(WordText(WordResultTime), "time", TimeText(result.timeMs));
+  Words(DrawTextSmall, time, Body, 400, 410, 435);
+  const std::string points =
+      Filled(WordText(WordResultScore), "score", std::to_string(result.score));
+  Words(DrawTextSmall, points, Body, 435, 410, 470);
+  const std::string streak =
+      Filled(WordText(WordStreak), "days", std::to_string(DailyStreak(game.daily.day)));
+  Words(DrawTextSmall, streak, Body, 470, 410, 505);
   // 505 .. 540 is kept for the day's place among its players, once a server
   // tells it.
   constexpr Word Rows[DailyRows] = {WordShare, WordWatch, WordBackToMenu};
@@ -258,9 +262,9 @@ void DrawReplayPage() {
   Words(DrawTextMedium, Filled(WordText(WordLinkClaims), "result", ResultText(ReplayClaimed())), 40,
         400, 770, 440);
   const bool verified = ReplayVerified();
-  Words(DrawTextLarge, WordText(verified ? WordVerified : WordNotVerified), 40, 450, 770, 500,
+  Words(DrawTextLarge, WordText(verified ? WordVerified : WordNotVerified), Body, 450, 770, 500,
         verified ? NoteYellow : VerdictRed);
-  Words(DrawTextSmall, WordText(WordReplayNote), 40, 560, 770, 596, NoteYellow);
+  Words(DrawTextSmall, WordText(WordReplayNote), Body, 560, 770, 596, NoteYellow);
   ClosePanel();
 }
 

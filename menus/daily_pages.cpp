@@ -105,17 +105,18 @@ void DrawRows(const Word* words, int32_t rows, float left, float top, float righ
 
 // A page in the main menu's style: its background with the title and the
 // germs above, and below them the panel, whose first line is the heading. The
-// page's texts follow, in the panel; ClosePanel ends it.
-void OpenPage(const char* heading) {
+// page's texts follow, in the panel; ClosePanel ends it. The heading ends at
+// `right`, where the line may go on.
+void OpenPage(const char* heading, float right = 770) {
   DrawLayoutBackground(TexMenuBack);
   OpenPanel("page", 20, 292, 780, 600);
-  Words(DrawTextLarge, heading, 40, 298, 420, 348, NoteYellow);
+  Words(DrawTextLarge, heading, 40, 298, right, 348, NoteYellow);
 }
 
 // A page of today's jar: the heading, with the date at the line's end and,
 // for a practice game, its mark between them.
 void OpenDayPage(int32_t day, bool practice) {
-  OpenPage(WordText(WordDailyJar));
+  OpenPage(WordText(WordDailyJar), 420);
   if (practice)
     Words(DrawTextMedium, WordText(WordPracticeMark), 430, 306, 600, 346, NoteYellow);
   Words(DrawTextMedium, DateText(day), 610, 306, 770, 346);

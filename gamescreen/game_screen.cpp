@@ -3,9 +3,11 @@
 // the results picture or the jar in play, then the status texts. The falling
 // phase is shown as the frame left it (game.shownFalls).
 #include <cstdio>
+#include <string>
 
 #include "gamescreen/gamescreen.h"
 #include "graphics/graphics.h"
+#include "rules/daily.h"
 #include "rules/rules.h"
 
 namespace {
@@ -32,8 +34,13 @@ void DrawPauseLayer() {
   LargeText(Text(18), 330, 260, 750, 500, TitleYellow);
   DrawHighlightBar(game.menuItem);  // under the row texts
   LargeText(Text(19), 270, 340, 750, 500, White);
-  LargeText(Text(20), 285, 390, 750, 500, White);
-  LargeText(Text(21), 330, 440, 750, 500, White);
+  if (PauseOffersSave(game)) {
+    LargeText(Text(20), 285, 390, 750, 500, White);
+    LargeText(Text(21), 330, 440, 750, 500, White);
+  } else {
+    // A day's jar has no Save: Give up is its second row.
+    LargeText(Text(21), 330, 390, 750, 500, White);
+  }
 }
 
 // The game-over or level-complete picture, centred on the screen.
@@ -97,6 +104,19 @@ void DrawStatusTexts() {
   MediumText(DecimalText(game.jar.level).text, 155, 60, 750, 500, ValueColour);
 }
 
+// A day's jar says so under the level, beside the jar: the jar and its date,
+// and whether this game is practice.
+void DrawDailyLabel() {
+  if (!game.daily.playing)
+    return;
+  OpenPanel("daily", 20, 110, 218, 222);
+  DrawLayoutText(DrawTextSmall, game.text.word[WordDailyJar], 30, 112, 215, 147, TitleYellow);
+  DrawLayoutText(DrawTextSmall, DateText(game.daily.day).c_str(), 30, 147, 215, 182, LabelColour);
+  if (game.daily.practice)
+    DrawLayoutText(DrawTextSmall, game.text.word[WordPracticeMark], 30, 182, 215, 217, TitleYellow);
+  ClosePanel();
+}
+
 }  // namespace
 
 void DrawGameScreen() {
@@ -113,5 +133,6 @@ void DrawGameScreen() {
     DrawPlayLayer();
   }
   DrawStatusTexts();
+  DrawDailyLabel();
   EndFrame();
 }

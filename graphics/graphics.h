@@ -70,6 +70,26 @@ void DrawTextMedium(const char* text, int left, int top, int right, int bottom, 
 void DrawTextLarge(const char* text, int left, int top, int right, int bottom, uint32_t argb);
 void DrawTextSmall(const char* text, int left, int top, int right, int bottom, uint32_t argb);
 
+// ---- Panels, and what the texts drawn in a frame cover ----
+
+// A panel: a named rectangle of the 800 x 600 layout that holds texts. The texts
+// drawn from OpenPanel until ClosePanel (or the next OpenPanel) belong to it and
+// are laid out to stay inside it. Panels draw nothing themselves.
+void OpenPanel(const char* name, float left, float top, float right, float bottom);
+void ClosePanel();
+// The name of the open panel, "-" when none is.
+const char* OpenPanelName();
+
+// Told of every panel opened and every text drawn, in back-buffer pixels, when
+// set (the text log of the shell): null by default.
+struct TextWatcher {
+  void (*panel)(const char* name, const platform::TextExtent& box);
+  void (*text)(const char* text, const platform::TextExtent& drawn, const char* panel);
+};
+void WatchTexts(const TextWatcher* watcher);
+// Hands a text that was drawn to the watcher.
+void NoteText(const char* text, const platform::TextExtent& drawn);
+
 // Layout helpers: a rectangle of the 800 x 600 layout in whole pixels (truncated).
 int ScaleX(float x);
 int ScaleY(float y);

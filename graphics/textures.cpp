@@ -46,7 +46,7 @@ void DrawWithFont(platform::Font font, const char* text, int left, int top, int 
                   uint32_t argb) {
   if (font == 0 || text == nullptr)
     return;
-  platform::DrawText(font, text, left, top, right, bottom, argb);
+  NoteText(text, platform::DrawText(font, text, left, top, right, bottom, argb));
 }
 
 }  // namespace

@@ -23,9 +23,13 @@ namespace {
 
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t NoteYellow = 0xFFFFFF37;
+constexpr uint32_t VerdictRed = 0xFFFF5050;
+// The panel's texts under its heading begin here, clear of the background's
+// germ and capsule at the panel's left.
+constexpr float Body = 170;
 
 // The rows of the daily result page and of the last game's page.
-enum DailyRow : int32_t { DailyShare, DailyBack, DailyRows };
+enum DailyRow : int32_t { DailyShare, DailyWatch, DailyBack, DailyRows };
 enum LastGameRow : int32_t { LastWatch, LastShare, LastGameRows };
 
 const char* WordText(Word word) {
@@ -57,26 +61,71 @@ int32_t Wrapped(int32_t row, int32_t step, int32_t rows) {
   return (row + step + rows) % rows;
 }
 
-void Share(int32_t day, const GameResult& result, const std::string& link) {
-  // Said on the page only once the system has taken it.
-  game.daily.shared = platform::ShareText(ShareText(day, result, link));
+void Share(int32_t day, bool practice, const GameResult& result, const std::string& link) {
+  game.shareResult = platform::ShareText(ShareText(day, result, link, practice));
+  game.sharedLink = !link.empty();
+  game.daily.shared = true;
 }
 
-void Words(TextPrimitive draw, const std::string& text, float top, uint32_t argb = White) {
-  DrawLayoutText(draw, text.c_str(), 60, top, 760, top + 40, argb);
+// What became of the shared text, as the page's foot says it.
+const char* SharedNote() {
+  switch (game.shareResult) {
+    case platform::ShareResult::Copied:
+      return WordText(game.sharedLink ? WordCopied : WordCopiedAlone);
+    case platform::ShareResult::Shared:
+      return WordText(game.sharedLink ? WordShared : WordSharedAlone);
+    case platform::ShareResult::Failed:
+      break;
+  }
+  return WordText(WordShareFailed);
 }
 
-void DrawRows(const Word* words, int32_t rows) {
+void Words(TextPrimitive draw, const std::string& text, float left, float top, float right,
+           float bottom, uint32_t argb = White) {
+  DrawLayoutText(draw, text.c_str(), left, top, right, bottom, argb);
+}
+
+// The main menu's highlight bar (sel.txe, 51.2 units high) behind a row of
+// `width` units whose top left is at (left, top).
+void HighlightBar(float left, float top, float width) {
+  const platform::Vec2 size{width / 64.0f * game.scale.sx, 0.8f * game.scale.sy};
+  const platform::Vec2 at{left * game.scale.sx, top * game.scale.sy};
+  SpriteDraw(TexSel, 0, 0, 64, 64, &size, nullptr, 0.0f, &at, White);
+}
+
+// Rows of medium words 50 units apart from `top`, the chosen one on the bar.
+void DrawRows(const Word* words, int32_t rows, float left, float top, float right) {
   for (int32_t row = 0; row < rows; ++row) {
-    const float top = 440.0f + 40.0f * static_cast<float>(row);
-    DrawLayoutText(DrawTextMedium, WordText(words[row]), 140, top, 760, top + 40,
-                   row == game.moreItem ? NoteYellow : White);
+    const float rowTop = top + 50.0f * static_cast<float>(row);
+    if (row == game.moreItem)
+      HighlightBar(left, rowTop, right - left);
+    Words(DrawTextMedium, WordText(words[row]), left + 25, rowTop + 5, right, rowTop + 47);
   }
 }
 
-void DrawPageFrame(const std::string& title) {
+// A page in the main menu's style: its background with the title and the
+// germs above, and below them the panel, whose first line is the heading. The
+// page's texts follow, in the panel; ClosePanel ends it. The heading ends at
+// `right`, where the line may go on.
+void OpenPage(const char* heading, float right = 770) {
   DrawLayoutBackground(TexMenuBack);
-  DrawLayoutText(DrawTextLarge, title.c_str(), 60, 295, 760, 345, NoteYellow);
+  OpenPanel("page", 20, 292, 780, 600);
+  Words(DrawTextLarge, heading, 40, 298, right, 348, NoteYellow);
+}
+
+// A page of today's jar: the heading, with the date at the line's end and,
+// for a practice game, its mark between them.
+void OpenDayPage(int32_t day, bool practice) {
+  OpenPage(WordText(WordDailyJar), 420);
+  if (practice)
+    Words(DrawTextMedium, WordText(WordPracticeMark), 430, 306, 600, 346, NoteYellow);
+  Words(DrawTextMedium, DateText(day), 610, 306, 770, 346);
+}
+
+// The foot of a page: what became of the text it shared, if it shared one.
+void DrawSharedNote() {
+  if (game.daily.shared)
+    Words(DrawTextSmall, SharedNote(), Body, 560, 770, 596, NoteYellow);
 }
 
 // A result as a line of its own begins with a capital.
@@ -86,15 +135,45 @@ std::string Line(std::string text) {
   return text;
 }
 
+// The day's game begins: the first one counts from its start, so that one
+// closed before its end stays the day's result, as a loss.
+void BeginDailyGame(int32_t day, bool practice) {
+  if (!practice && !game.replaying)
+    NoteDailyResult({day, false, 0, 0});
+  PlayEvents events;
+  StartDailyGame(game, GameFrame(), day, practice, events);
+  ActOnPlayEvents(events);
+}
+
+void DailyStartPageHandler() {
+  PollKeyboard();
+  if (MenuKeyActs(IsKeyDown(KeyEscape))) {
+    game.menuPage = MorePage;  // its row of today's jar still chosen
+  } else if (MenuKeyActs(IsKeyDown(KeyReturn))) {
+    // The day the page showed, whatever the clock says by now; a result that
+    // came meanwhile makes it practice.
+    BeginDailyGame(game.daily.day, DailyResultOf(game.daily.day) != nullptr);
+  }
+  ReleaseGateUnlessDown({KeyEscape, KeyReturn});
+}
+
+void LeaveDailyPage() {
+  game.daily.playing = false;
+  game.jar.score = 0;  // a game given up kept its points for this page
+  game.menuPage = MainPage;
+  game.menuItem = 0;
+}
+
 void DailyPageHandler() {
   PollKeyboard();
   if (MenuKeyActs(IsKeyDown(KeyEscape)) ||
       (game.moreItem == DailyBack && MenuKeyActs(IsKeyDown(KeyReturn)))) {
-    game.daily.playing = false;
-    game.menuPage = MainPage;
-    game.menuItem = 0;
+    LeaveDailyPage();
   } else if (game.moreItem == DailyShare && MenuKeyActs(IsKeyDown(KeyReturn))) {
-    Share(game.daily.day, game.result, HaveLastGame() ? LastGameLink() : "");
+    Share(game.daily.day, game.daily.practice, game.result, HaveLastGame() ? LastGameLink() : "");
+  } else if (game.moreItem == DailyWatch && MenuKeyActs(IsKeyDown(KeyReturn))) {
+    // Watched from here, and back here after it.
+    WatchLastGame();
   } else if (MenuKeyActs(IsKeyDown(KeyDown))) {
     game.moreItem = Wrapped(game.moreItem, +1, DailyRows);
   } else if (MenuKeyActs(IsKeyDown(KeyUp))) {
@@ -111,7 +190,7 @@ void LastGamePageHandler() {
   } else if (game.moreItem == LastWatch && MenuKeyActs(IsKeyDown(KeyReturn))) {
     WatchLastGame();
   } else if (game.moreItem == LastShare && MenuKeyActs(IsKeyDown(KeyReturn))) {
-    Share(LastGameDay(), LastGameResult(), LastGameLink());
+    Share(LastGameDay(), false, LastGameResult(), LastGameLink());
   } else if (MenuKeyActs(IsKeyDown(KeyDown))) {
     game.moreItem = Wrapped(game.moreItem, +1, LastGameRows);
   } else if (MenuKeyActs(IsKeyDown(KeyUp))) {
@@ -127,60 +206,94 @@ void ReplayPageHandler() {
   ReleaseGateUnlessDown({KeyEscape, KeyReturn});
 }
 
+// Before the day's first game: what it is, that it counts, and the one row
+// that starts it.
+void DrawDailyStartPage() {
+  const int32_t day = game.daily.day;
+  OpenDayPage(day, false);
+  Words(DrawTextMedium,
+        Filled(Filled(WordText(WordDailyLevel), "level", std::to_string(DailyLevel(day))), "speed",
+               std::to_string(DailySpeed)),
+        Body, 356, 770, 396);
+  Words(DrawTextSmall, WordText(WordDailyCounts), Body, 400, 770, 470, NoteYellow);
+  Words(DrawTextSmall, WordText(WordDailySameJar), Body, 470, 770, 505);
+  HighlightBar(Body, 508, 320);
+  Words(DrawTextLarge, WordText(WordDailyPlay), Body + 25, 508, Body + 320, 558);
+  Words(DrawTextSmall, WithPlayersKeys(WordText(WordDailyStartNote)), Body, 562, 770, 598,
+        NoteYellow);
+  ClosePanel();
+}
+
+// The day's game's end: its result, time and points, the days played in a
+// row, then Share, Watch and Back beside them.
 void DrawDailyPage() {
-  DrawPageFrame(std::string(WordText(WordDailyJar)) + "  " + DateText(game.daily.day));
-  Words(DrawTextMedium, Line(ResultText(game.result)), 345);
-  if (game.daily.practice)
-    Words(DrawTextSmall, WordText(WordPractice), 385, NoteYellow);
-  constexpr Word Rows[DailyRows] = {WordShare, WordBackToMenu};
-  DrawRows(Rows, DailyRows);
-  if (game.daily.shared)
-    Words(DrawTextSmall, WordText(WordShared), 560, NoteYellow);
+  const GameResult& result = game.result;
+  OpenDayPage(game.daily.day, game.daily.practice);
+  const Word said = result.cleared ? WordResultCleared : WordResultNotCleared;
+  Words(DrawTextMedium, WordText(said), Body, 356, 410, 396, result.cleared ? NoteYellow : White);
+  const std::string time = Filled(WordText(WordResultTime), "time", TimeText(result.timeMs));
+  Words(DrawTextSmall, time, Body, 400, 410, 435);
+  const std::string points =
+      Filled(WordText(WordResultScore), "score", std::to_string(result.score));
+  Words(DrawTextSmall, points, Body, 435, 410, 470);
+  const std::string streak =
+      Filled(WordText(WordStreak), "days", std::to_string(DailyStreak(game.daily.day)));
+  Words(DrawTextSmall, streak, Body, 470, 410, 505);
+  // 505 .. 540 is kept for the day's place among its players, once a server
+  // tells it.
+  constexpr Word Rows[DailyRows] = {WordShare, WordWatch, WordBackToMenu};
+  DrawRows(Rows, DailyRows, 420, 356, 770);
+  DrawSharedNote();
+  ClosePanel();
 }
 
 void DrawLastGamePage() {
-  DrawPageFrame(WordText(WordLastGame));
-  Words(DrawTextMedium, Line(ResultText(LastGameResult())), 345);
+  OpenPage(WordText(WordLastGame));
+  Words(DrawTextMedium, Line(ResultText(LastGameResult())), 40, 356, 770, 396);
   constexpr Word Rows[LastGameRows] = {WordWatch, WordShare};
-  DrawRows(Rows, LastGameRows);
-  if (game.daily.shared)
-    Words(DrawTextSmall, WordText(WordShared), 560, NoteYellow);
+  DrawRows(Rows, LastGameRows, 240, 420, 560);
+  DrawSharedNote();
+  ClosePanel();
 }
 
 void DrawReplayPage() {
-  DrawPageFrame(WordText(WordWatch));
+  OpenPage(WordText(WordWatch));
   Words(DrawTextMedium, Filled(WordText(WordReplayReached), "result", ResultText(ReplayReached())),
-        345);
-  Words(DrawTextMedium, Filled(WordText(WordLinkClaims), "result", ResultText(ReplayClaimed())),
-        385);
+        40, 356, 770, 396);
+  Words(DrawTextMedium, Filled(WordText(WordLinkClaims), "result", ResultText(ReplayClaimed())), 40,
+        400, 770, 440);
   const bool verified = ReplayVerified();
-  DrawLayoutText(DrawTextLarge, WordText(verified ? WordVerified : WordNotVerified), 60, 435, 760,
-                 485, verified ? NoteYellow : 0xFFFF5050);
-  Words(DrawTextSmall, WordText(WordReplayNote), 560, NoteYellow);
+  Words(DrawTextLarge, WordText(verified ? WordVerified : WordNotVerified), Body, 450, 770, 500,
+        verified ? NoteYellow : VerdictRed);
+  Words(DrawTextSmall, WordText(WordReplayNote), Body, 560, 770, 596, NoteYellow);
+  ClosePanel();
 }
 
 }  // namespace
 
 void StartDailyJar(int32_t day, bool counts) {
   const bool practice = !counts || DailyResultOf(day) != nullptr;
-  // The day's first game counts from its start: one closed before its end
-  // stays the day's result, as a loss.
-  if (!practice && !game.replaying)
-    NoteDailyResult({day, false, 0, 0});
-  PlayEvents events;
-  StartDailyGame(game, GameFrame(), day, practice, events);
-  ActOnPlayEvents(events);
+  if (practice || game.replaying) {
+    BeginDailyGame(day, practice);
+    return;
+  }
+  // The day's first game: the page that says it counts comes first.
+  game.daily.day = day;
+  game.daily.shared = false;
+  game.menuPage = DailyStartPage;
 }
 
 void DailyEndSteps() {
   game.scene = SceneMenu;
   game.menuPage = DailyPage;
   game.moreItem = DailyShare;
-  game.jar.score = 0;
 }
 
 void DailyPagesHandler() {
   switch (game.menuPage) {
+    case DailyStartPage:
+      DailyStartPageHandler();
+      break;
     case DailyPage:
       DailyPageHandler();
       break;
@@ -197,6 +310,9 @@ void DailyPagesHandler() {
 
 void DrawDailyPages() {
   switch (game.menuPage) {
+    case DailyStartPage:
+      DrawDailyStartPage();
+      break;
     case DailyPage:
       DrawDailyPage();
       break;
@@ -227,9 +343,11 @@ std::string TodayLine() {
   return first + "  " + Filled(WordText(WordStreak), "days", std::to_string(DailyStreak(today)));
 }
 
-std::string ShareText(int32_t day, const GameResult& result, const std::string& link) {
-  std::string text = day >= 0 ? Filled(Filled(WordText(WordShareDaily), "date", DateText(day)),
-                                       "result", ResultText(result))
+std::string ShareText(int32_t day, const GameResult& result, const std::string& link,
+                      bool practice) {
+  const Word daily = practice ? WordSharePractice : WordShareDaily;
+  std::string text = day >= 0 ? Filled(Filled(WordText(daily), "date", DateText(day)), "result",
+                                       ResultText(result))
                               : Filled(WordText(WordShareGame), "result", ResultText(result));
   if (!link.empty())
     text += '\n' + LinkPage() + link;

@@ -12,6 +12,7 @@ GameStart CurrentGameStart(GameMode mode) {
   start.mode = mode;
   start.day = game.daily.day;
   start.practice = game.daily.practice;
+  start.saveRow = game.daily.saveRow;
   start.level = game.jar.level;
   start.speed = game.jar.speed;
   start.score = game.jar.score;

@@ -17,8 +17,8 @@ void FollowGame(int32_t sceneBefore);
 // Whether a last game is kept, and its link's payload (after '#').
 bool HaveLastGame();
 std::string LastGameLink();
-// The address the page of links has, with '#' (empty for a build that names
-// none: a link is then its payload after '#', which any copy of the page opens).
+// The address of the page that opens links, with '#': the build's homepage,
+// else the game's own page.
 std::string LinkPage();
 // A replay from here on: its frames come from the platform; `frames` of them,
 // and then the result it reached is compared with `claimed`.

@@ -24,12 +24,14 @@ enum MenuPage : int32_t {
   MorePage = 3,
   OptionsPage = 4,
   KeysPage = 5,
-  MatchSetupPage = 6,  // a match's levels, speeds and the computer's strength
-  DailyPage = 7,       // the end of today's jar: its result and the way to share it
-  LastGamePage = 8,    // the last game: watch it again, share it
-  ReplayPage = 9,      // a replay's end: the result it reached beside the one claimed
+  MatchSetupPage = 6,   // a match's levels, speeds and the computer's strength
+  DailyPage = 7,        // the end of today's jar: its result and the way to share it
+  LastGamePage = 8,     // the last game: watch it again, share it
+  ReplayPage = 9,       // a replay's end: the result it reached beside the one claimed
+  DailyStartPage = 10,  // before the day's first game: that it counts
 };
-static_assert(ReplayPage < MenuPages, "a game's start names every page a game can be chosen on");
+static_assert(DailyStartPage < MenuPages,
+              "a game's start names every page a game can be chosen on");
 
 // A gated key of the menu's pages acts only while the gate is clear; acting
 // closes the gate and clicks.
@@ -76,21 +78,25 @@ void MatchSetupHandler();
 void DrawMatchSetupPage();
 void MatchSceneHandler();
 // Today's jar, the last game and replays (daily_pages.cpp).
-// Starts the day's jar: a level-mode game dealt from the date alone. The day's
-// first game is its result (noted in daily.sav at once, and again at its end);
-// later ones are practice.
+// The day's jar: a level-mode game dealt from the date alone. The day's first
+// game is its result (noted in daily.sav at once, and again at its end), and
+// the page before it says so and starts it; later ones are practice, and start
+// at once.
 // `counts` false: a look at a day's jar (the command line's), practice always.
 void StartDailyJar(int32_t day, bool counts = true);
-// The daily game's end prompt was answered: its result page, not the next level.
+// The daily game's end prompt was answered, or the game given up: its result
+// page, not the next level.
 void DailyEndSteps();
-void DailyPagesHandler();  // the pages DailyPage .. ReplayPage
+void DailyPagesHandler();  // the pages DailyPage .. DailyStartPage
 void DrawDailyPages();
 // The More page's line on today: its result (or that it waits) and the streak.
 std::string TodayLine();
 // A result in words ("cleared in 2:31, 12300 points").
 std::string ResultText(const GameResult& result);
-// What is shared: the date (for a day's jar, else day < 0), the result, then
-// the link on a line of its own.
-std::string ShareText(int32_t day, const GameResult& result, const std::string& link);
+// What is shared: the date (for a day's jar, else day < 0) and whether it was
+// practice, the result, then the link with the page's address on a line of its
+// own, for a chat to show as a link to open.
+std::string ShareText(int32_t day, const GameResult& result, const std::string& link,
+                      bool practice = false);
 // At a replay's last frame: its result page, or in a headless run nothing more.
 void ShowReplayResult();

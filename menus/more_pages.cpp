@@ -251,6 +251,7 @@ void MorePagesHandler() {
     case DailyPage:
     case LastGamePage:
     case ReplayPage:
+    case DailyStartPage:
       DailyPagesHandler();
       break;
     default:
@@ -275,6 +276,7 @@ bool DrawMorePages() {
     case DailyPage:
     case LastGamePage:
     case ReplayPage:
+    case DailyStartPage:
       DrawDailyPages();
       return true;
     default:

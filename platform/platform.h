@@ -134,10 +134,20 @@ void DrawSprite(Texture texture, int left, int top, int right, int bottom, Vec2 
 using Font = int32_t;
 Font CreateFont(int height, int width);  // 0 when it cannot be made
 void ReleaseFont(Font font);
+// The pixels a laid-out text takes: from the rectangle's top left, its widest
+// line across and its lines' cells down, counted in full even where the
+// rectangle's bottom leaves a line out. Empty (right == left) when nothing is drawn.
+struct TextExtent {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
 // Text laid out top-left in the rectangle, broken at line feeds and at word
 // boundaries where a line would pass the right edge; a word wider than the
 // rectangle is squeezed to its width; nothing below the bottom.
-void DrawText(Font font, const char* text, int left, int top, int right, int bottom, uint32_t argb);
+TextExtent DrawText(Font font, const char* text, int left, int top, int right, int bottom,
+                    uint32_t argb);
 
 // ---- Keyboard ----
 
@@ -199,11 +209,13 @@ void OfferState(std::string (*stateJson)());
 
 // ---- Sharing ----
 
+// What became of a text handed to the system: copied to the clipboard, taken
+// by the system's share sheet, or not handed over at all.
+enum class ShareResult { Copied, Shared, Failed };
 // Hands a short text (a result and its replay link) to the system for the
 // player to pass on: the clipboard on the desktop and on Windows; in the
 // browser the phone's share sheet where it has one, else the clipboard.
-// False when it could not be handed over.
-bool ShareText(const std::string& text);
+ShareResult ShareText(const std::string& text);
 
 // ---- The network ----
 

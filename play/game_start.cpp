@@ -39,7 +39,8 @@ std::string GameStartText(const GameStart& s) {
   std::ostringstream out;
   out << "mode = " << ModeNames[static_cast<int>(s.mode)] << '\n';
   if (s.mode == GameMode::Daily)
-    out << "day = " << DateText(s.day) << "\npractice = " << (s.practice ? 1 : 0) << '\n';
+    out << "day = " << DateText(s.day) << "\npractice = " << (s.practice ? 1 : 0)
+        << "\nsave_row = " << (s.saveRow ? 1 : 0) << '\n';
   out << "level = " << s.level << "\nspeed = " << s.speed << "\nscore = " << s.score
       << "\nbest = " << s.bestScore << "\ntick = " << s.tick << "\nframe = " << s.frame
       << "\nrate = " << s.windowStart << ' ' << s.windowFrames << ' ' << s.fpsCount
@@ -85,6 +86,10 @@ bool ParseGameStart(const std::string& text, GameStart* start, std::string* erro
       int practice = 0;
       good = ParseNumber(words[0], &practice) && practice >= 0 && practice <= 1;
       s.practice = practice == 1;
+    } else if (name == "save_row") {
+      int saveRow = 0;
+      good = ParseNumber(words[0], &saveRow) && saveRow >= 0 && saveRow <= 1;
+      s.saveRow = saveRow == 1;
     } else if (name == "level") {
       good = ParseNumber(words[0], &s.level) && s.level >= 0 && s.level <= HighestLevel;
     } else if (name == "speed") {

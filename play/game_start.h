@@ -18,8 +18,11 @@ struct GameStart {
   GameMode mode = GameMode::Level;
   int32_t day = 0;        // the daily jar's day
   bool practice = false;  // the day had its result already
-  int32_t level = 1;      // 1..15; the endless mode's is 0
-  int32_t speed = 1;      // 1..3
+  // The day's jar's pause menu has Save: a game recorded before it lost it,
+  // whose start has no line to say so.
+  bool saveRow = true;
+  int32_t level = 1;  // 1..15; the endless mode's is 0
+  int32_t speed = 1;  // 1..3
   int32_t score = 0;
   int32_t bestScore = 0;
   uint32_t tick = 0;  // ms tick of the frame in which the game began
@@ -41,7 +44,7 @@ struct GameStart {
 };
 
 // The menu's pages lie below this; a game's start names the one it was chosen on.
-constexpr int32_t MenuPages = 10;
+constexpr int32_t MenuPages = 11;
 
 // A float's bits and back, so that a value comes back exactly (std::bit_cast is
 // not in every home's library yet).

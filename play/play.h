@@ -92,13 +92,19 @@ enum class PlayExit : int32_t {
   Stays,     // the game goes on
   Quit,      // the pause menu's quit: to the menu, no best score written
   GameOver,  // the lost game's prompt answered: a beaten best score is written
-  DailyEnd,  // a day's jar's prompt answered: its result page
+  DailyEnd,  // a day's jar's prompt answered, or the jar given up: its result page
 };
 struct PlayEvents {
   JarEvents jar;                 // effects in order, and the save asked for
   bool bestScoreWanted = false;  // a new level began: the mode's best score is read
   PlayExit exit = PlayExit::Stays;
 };
+// The pause menu's rows. Every game's are Resume, Save and Give up, but a
+// day's jar's (daily.saveRow clear), which has no Save: its second row gives up.
+enum class PauseRow : int32_t { Resume, Save, GiveUp };
+bool PauseOffersSave(const PlayState& play);
+int32_t PauseRowCount(const PlayState& play);
+PauseRow PauseRowAt(const PlayState& play, int32_t row);  // row: 0 .. PauseRowCount - 1
 // The pause and the frame counter a rules call asked for, made the game's.
 void TakeJarAsks(PlayState& play, const JarEvents& events);
 // A new level or game in the jar at its level and speed: the jar dealt, the big

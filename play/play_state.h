@@ -133,7 +133,13 @@ struct DailyState {
   bool playing = false;                        // the game in play is a day's jar
   bool practice = false;  // that day had its result already when the game began
   int32_t day = 0;        // the day of the jar in play
-  bool shared = false;    // its result page has shared it
+  // Its pause menu offers Save, and giving up leaves for the menu with no
+  // points, as every other game's does: only a replay of a link made before a
+  // day's jar lost its Save (a saved day's jar, continued, could not count).
+  // Otherwise it has no Save, F5 saves nothing, and giving up keeps the
+  // points for the result page.
+  bool saveRow = false;
+  bool shared = false;  // its result page has shared it
 };
 
 // The game in play, or the last one, as a replay or a shared text tells it:

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int32_t PauseRows = 3;
 constexpr double HalfTurn = 3.1415927;
 
 // A gated key of the game scene: acts only while the gate is clear, and clicks.
@@ -21,21 +20,28 @@ bool Acts(PlayState& play, bool down, PlayEvents& events) {
 }
 
 void ChoosePauseRow(PlayState& play, PlayEvents& events) {
-  switch (play.menuItem) {
-    case 0:  // resume
+  if (play.menuItem < 0 || play.menuItem >= PauseRowCount(play))
+    return;
+  switch (PauseRowAt(play, play.menuItem)) {
+    case PauseRow::Resume:
       play.paused = false;
       break;
-    case 1:  // save and resume; the game plays whether the save was made
+    case PauseRow::Save:  // save and resume; the game plays whether the save was made
       events.jar.saveAsked = true;
       play.paused = false;
       break;
-    case 2:  // quit to the menu: no best score is written
-      play.jar.score = 0;
+    case PauseRow::GiveUp:
       play.menuItem = 0;
+      if (!PauseOffersSave(play)) {
+        // A day's jar given up ends as one lost: its result page, with the
+        // points it reached.
+        events.exit = PlayExit::DailyEnd;
+        break;
+      }
+      // Quit to the menu: no best score is written.
+      play.jar.score = 0;
       events.exit = PlayExit::Quit;
       // paused stays set until the next new game clears it.
-      break;
-    default:
       break;
   }
 }
@@ -66,6 +72,20 @@ void SwingGerm(PlayState& play, int index) {
 }
 
 }  // namespace
+
+bool PauseOffersSave(const PlayState& play) {
+  return !play.daily.playing || play.daily.saveRow;
+}
+
+int32_t PauseRowCount(const PlayState& play) {
+  return PauseOffersSave(play) ? 3 : 2;
+}
+
+PauseRow PauseRowAt(const PlayState& play, int32_t row) {
+  if (!PauseOffersSave(play) && row >= 1)
+    return PauseRow::GiveUp;
+  return static_cast<PauseRow>(row);
+}
 
 void TakeJarAsks(PlayState& play, const JarEvents& events) {
   if (events.pauseAsked) {
@@ -99,6 +119,7 @@ void StartDailyGame(PlayState& play, const PlayFrame& frame, int32_t day, bool p
   play.daily.playing = true;
   play.daily.practice = practice;
   play.daily.shared = false;
+  play.daily.saveRow = false;
   play.daily.day = day;
   play.jar.level = DailyLevel(day);
   play.jar.speed = DailySpeed;
@@ -112,10 +133,11 @@ void StartDailyGame(PlayState& play, const PlayFrame& frame, int32_t day, bool p
 void PauseStep(PlayState& play, PlayEvents& events) {
   if (Acts(play, KeyHeld(play, KeyReturn) || KeyHeld(play, KeyRight), events))
     ChoosePauseRow(play, events);
+  const int32_t rows = PauseRowCount(play);
   if (Acts(play, KeyHeld(play, KeyDown), events))
-    play.menuItem = play.menuItem + 1 >= PauseRows ? 0 : play.menuItem + 1;
+    play.menuItem = play.menuItem + 1 >= rows ? 0 : play.menuItem + 1;
   if (Acts(play, KeyHeld(play, KeyUp), events))
-    play.menuItem = play.menuItem - 1 < 0 ? PauseRows - 1 : play.menuItem - 1;
+    play.menuItem = play.menuItem - 1 < 0 ? rows - 1 : play.menuItem - 1;
   if (Acts(play, KeyHeld(play, KeyEscape), events))
     play.paused = false;
   ReleaseGateUnlessDown(play, {KeyDown, KeyEscape, KeyRight, KeyReturn, KeyUp});
@@ -146,6 +168,9 @@ void InputStep(PlayState& play, const PlayFrame& frame, bool focusLost, PlayEven
     play.paused = true;
   JarInput(play.jar, play.KeyState, play.keyGate, play.gateFrames, ContextOf(play, frame),
            events.jar);
+  // A game whose pause menu has no Save is not saved by its key either.
+  if (!PauseOffersSave(play))
+    events.jar.saveAsked = false;
   TakeJarAsks(play, events.jar);
 }
 
@@ -222,6 +247,7 @@ void BeginPlayAt(PlayState& play, const GameStart& start, const PlayFrame& frame
   switch (start.mode) {
     case GameMode::Daily:
       StartDailyGame(play, frame, start.day, start.practice, events);
+      play.daily.saveRow = start.saveRow;
       break;
     case GameMode::Endless:
     case GameMode::Level:

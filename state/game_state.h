@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "match/match.h"
+#include "platform/platform.h"
 #include "play/play.h"
 #include "rules/jar.h"
 #include "rules/key_codes.h"
@@ -112,6 +113,21 @@ enum Word : int32_t {
   WordShared,
   WordShareDaily,     // the shared text: {date} and {result} filled in
   WordShareGame,      // {result} filled in
+  WordSharePractice,  // the shared text of a practice game
+  WordPracticeMark,   // the game screen's and the result page's mark of a practice game
+  WordDailyCounts,    // the page before the day's first game
+  WordDailySameJar,
+  WordDailyLevel,  // {level} and {speed} filled in
+  WordDailyPlay,
+  WordDailyStartNote,  // the player's keys filled in
+  WordResultCleared,   // the result page
+  WordResultNotCleared,
+  WordResultTime,
+  WordResultScore,
+  WordCopied,  // what became of a shared text
+  WordCopiedAlone,
+  WordSharedAlone,
+  WordShareFailed,
   WordReplayReached,  // {result} filled in
   WordLinkClaims,     // {result} filled in
   WordVerified,
@@ -180,6 +196,10 @@ struct GameState : PlayState {
   // --- Today's jar and replays ---
   bool replaying = false;      // the frames are a replay's: no file of the player's is written
   bool continuedGame = false;  // the game in play was continued from savegame.sav
+  // What became of the text a result page shared (while daily.shared is set),
+  // and whether it held the game's replay link.
+  platform::ShareResult shareResult = platform::ShareResult::Copied;
+  bool sharedLink = false;
 };
 
 extern GameState game;

@@ -173,9 +173,9 @@ void CancelRequest(Request request) {
     state.requests[static_cast<size_t>(request) - 1].open = false;
 }
 
-bool ShareText(const std::string& text) {
+ShareResult ShareText(const std::string& text) {
   state.shared.push_back(text);
-  return true;
+  return state.shareResult;
 }
 
 void RunSwitches(bool*, bool*) {}
@@ -291,12 +291,27 @@ void ReleaseFont(Font font) {
   state.liveFonts.erase(font);
 }
 
-void DrawText(Font font, const char* text, int left, int top, int right, int bottom,
-              uint32_t argb) {
+TextExtent DrawText(Font font, const char* text, int left, int top, int right, int bottom,
+                    uint32_t argb) {
   auto live = state.liveFonts.find(font);
   int height = live == state.liveFonts.end() ? 0 : live->second.first;
   int width = live == state.liveFonts.end() ? 0 : live->second.second;
   state.texts.push_back({font, height, width, text ? text : "", left, top, right, bottom, argb});
+  if (live == state.liveFonts.end() || text == nullptr || text[0] == '\0')
+    return {};
+  // Every character the font's average width, no line broken but at line feeds.
+  int lines = 1;
+  int longest = 0;
+  int length = 0;
+  for (const char* at = text; *at != '\0'; ++at) {
+    if (*at == '\n') {
+      ++lines;
+      length = 0;
+    } else if ((static_cast<unsigned char>(*at) & 0xC0) != 0x80) {
+      longest = std::max(longest, ++length);
+    }
+  }
+  return {left, top, left + longest * width, top + lines * height};
 }
 
 bool OpenKeyboard() {

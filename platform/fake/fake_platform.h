@@ -116,8 +116,9 @@ struct FakeState {
   // Files the game reported as written, in order.
   std::vector<std::string> filesWritten;
 
-  // Texts handed to ShareText, in order.
+  // Texts handed to ShareText, in order, and what the system made of each.
   std::vector<std::string> shared;
+  platform::ShareResult shareResult = platform::ShareResult::Copied;
 
   // The network: the answers a server would give, by method and address
   // ("POST http://127.0.0.1:8080/api/results"); a request to any other fails.

@@ -90,9 +90,9 @@ void OfferState(std::string (* /*stateJson*/)()) {
   // (--live-state, --dump-state).
 }
 
-bool ShareText(const std::string& text) {
+ShareResult ShareText(const std::string& text) {
   // The clipboard, for the player to paste where they like.
-  return SDL_SetClipboardText(text.c_str()) == 0;
+  return SDL_SetClipboardText(text.c_str()) == 0 ? ShareResult::Copied : ShareResult::Failed;
 }
 
 std::vector<std::string> SystemLocales() {

@@ -418,21 +418,21 @@ void ReleaseFont(Font font) {
   fonts.erase(found);
 }
 
-void DrawText(Font font, const char* text, int left, int top, int right, int bottom,
-              uint32_t argb) {
+TextExtent DrawText(Font font, const char* text, int left, int top, int right, int bottom,
+                    uint32_t argb) {
   SDL_Renderer* renderer = Get().renderer;
   auto found = fonts.find(font);
   if (renderer == nullptr || found == fonts.end() || text == nullptr || text[0] == '\0')
-    return;
+    return {};
   if (!OpenFace(found->second))
-    return;  // no face to be had: text drawn with this font does not appear
+    return {};  // no face to be had: text drawn with this font does not appear
   const int width = right - left;
   const int height = bottom - top;
   if (width <= 0 || height <= 0)
-    return;
+    return {};
   const RenderedText* rendered = FindOrRender(font, found->second, text, width);
   if (rendered->texture == nullptr)
-    return;
+    return {};
 
   // Nothing is drawn outside the rectangle: below its bottom or past its right.
   const SDL_Rect source{0, 0, std::min(rendered->width, width), std::min(rendered->height, height)};
@@ -441,6 +441,7 @@ void DrawText(Font font, const char* text, int left, int top, int right, int bot
                          static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb));
   SDL_SetTextureAlphaMod(rendered->texture, static_cast<Uint8>(argb >> 24));
   SDL_RenderCopy(renderer, rendered->texture, &source, &destination);
+  return {left, top, left + rendered->width, top + rendered->height};
 }
 
 }  // namespace platform

@@ -41,22 +41,26 @@ EM_JS(void, TellPageFileWritten, (const char* path), {
 });
 
 // A phone's share sheet where the browser has one, else the clipboard; the
-// page may offer its own way (Module.tarvanelShare).
-EM_JS(void, ShareWithPage, (const char* text), {
-  // A link of a build that names no page opens from this one.
-  var page = location.origin + location.pathname;
-  var words = UTF8ToString(text)
-                  .split('\n')
-                  .map(function(line) { return line.charAt(0) == '#' ? page + line : line; })
-                  .join('\n');
-  var ignore = function(){};
-  if (Module.tarvanelShare) {
-    Module.tarvanelShare(words);
-  } else if (navigator.share && navigator.maxTouchPoints > 0) {
-    navigator.share({text : words}).catch(ignore);
-  } else if (navigator.clipboard) {
-    navigator.clipboard.writeText(words).catch(ignore);
+// page may offer its own way (Module.tarvanelShare, which tells what it did as
+// ShareResult does: 0 copied, 1 shared, 2 not handed over). The share sheet
+// and the clipboard answer later: what the game is told is that the text went
+// to one of them, and a refusal after that is only logged.
+EM_JS(int, ShareWithPage, (const char* text), {
+  var words = UTF8ToString(text);
+  var refused = function(error) {
+    console.log('tarvanel: the text was not shared: ' + error);
+  };
+  if (Module.tarvanelShare)
+    return Module.tarvanelShare(words);
+  if (navigator.share && navigator.maxTouchPoints > 0) {
+    navigator.share({text : words}).catch(refused);
+    return 1;
   }
+  if (navigator.clipboard) {
+    navigator.clipboard.writeText(words).catch(refused);
+    return 0;
+  }
+  return 2;
 });
 
 // The game's state now, for a script on the page (window.tarvanelState): empty
@@ -188,9 +192,15 @@ void OfferState(std::string (*stateJson)()) {
   offeredState = stateJson;
 }
 
-bool ShareText(const std::string& text) {
-  ShareWithPage(text.c_str());
-  return true;
+ShareResult ShareText(const std::string& text) {
+  switch (ShareWithPage(text.c_str())) {
+    case 0:
+      return ShareResult::Copied;
+    case 1:
+      return ShareResult::Shared;
+    default:
+      return ShareResult::Failed;
+  }
 }
 
 void FileWritten(const char* path) {

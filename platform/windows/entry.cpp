@@ -110,7 +110,7 @@ bool EnterPlayersFolder() {
 // The options of the game's command line that a file name follows.
 bool NamesFile(const std::string& option) {
   for (const char* named : {"--record", "--play", "--dump-state", "--screenshot", "--effects-log",
-                            "--frame-log", "--live-state"}) {
+                            "--frame-log", "--text-log", "--live-state"}) {
     if (option == named)
       return true;
   }

@@ -26,6 +26,7 @@
 #include "shell/frame_log.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"
+#include "shell/text_log.h"
 #include "sound/sound.h"
 #include "state/game_state.h"
 
@@ -48,6 +49,7 @@ constexpr const char* Usage =
     "  --screenshot FILE    when the run ends, write the last frame to FILE as PNG\n"
     "  --effects-log FILE   write one line \"FRAME EFFECT\" per sound effect request\n"
     "  --frame-log FILE     write each frame's number, tick, screen and lightness\n"
+    "  --text-log FILE      write each text drawn: its frame, pixels and panel\n"
     "  --live-state FILE    after every frame, write the game state to FILE as JSON\n"
     "  --computer-match SEED  play a match of two computer players from SEED\n"
     "  --strength NAME      with --computer-match: easy, medium, hard or LEFT/RIGHT\n"
@@ -62,6 +64,7 @@ struct Options {
   const char* screenshot = nullptr;
   const char* effectsLog = nullptr;
   const char* frameLog = nullptr;
+  const char* textLog = nullptr;
   const char* liveState = nullptr;
   const char* computerMatch = nullptr;  // the match's seed
   int32_t strength[2] = {1, 1};         // left and right: medium
@@ -125,6 +128,9 @@ bool ParseOptions(int argc, char** argv, bool* done) {
         return false;
     } else if (!std::strcmp(arg, "--frame-log")) {
       if (!value(&options.frameLog))
+        return false;
+    } else if (!std::strcmp(arg, "--text-log")) {
+      if (!value(&options.textLog))
         return false;
     } else if (!std::strcmp(arg, "--live-state")) {
       if (!value(&options.liveState))
@@ -267,6 +273,7 @@ void WriteRunResults() {
   }
   CloseEffectsLog();
   CloseFrameLog();
+  CloseTextLog();
 }
 
 }  // namespace
@@ -377,10 +384,19 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (options.textLog && !OpenTextLog(options.textLog)) {
+    std::fprintf(stderr, "tarvanel: cannot write %s\n", options.textLog);
+    CloseEffectsLog();
+    CloseFrameLog();
+    if (options.record)
+      platform::FinishRecording();
+    return 1;
+  }
   if (options.liveState && !WriteLiveState()) {
     std::fprintf(stderr, "tarvanel: cannot write %s\n", options.liveState);
     CloseEffectsLog();
     CloseFrameLog();
+    CloseTextLog();
     if (options.record)
       platform::FinishRecording();
     return 1;

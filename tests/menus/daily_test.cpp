@@ -3,11 +3,13 @@
 // the game on the platform's test double.
 #include "rules/daily.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "demo/replay_link.h"
+#include "gamescreen/gamescreen.h"
 #include "menu_fixture.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
@@ -44,11 +46,46 @@ class DailyTest : public MenuTest {
     Frames(1, {key});
     Frames(3);
   }
-  // More, its fourth row.
-  static void StartTodaysJar() {
+  // More, its fourth row: the page before the day's first game, or a
+  // practice game at once.
+  static void OpenTodaysJar() {
     Press(KeyTab);
     for (int row = 0; row < 3; ++row) Press(KeyDown);
     Press(KeyReturn);
+  }
+  // The same, past the page before the day's first game.
+  static void StartTodaysJar() {
+    OpenTodaysJar();
+    if (game.menuPage == DailyStartPage)
+      Press(KeyReturn);
+  }
+  // The texts of the frame the game draws now.
+  static std::vector<std::string> Drawn() {
+    fake::ClearRecords();
+    if (game.scene == SceneGame)
+      DrawGameScreen();
+    else
+      DrawMenu();
+    std::vector<std::string> texts;
+    for (const fake::TextCall& call : Texts()) texts.push_back(call.text);
+    return texts;
+  }
+  static bool Shows(const std::string& text) {
+    const std::vector<std::string> texts = Drawn();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+  static std::string WordOf(::Word word) { return game.text.word[word]; }
+  static void SetWord(::Word word, const char* text) {
+    std::snprintf(game.text.word[word], TextEntryBytes, "%s", text);
+  }
+  // The top of the highlight bar (sel.txe) in this frame, -1 without one.
+  static int BarTop() {
+    Drawn();
+    for (const fake::SpriteCall& sprite : Sprites()) {
+      if (sprite.path == "textures/sel.txe")
+        return static_cast<int>(sprite.translation.y);
+    }
+    return -1;
   }
   // The spawn cells blocked: the game is lost at the next update.
   static void LoseTheGame() {
@@ -97,6 +134,7 @@ TEST_F(DailyTest, TheDaysFirstGameIsItsResultAndLaterOnesArePractice) {
   std::string error;
   ASSERT_TRUE(demo::DecodeLink(text.substr(text.find('#')), &linked, &claim, &error)) << error;
   EXPECT_EQ(claim, (demo::Claim{false, game.result.timeMs, 700}));
+  Press(KeyDown);
   Press(KeyDown);
   Press(KeyReturn);  // back to the menu
   EXPECT_EQ(game.menuPage, MainPage);
@@ -210,6 +248,260 @@ TEST_F(DailyTest, TheSharedTextIsInThePlayersLanguage) {
     EXPECT_EQ(ShareText(DayOfDate("2026-12-31"), cleared, "1.abc"),
               std::string(c.daily) + "\n" + LinkPage() + "1.abc");
     EXPECT_EQ(ShareText(-1, lost, ""), c.other);
+  }
+}
+
+TEST_F(DailyTest, TheDaysFirstGameWaitsOnAPageThatSaysItCounts) {
+  SetWord(WordDailyLevel, "level {level}, speed {speed}");
+  OpenTodaysJar();
+  ASSERT_EQ(game.scene, SceneMenu);
+  ASSERT_EQ(game.menuPage, DailyStartPage);
+  EXPECT_FALSE(FileExists("daily.sav"));  // nothing counts before the game starts
+  for (const std::string& text :
+       {WordOf(WordDailyJar), std::string("2026-12-28"), std::string("level 2, speed 2"),
+        WordOf(WordDailyCounts), WordOf(WordDailyPlay)})
+    EXPECT_TRUE(Shows(text)) << text;
+  EXPECT_NE(BarTop(), -1);  // its one row, chosen
+
+  // Only Return starts it; the game's keys do nothing here.
+  for (int key : {KeyDown, KeyUp, KeyLeft, KeyRight, KeySpace}) Press(key);
+  EXPECT_EQ(game.menuPage, DailyStartPage);
+  // Escape goes back to the More page, on its row of today's jar.
+  Press(KeyEscape);
+  EXPECT_EQ(game.menuPage, MorePage);
+  EXPECT_EQ(game.moreItem, 3);
+  Press(KeyReturn);
+  ASSERT_EQ(game.menuPage, DailyStartPage);
+
+  // A pad's A chooses, as Return does (the phone's OK is Return's own key).
+  Press(KeyPadA);
+  ASSERT_EQ(game.scene, SceneGame);
+  EXPECT_TRUE(game.daily.playing);
+  EXPECT_FALSE(game.daily.practice);
+  EXPECT_EQ(FileText("daily.sav"), "tarvanel-daily 1\n2026-12-28 lost 0 0\n");
+  // Its screen says what it is, beside the jar.
+  EXPECT_TRUE(Shows(WordOf(WordDailyJar)));
+  EXPECT_TRUE(Shows("2026-12-28"));
+  EXPECT_FALSE(Shows(WordOf(WordPracticeMark)));
+
+  // Given up, its result page; the next game that day is practice at once,
+  // and says so.
+  Press(KeyEscape);
+  Press(KeyDown);
+  Press(KeyReturn);
+  ASSERT_EQ(game.menuPage, DailyPage);
+  Press(KeyEscape);
+  OpenTodaysJar();
+  ASSERT_EQ(game.scene, SceneGame);
+  EXPECT_TRUE(game.daily.practice);
+  EXPECT_TRUE(Shows("2026-12-28"));
+  EXPECT_TRUE(Shows(WordOf(WordPracticeMark)));
+
+  // A game of the main menu shows no such label.
+  game.daily = DailyState{};
+  game.scene = SceneMenu;
+  game.menuPage = MainPage;
+  Press(KeyReturn);
+  Press(KeyReturn);
+  ASSERT_EQ(game.scene, SceneGame);
+  EXPECT_FALSE(Shows(WordOf(WordDailyJar)));
+}
+
+// The pause menu of a day's jar has no Save (a saved day's jar, continued,
+// could not be counted), and F5 saves it no more; every other game's is as it
+// was, and so is a day's jar replayed from a link made before.
+TEST_F(DailyTest, ADaysJarHasNoSaveInItsPauseMenuAndOtherGamesKeepIt) {
+  enum class Game { Level, Daily, OlderLink };
+  const struct {
+    const char* name;
+    Game kind;
+    std::vector<std::string> rows;  // the pause menu's row texts, top to bottom
+  } cases[] = {
+      {"a level game", Game::Level, {"string19", "string20", "string21"}},
+      {"today's jar", Game::Daily, {"string19", "string21"}},
+      {"today's jar from an older link", Game::OlderLink, {"string19", "string20", "string21"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("savegame.sav");
+    game.scene = SceneMenu;
+    game.menuPage = MainPage;
+    game.menuItem = 0;
+    game.daily.playing = false;
+    const int savesBefore = Requests("sounds/save.wav");
+    if (c.kind == Game::Level) {
+      Press(KeyReturn);
+      Press(KeyReturn);
+    } else {
+      StartTodaysJar();
+      game.daily.saveRow = c.kind == Game::OlderLink;
+    }
+    ASSERT_EQ(game.scene, SceneGame);
+    const bool saves = c.rows.size() == 3;
+
+    // F5 in play.
+    Press(KeyF5);
+    EXPECT_EQ(FileExists("savegame.sav"), saves);
+    EXPECT_EQ(Requests("sounds/save.wav") - savesBefore, saves ? 1 : 0);
+
+    Press(KeyEscape);
+    ASSERT_TRUE(game.paused);
+    // The rows, each 50 units under the one before, from 340.
+    std::vector<std::string> rows;
+    std::vector<int> tops;
+    Drawn();
+    for (const fake::TextCall& call : Texts()) {
+      if (call.text == "string19" || call.text == "string20" || call.text == "string21") {
+        rows.push_back(call.text);
+        tops.push_back(call.top);
+      }
+    }
+    EXPECT_EQ(rows, c.rows);
+    for (size_t row = 0; row < tops.size(); ++row)
+      EXPECT_EQ(tops[row], 340 + 50 * static_cast<int>(row));
+    // Down past the last row wraps to the first.
+    for (size_t row = 1; row <= c.rows.size(); ++row) {
+      Press(KeyDown);
+      EXPECT_EQ(game.menuItem, static_cast<int32_t>(row % c.rows.size()));
+      EXPECT_EQ(BarTop(), 340 + 50 * static_cast<int>(row % c.rows.size()));
+    }
+    Press(KeyUp);  // the last row: give up
+    game.jar.score = 700;
+    Press(KeyReturn);
+    EXPECT_EQ(game.scene, SceneMenu);
+    if (c.kind == Game::Daily) {
+      // Given up, a day's jar ends on its result page with the points it had.
+      EXPECT_EQ(game.menuPage, DailyPage);
+      EXPECT_EQ(game.result.score, 700);
+      EXPECT_FALSE(game.result.cleared);
+    } else {
+      EXPECT_EQ(game.menuPage, MainPage);
+      EXPECT_EQ(game.jar.score, 0);
+    }
+  }
+}
+
+TEST_F(DailyTest, TheResultPageTellsTheResultAndLeadsToShareWatchAndBack) {
+  SetWord(WordResultTime, "time {time}");
+  SetWord(WordResultScore, "points {score}");
+  SetWord(WordStreak, "in a row {days}");
+  // A cleared first game, a lost one the next day, and a practice game that
+  // day given up.
+  enum class End { Cleared, Lost, GivenUp };
+  const struct {
+    const char* name;
+    End end;
+    bool practice;
+  } cases[] = {
+      {"cleared", End::Cleared, false},
+      {"lost", End::Lost, false},
+      {"practice given up", End::GivenUp, true},
+  };
+  int32_t day = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.practice)
+      fake::Get().startupSeconds += 86400;  // a new day, whose first game counts
+    StartTodaysJar();
+    ASSERT_EQ(game.scene, SceneGame);
+    ASSERT_EQ(game.daily.practice, c.practice);
+    day = game.daily.day;
+    Frames(125);  // two seconds
+    game.jar.score = 1200;
+    switch (c.end) {
+      case End::Cleared:
+        for (int row = 0; row < BoardRows; ++row) {
+          for (int column = 0; column < BoardColumns; ++column) SetCell(game.jar, row, column, 0);
+        }
+        game.jar.germsLeft = 0;
+        Frames(5);
+        ASSERT_TRUE(game.jar.levelCleared);
+        Press(KeyReturn);
+        break;
+      case End::Lost:
+        LoseTheGame();
+        Press(KeyReturn);
+        break;
+      case End::GivenUp:
+        Press(KeyEscape);
+        Press(KeyDown);
+        Press(KeyReturn);
+        break;
+    }
+    ASSERT_EQ(game.scene, SceneMenu);
+    ASSERT_EQ(game.menuPage, DailyPage);
+    EXPECT_EQ(game.result.cleared, c.end == End::Cleared);
+    EXPECT_EQ(game.result.score, 1200);
+    EXPECT_GE(game.result.timeMs, 2000);
+    const std::vector<std::string> texts = Drawn();
+    const auto shown = [&](const std::string& text) {
+      return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(shown(WordOf(c.end == End::Cleared ? WordResultCleared : WordResultNotCleared)));
+    EXPECT_TRUE(shown("time 0:0" + std::to_string(game.result.timeMs / 1000)));
+    EXPECT_TRUE(shown("points 1200"));
+    EXPECT_TRUE(shown("in a row " + std::to_string(DailyStreak(day))));
+    EXPECT_EQ(shown(WordOf(WordPracticeMark)), c.practice);
+    EXPECT_TRUE(shown(DateText(day)));
+    for (::Word row : {WordShare, WordWatch, WordBackToMenu}) EXPECT_TRUE(shown(WordOf(row)));
+    // The day's result: the first game's, which practice leaves as it was.
+    const DailyResult* kept = DailyResultOf(day);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->cleared, c.end == End::Cleared);
+    EXPECT_EQ(kept->score, 1200);
+
+    // The bar moves down the rows: Share, Watch, Back.
+    const int shareTop = BarTop();
+    Press(KeyDown);
+    EXPECT_EQ(BarTop(), shareTop + 50);
+    // Watch: the game again (its jar was changed behind its back here, so it
+    // ends elsewhere), and this page after it.
+    Press(KeyReturn);
+    EXPECT_TRUE(game.replaying);
+    for (int frame = 0; frame < 3000 && game.menuPage != ReplayPage; ++frame) Frames(1);
+    ASSERT_EQ(game.menuPage, ReplayPage);
+    Press(KeyEscape);
+    EXPECT_FALSE(game.replaying);
+    EXPECT_EQ(game.menuPage, DailyPage);
+    Press(KeyDown);
+    Press(KeyReturn);  // back
+    EXPECT_EQ(game.menuPage, MainPage);
+    EXPECT_EQ(game.jar.score, 0);
+    EXPECT_FALSE(game.daily.playing);
+  }
+}
+
+// Mended: the clipboard got a bare "#1.eNp...", which no chat opens, and the
+// page said "Shared" when the text was only copied. The link carries the page's
+// address, and the page says what became of the text.
+TEST_F(DailyTest, TheSharedLinkCarriesThePagesAddressAndThePageSaysWhatBecameOfIt) {
+  StartTodaysJar();
+  Frames(30);
+  LoseTheGame();
+  Press(KeyReturn);
+  ASSERT_EQ(game.menuPage, DailyPage);
+  const struct {
+    platform::ShareResult result;
+    ::Word note;
+  } cases[] = {
+      {platform::ShareResult::Copied, WordCopied},
+      {platform::ShareResult::Shared, WordShared},
+      {platform::ShareResult::Failed, WordShareFailed},
+  };
+  for (const auto& c : cases) {
+    fake::Get().shareResult = c.result;
+    fake::Get().shared.clear();
+    EXPECT_FALSE(game.daily.shared && Shows(WordOf(c.note)));
+    Press(KeyReturn);  // share
+    ASSERT_EQ(fake::Get().shared.size(), 1u);
+    const std::string& text = fake::Get().shared[0];
+    const std::string link = text.substr(text.find('\n') + 1);
+    EXPECT_EQ(link.rfind("https://", 0), 0u) << text;
+    EXPECT_EQ(link, LinkPage() + LastGameLink());
+    EXPECT_EQ(link.find('\n'), std::string::npos);
+    EXPECT_TRUE(Shows(WordOf(c.note))) << c.note;
+    for (::Word other : {WordCopied, WordShared, WordShareFailed})
+      EXPECT_EQ(Shows(WordOf(other)), other == c.note);
   }
 }
 

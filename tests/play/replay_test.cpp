@@ -8,6 +8,10 @@
 //   quit     a level-3 game, paused and left by the pause menu's quit
 //   cleared  a level-3 game the computer played to its end, cleared
 //   daily    the jar of 2026-12-31, cleared by the computer, its result page
+//   daily_given_up
+//            the jar of 2026-12-31 saved from the pause menu's second row,
+//            played on, then given up from its third, by the game while a
+//            day's jar still had Save there
 //   endless  the endless mode at 50 % pace with the left move on A, pad
 //            buttons, lost focus and a pause
 //   wrapping the same keys from a start-up tick 14 s before the 32-bit tick
@@ -232,6 +236,8 @@ TEST(Replay, DamagedStartOrOptionsAreUnreadable) {
       {"a negative tick", WithStartLine(linked.demo, "tick", "-5").start, ""},
       {"the germs' cycle out of its range", WithStartLine(linked.demo, "germs", "0").start, ""},
       {"a row past the menu's", WithStartLine(linked.demo, "row", "9 0").start, ""},
+      {"a page past the menu's", WithStartLine(linked.demo, "row", "0 11").start, ""},
+      {"a Save row neither there nor not", start + "save_row = 2\n", ""},
       {"a line this game has not", start + "cheat = 1\n", ""},
       {"a pace the game has not", "", "pace = 33\n"},
       {"a motion the game has not", "", "motion = sideways\n"},
@@ -249,6 +255,31 @@ TEST(Replay, DamagedStartOrOptionsAreUnreadable) {
     EXPECT_EQ(outcome.verdict, ReplayVerdict::Unreadable);
     EXPECT_FALSE(outcome.why.empty());
   }
+}
+
+// A day's jar has no Save in its pause menu since its starts say so; a link
+// made before, whose start has no such line, is replayed with the Save row it
+// was played with.
+TEST(Replay, ADaysJarKeepsThePauseMenuItWasPlayedWith) {
+  const Linked older = ReadLink("daily_given_up");
+  ASSERT_EQ(older.demo.start.find("save_row"), std::string::npos);
+  GameStart start = StartOf(older.demo);
+  EXPECT_TRUE(start.saveRow);
+  for (const bool saveRow : {true, false}) {
+    start.saveRow = saveRow;
+    const std::string text = GameStartText(start);
+    EXPECT_NE(text.find(saveRow ? "save_row = 1\n" : "save_row = 0\n"), std::string::npos);
+    GameStart back;
+    std::string error;
+    ASSERT_TRUE(ParseGameStart(text, &back, &error)) << error;
+    EXPECT_EQ(back.saveRow, saveRow);
+  }
+  // Its player saved from the second row and played on; in a pause menu
+  // without Save that row gives up, and the frames after it are refused.
+  EXPECT_EQ(ReplayGame(older.demo, older.claim).verdict, ReplayVerdict::Verified);
+  demo::Demo without = older.demo;
+  without.start += "save_row = 0\n";
+  EXPECT_NE(ReplayGame(without, older.claim).verdict, ReplayVerdict::Verified);
 }
 
 // The replay of every frame of `demo`, which must begin.

@@ -267,11 +267,12 @@ async function main() {
   const desktopLong = desktopRun('long', longGame);
   const desktopVersus = desktopRun('versus', versus);
   const desktopSave = desktopRun('save', saveGame, '--write-files');
-  // Today's jar of 2026-12-31 chosen from the More page and played a little; its
-  // link, made by the desktop, and the state the desktop's run reached.
+  // Today's jar of 2026-12-31 chosen from the More page, started from the page
+  // before it and played a little; its link, made by the desktop, and the
+  // state the desktop's run reached.
   const dailyGame = 'tarvanel-demo 2\nscreen 800 600 0 1\nclock 1798678800 5000\n600 16 -\n' +
     '3 16 Tab\n5 16 -\n3 16 Down\n5 16 -\n3 16 Down\n5 16 -\n3 16 Down\n5 16 -\n3 16 Return\n' +
-    '20 16 -\n4 16 Left\n13 17 -\n' +
+    '5 16 -\n3 16 Return\n20 16 -\n4 16 Left\n13 17 -\n' +
     '4 17 Space\n14 16 -\n29 16 Down\n27 17 -\n4 16 Right\n60 17 -\n';
   const desktopDaily = desktopRun('daily', dailyGame);
   // The same date's jar as the desktop deals it, in a folder without daily.sav.

@@ -15,32 +15,36 @@ platform::Request nextRequest = 1;
 
 // No redirect is followed, the browser's cache is not asked, and a request
 // not answered in time is aborted.
+// (Written without arrows and strict equality, which the C++ formatter would
+// take apart.)
 EM_JS(void, FetchForGame,
       (int request, const char* method, const char* address, const char* body, int timeoutMs), {
-        const init = {
+        var init = {
           method : UTF8ToString(method),
           headers : {Accept : 'application/json'},
           redirect : 'error',
-          cache : 'no-store',
+          cache : 'no-store'
         };
-        if (init.method == = 'POST') {
+        if (init.method == 'POST') {
           init.body = UTF8ToString(body);
           init.headers['Content-Type'] = 'application/json';
         }
-        const controller = new AbortController();
+        var controller = new AbortController();
         init.signal = controller.signal;
-        const timer = setTimeout(() = > controller.abort(), timeoutMs);
-        const answer = (status, text) = > {
+        var timer = setTimeout(function() { controller.abort(); }, timeoutMs);
+        var answer = function(status, text) {
           clearTimeout(timer);
-          const size = lengthBytesUTF8(text);
-          const at = _tarvanel_network_buffer(request, size);
+          var size = lengthBytesUTF8(text);
+          var at = _tarvanel_network_buffer(request, size);
           if (at)
             stringToUTF8(text, at, size + 1);
           _tarvanel_network_answer(request, at ? status : 0);
         };
         fetch(UTF8ToString(address), init)
-            .then((response) = > response.text().then((text) = > answer(response.status, text)))
-            .catch(() = > answer(0, ''));
+            .then(function(response) {
+              return response.text().then(function(text) { answer(response.status, text); });
+            })
+            .catch(function() { answer(0, ''); });
       });
 
 }  // namespace

@@ -31,7 +31,8 @@ EM_JS(void, FetchForGame,
         }
         var controller = new AbortController();
         init.signal = controller.signal;
-        var timer = setTimeout(function() { controller.abort(); }, timeoutMs);
+        var timer = setTimeout(
+            function() { controller.abort(); }, timeoutMs);
         var answer = function(status, text) {
           clearTimeout(timer);
           var size = lengthBytesUTF8(text);

@@ -171,9 +171,7 @@ std::string KeyDigest(std::string_view key) {
   // The key's 32 bytes, so that one key in either case is one player.
   std::string bytes;
   for (size_t i = 0; i + 1 < key.size(); i += 2) {
-    const auto value = [](char c) {
-      return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-    };
+    const auto value = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
     bytes += static_cast<char>(value(key[i]) * 16 + value(key[i + 1]));
   }
   return Sha256Hex(bytes);
@@ -209,7 +207,8 @@ Verdict VerifyDailyLink(std::string_view link, int32_t submittedDay) {
   if (!DailyStart(demo, &start, &why))
     return Refused(-1, why);
   if (start.day != submittedDay && start.day != submittedDay - 1)
-    return Refused(start.day, "another date: " + DateText(start.day) + " is neither today nor yesterday");
+    return Refused(start.day,
+                   "another date: " + DateText(start.day) + " is neither today nor yesterday");
   // The game picks today's jar by its own clock, in the second it began.
   if (DayOfSeconds(demo.seconds) != start.day)
     return Refused(start.day, "forged start: its clock is not on its jar's day");
@@ -223,8 +222,8 @@ Verdict VerifyDailyLink(std::string_view link, int32_t submittedDay) {
     return Refused(start.day, "its frames come at a pace no real display shows");
   const int32_t presses = MostPressesInASecond(demo);
   if (presses > MostPressesASecond)
-    return Refused(start.day, "inhumanly fast input: " + std::to_string(presses) +
-                                  " presses in one second");
+    return Refused(start.day,
+                   "inhumanly fast input: " + std::to_string(presses) + " presses in one second");
   const ReplayOutcome outcome = ReplayGame(demo, claim);
   Verdict verdict;
   verdict.day = start.day;

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "server/http.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <thread>
-#include <unistd.h>
 
 #include "demo/parse_number.h"
 #include "rules/daily.h"
@@ -59,8 +59,8 @@ Answer Answered(Shared& shared, const Request& request) {
     return answer;
   } catch (const std::exception& e) {
     db.reset();
-    Log(std::string("answering ") + request.method + " " + request.target.substr(0, 80) +
-        ": " + e.what());
+    Log(std::string("answering ") + request.method + " " + request.target.substr(0, 80) + ": " +
+        e.what());
     return Answer{503, "application/json", R"({"error":"the database is not answering"})", ""};
   }
 }
@@ -96,15 +96,14 @@ void Send(const std::shared_ptr<Session>& session, const Answer& answer, unsigne
   response.body() = answer.body;
   response.prepare_payload();
   session->stream.expires_after(ConnectionTimeout);
-  http::async_write(session->stream, response,
-                    [session, keepAlive](beast::error_code ec, size_t) {
-                      if (ec)
-                        return;
-                      if (keepAlive)
-                        ReadRequest(session);
-                      else
-                        Close(session);
-                    });
+  http::async_write(session->stream, response, [session, keepAlive](beast::error_code ec, size_t) {
+    if (ec)
+      return;
+    if (keepAlive)
+      ReadRequest(session);
+    else
+      Close(session);
+  });
 }
 
 std::string ClientAddress(const Session& session, const http::request<http::string_body>& req) {
@@ -163,7 +162,8 @@ void Accept(tcp::acceptor& acceptor, Shared& shared) {
 
 // Notices on one channel of the database, handed to a function.
 struct Notices : pqxx::notification_receiver {
-  Notices(pqxx::connection& db, const std::string& channel, std::function<void(const std::string&)> f)
+  Notices(pqxx::connection& db, const std::string& channel,
+          std::function<void(const std::string&)> f)
       : pqxx::notification_receiver(db, channel), heard(std::move(f)) {}
   void operator()(const std::string& payload, int) override { heard(payload); }
   std::function<void(const std::string&)> heard;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "server/service.h"
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <ctime>
+#include <nlohmann/json.hpp>
 
 #include "demo/parse_number.h"
 #include "rules/daily.h"
@@ -22,18 +21,31 @@ Answer Json(int status, const json& value) {
   return answer;
 }
 
-Answer Error(int status, const std::string& why) { return Json(status, {{"error", why}}); }
+Answer Error(int status, const std::string& why) {
+  return Json(status, {{"error", why}});
+}
 
 std::string HtmlEscaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -46,8 +58,8 @@ bool IdOf(std::string_view text, int64_t* id) {
 
 // The day's ranking, read from the database when it is not kept or was
 // forgotten; `fresh` reads it again whatever is kept.
-std::shared_ptr<const DayRanking> RankingFor(RankingCache& cache, pqxx::connection& db,
-                                             int32_t day, bool fresh) {
+std::shared_ptr<const DayRanking> RankingFor(RankingCache& cache, pqxx::connection& db, int32_t day,
+                                             bool fresh) {
   if (!fresh) {
     std::lock_guard lock(cache.mutex);
     const auto kept = cache.days.find(day);
@@ -137,8 +149,9 @@ Answer Result(RankingCache& cache, pqxx::connection& db, int64_t id) {
 }
 
 json ResultJson(const Config& config, const RankedResult& result, int64_t place) {
-  return {{"place", place},         {"name", result.name},   {"cleared", result.cleared},
-          {"time_ms", result.timeMs}, {"score", result.score}, {"link", ShortLink(config, result.id)}};
+  return {
+      {"place", place},           {"name", result.name},   {"cleared", result.cleared},
+      {"time_ms", result.timeMs}, {"score", result.score}, {"link", ShortLink(config, result.id)}};
 }
 
 Answer Ranking(const Config& config, RankingCache& cache, pqxx::connection& db, int32_t day,
@@ -148,8 +161,9 @@ Answer Ranking(const Config& config, RankingCache& cache, pqxx::connection& db, 
   const int64_t count = static_cast<int64_t>(ranking->results.size());
   for (int64_t place = from; place < from + RankingPage && place <= count; ++place)
     results.push_back(ResultJson(config, ranking->results[static_cast<size_t>(place - 1)], place));
-  Answer answer = Json(200, {{"day", DateText(day)}, {"of", count}, {"from", from},
-                             {"results", std::move(results)}});
+  Answer answer = Json(
+      200,
+      {{"day", DateText(day)}, {"of", count}, {"from", from}, {"results", std::move(results)}});
   return answer;
 }
 
@@ -201,8 +215,9 @@ Answer FrontPage(const Config& config, RankingCache& cache, pqxx::connection& db
     html += "<h2>" + DateText(day) + (day == today ? " (today)" : "") + "</h2>\n";
     html += DayTable(*ranking, day == today ? 20 : 10);
   }
-  html += "<p>Every result here was replayed by the server with the game's rules before it "
-          "counted.</p>\n</body></html>\n";
+  html +=
+      "<p>Every result here was replayed by the server with the game's rules before it "
+      "counted.</p>\n</body></html>\n";
   {
     std::lock_guard lock(cache.mutex);
     cache.page = html;
@@ -247,7 +262,9 @@ int32_t Today(const Config& config) {
   return DayOfSeconds(static_cast<int64_t>(std::time(nullptr)));
 }
 
-Answer BadRequest(const std::string& why) { return Error(400, why); }
+Answer BadRequest(const std::string& why) {
+  return Error(400, why);
+}
 
 Answer Handle(const Config& config, RankingCache& cache, pqxx::connection& db,
               const Request& request) {

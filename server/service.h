@@ -17,16 +17,16 @@
 namespace server {
 
 struct Config {
-  std::string database;    // libpq's connection string or URL
+  std::string database;  // libpq's connection string or URL
   std::string address = "127.0.0.1";
-  uint16_t port = 8080;    // 0: any free port
-  int32_t today = -1;      // pinned day (tests); -1: the clock's, in UTC
-  int workers = 2;         // verifier threads; 0: none
-  int threads = 4;         // threads answering HTTP
-  bool proxy = false;      // trust X-Real-IP from a proxy on loopback
-  std::string publicUrl;   // the server's address as players reach it
-  std::string page;        // the game's page, for Watch links
-  std::string holdTaken;   // tests: a worker holds each row it takes, noted in this file
+  uint16_t port = 8080;   // 0: any free port
+  int32_t today = -1;     // pinned day (tests); -1: the clock's, in UTC
+  int workers = 2;        // verifier threads; 0: none
+  int threads = 4;        // threads answering HTTP
+  bool proxy = false;     // trust X-Real-IP from a proxy on loopback
+  std::string publicUrl;  // the server's address as players reach it
+  std::string page;       // the game's page, for Watch links
+  std::string holdTaken;  // tests: a worker holds each row it takes, noted in this file
 };
 
 struct Request {

@@ -45,10 +45,11 @@ CREATE INDEX submissions_by_key ON submissions (key_digest, submitted_at);
 CREATE INDEX submissions_by_address ON submissions (address, submitted_at);
 CREATE UNIQUE INDEX one_result_a_day ON submissions (key_digest, day) WHERE state = 'verified';
 )",
-      // 2: how often each row was taken, kept apart from the row's own lock.
+      // 2: how often each row was taken, kept apart from the row and its lock
+      // (a reference to the row would wait for that lock).
       R"(
 CREATE TABLE replay_attempts (
-  id bigint PRIMARY KEY REFERENCES submissions (id) ON DELETE CASCADE,
+  id bigint PRIMARY KEY,
   attempts integer NOT NULL
 );
 )",
@@ -88,7 +89,8 @@ StoreAnswer StoreSubmission(pqxx::connection& db, const Submission& s) {
       "FROM submissions WHERE (key_digest = $1 OR address = $2) "
       "AND submitted_at > now() - interval '1 minute'",
       s.keyDigest, s.address);
-  if (recent[0].as<int64_t>() >= SubmissionsAMinute || recent[1].as<int64_t>() >= SubmissionsAMinute)
+  if (recent[0].as<int64_t>() >= SubmissionsAMinute ||
+      recent[1].as<int64_t>() >= SubmissionsAMinute)
     return {Stored::TooMany, 0};
   const std::string nameKey = NameKey(s.name);
   w.exec_params(
@@ -125,8 +127,8 @@ std::optional<SubmissionState> StateOf(pqxx::connection& db, int64_t id) {
 
 std::optional<std::string> VerifiedLink(pqxx::connection& db, int64_t id) {
   pqxx::read_transaction r(db);
-  const pqxx::result rows = r.exec_params(
-      "SELECT link FROM submissions WHERE id = $1 AND state = 'verified'", id);
+  const pqxx::result rows =
+      r.exec_params("SELECT link FROM submissions WHERE id = $1 AND state = 'verified'", id);
   if (rows.empty())
     return std::nullopt;
   return rows[0][0].as<std::string>();

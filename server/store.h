@@ -4,10 +4,9 @@
 // verified results each day's ranking is read from. SQL only with parameters.
 #pragma once
 
-#include <pqxx/pqxx>
-
 #include <cstdint>
 #include <optional>
+#include <pqxx/pqxx>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,8 @@ constexpr int64_t SubmissionsAMinute = 10;
 
 struct Submission {
   std::string name;
-  std::string keyDigest;   // SHA-256 of the key, hex
-  std::string address;     // where it came from, for the limit
+  std::string keyDigest;  // SHA-256 of the key, hex
+  std::string address;    // where it came from, for the limit
   std::string link;
   std::string linkDigest;  // SHA-256 of the link, hex
   int32_t day = -1;        // the jar's day the link names (checked by the replay)

@@ -10,6 +10,9 @@
 //   link_tool claim LINK cleared|lost MS SCORE
 //                                            another claim on the same demo
 //   link_tool more LINK FRAMES               FRAMES more frames of no key at the end
+//   link_tool clock LINK SECONDS             the game begun SECONDS later on the wall
+//                                            clock, all else alike: another link of a
+//                                            game that plays the same
 //   link_tool drive LINK SEED FRAMES [first] [easy|medium|hard]
 //                                            the run lines of up to FRAMES more
 //                                            frames of the link's game, played on
@@ -41,7 +44,7 @@
 namespace {
 
 int Usage() {
-  std::fputs("usage: link_tool show|score|later|claim|more|drive LINK ...\n", stderr);
+  std::fputs("usage: link_tool show|score|later|claim|clock|more|drive LINK ...\n", stderr);
   return 2;
 }
 
@@ -209,6 +212,11 @@ int main(int argc, char** argv) {
         return Usage();
     }
     return Drive(demo, seed, frames, first, strength);
+  } else if (command == "clock" && argc == 4) {
+    int64_t seconds = 0;
+    if (!ParseNumber(argv[3], &seconds))
+      return Usage();
+    demo.seconds += seconds;
   } else if (command == "more" && argc == 4) {
     uint32_t frames = 0;
     if (!ParseNumber(argv[3], &frames) || frames == 0)

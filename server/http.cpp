@@ -90,6 +90,14 @@ void Send(const std::shared_ptr<Session>& session, const Answer& answer, unsigne
   response.set(http::field::server, "tarvanel-server");
   response.set(http::field::content_type, answer.contentType);
   response.set(http::field::cache_control, "no-store");
+  // The game's page may live on any site: it sends no cookie, and nothing here
+  // depends on who asks.
+  response.set(http::field::access_control_allow_origin, "*");
+  if (answer.status == 204) {
+    response.set(http::field::access_control_allow_methods, "GET, POST");
+    response.set(http::field::access_control_allow_headers, "Content-Type");
+    response.set(http::field::access_control_max_age, "86400");
+  }
   if (!answer.location.empty())
     response.set(http::field::location, answer.location);
   response.keep_alive(keepAlive);

@@ -277,6 +277,9 @@ Answer Handle(const Config& config, RankingCache& cache, pqxx::connection& db,
   }
   const bool get = request.method == "GET";
   int64_t id = 0;
+  // A page of the game on another site asks before it POSTs JSON.
+  if (request.method == "OPTIONS" && path.rfind("/api/", 0) == 0)
+    return Answer{204, "text/plain", "", ""};
   if (path == "/api/results") {
     if (request.method != "POST")
       return Error(405, "results are sent with POST");

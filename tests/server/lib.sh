@@ -72,11 +72,11 @@ get() {
   answer=${answer%$'\n'*}
 }
 
-# decided URL ID: waits until the submission is no longer pending (at most a
-# minute); its answer in `answer`.
+# decided URL ID: waits until the submission is no longer pending (at most 20
+# seconds: a replay takes milliseconds); its answer in `answer`.
 decided() {
   local i
-  for ((i = 0; i < 600; i++)); do
+  for ((i = 0; i < 200; i++)); do
     get "$1" "/api/results/$2"
     [[ $status == 200 && $answer != *'"pending"'* ]] && return 0
     sleep 0.1

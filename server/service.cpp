@@ -56,15 +56,19 @@ bool IdOf(std::string_view text, int64_t* id) {
   return !text.empty() && text.front() != '0' && ParseNumber(text, id) && *id > 0;
 }
 
-// The day's ranking, read from the database when it is not kept or was
-// forgotten; `fresh` reads it again whatever is kept.
+// The day's ranking, read from the database when it is not kept, or was
+// marked stale and read more than RankingRereadMs ago; `fresh` reads it again
+// whatever is kept.
 std::shared_ptr<const DayRanking> RankingFor(RankingCache& cache, pqxx::connection& db, int32_t day,
                                              bool fresh) {
+  const auto now = std::chrono::steady_clock::now();
   if (!fresh) {
     std::lock_guard lock(cache.mutex);
     const auto kept = cache.days.find(day);
-    if (kept != cache.days.end())
-      return kept->second;
+    if (kept != cache.days.end() &&
+        (!kept->second.stale ||
+         now - kept->second.readAt < std::chrono::milliseconds(RankingRereadMs)))
+      return kept->second.ranking;
   }
   auto ranking = std::make_shared<DayRanking>();
   ranking->day = day;
@@ -72,7 +76,7 @@ std::shared_ptr<const DayRanking> RankingFor(RankingCache& cache, pqxx::connecti
   for (size_t i = 0; i < ranking->results.size(); ++i)
     ranking->placeOf[ranking->results[i].id] = static_cast<int64_t>(i) + 1;
   std::lock_guard lock(cache.mutex);
-  cache.days[day] = ranking;
+  cache.days[day] = KeptRanking{ranking, now, false};
   // Only the last eight days are asked for often; older ones are read again.
   while (cache.days.size() > 16) cache.days.erase(cache.days.begin());
   return ranking;
@@ -195,7 +199,9 @@ Answer FrontPage(const Config& config, RankingCache& cache, pqxx::connection& db
   const int32_t today = Today(config);
   {
     std::lock_guard lock(cache.mutex);
-    if (!cache.page.empty() && cache.pageDay == today) {
+    if (!cache.page.empty() && cache.pageDay == today &&
+        (!cache.pageStale || std::chrono::steady_clock::now() - cache.pageMadeAt <
+                                 std::chrono::milliseconds(RankingRereadMs))) {
       Answer answer;
       answer.contentType = "text/html; charset=utf-8";
       answer.body = cache.page;
@@ -222,6 +228,12 @@ Answer FrontPage(const Config& config, RankingCache& cache, pqxx::connection& db
     std::lock_guard lock(cache.mutex);
     cache.page = html;
     cache.pageDay = today;
+    cache.pageMadeAt = std::chrono::steady_clock::now();
+    cache.pageStale = false;
+    for (const auto& [day, kept] : cache.days) {
+      if (day >= today - 7 && day <= today && kept.stale)
+        cache.pageStale = true;
+    }
   }
   Answer answer;
   answer.contentType = "text/html; charset=utf-8";
@@ -249,10 +261,10 @@ Answer Game(const Config& config, pqxx::connection& db, int64_t id, bool wantsHt
 
 void ForgetRanking(RankingCache& cache, int32_t day) {
   std::lock_guard lock(cache.mutex);
-  if (day < 0)
-    cache.days.clear();
-  else
-    cache.days.erase(day);
+  for (auto& [kept, ranking] : cache.days) {
+    if (day < 0 || kept == day)
+      ranking.stale = true;
+  }
   cache.page.clear();
 }
 

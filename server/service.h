@@ -5,6 +5,7 @@
 // noted (from this process or another on the same database).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,15 +52,26 @@ struct DayRanking {
   std::map<int64_t, int64_t> placeOf;  // id -> place, from 1
 };
 
+// A day's ranking as one process keeps it: read again once a verified result
+// of the day was noted, but at most once a second (RankingRereadMs), so that a
+// busy day costs one read a second, however many results arrive.
+constexpr int64_t RankingRereadMs = 1000;
+struct KeptRanking {
+  std::shared_ptr<const DayRanking> ranking;
+  std::chrono::steady_clock::time_point readAt;
+  bool stale = false;
+};
 // One process's rankings kept between submissions.
 struct RankingCache {
   std::mutex mutex;
-  std::map<int32_t, std::shared_ptr<const DayRanking>> days;
+  std::map<int32_t, KeptRanking> days;
   std::string page;  // the front page, empty when it must be made again
   int32_t pageDay = -1;
+  std::chrono::steady_clock::time_point pageMadeAt;
+  bool pageStale = false;  // made of a ranking marked stale: made again after a second
 };
-// Forgets the day's ranking (a verified result of the day was noted), or every
-// day's (-1: the notices may have been missed).
+// Marks the day's ranking to be read again (a verified result of the day was
+// noted), or every day's (-1: the notices may have been missed).
 void ForgetRanking(RankingCache& cache, int32_t day);
 
 // The day the server counts as today.

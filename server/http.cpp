@@ -3,16 +3,17 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "demo/parse_number.h"
 #include "rules/daily.h"
@@ -198,7 +199,7 @@ void ListenForRankings(Shared* shared) {
 }
 
 // Tests: the worker holds the row it took without end, once its id is noted.
-void HoldTaken(int64_t id, void* context) {
+void HoldTaken(int64_t id, const void* context) {
   const std::string& file = *static_cast<const std::string*>(context);
   {
     std::ofstream out(file, std::ios::app);
@@ -217,7 +218,7 @@ void Work(const Shared* shared, int number) {
       for (;;) {
         std::string note;
         while (VerifyNext(db, attempts, config.holdTaken.empty() ? nullptr : HoldTaken,
-                          const_cast<std::string*>(&config.holdTaken), &note))
+                          &config.holdTaken, &note))
           Log(note);
         db.await_notification(1, 0);
       }

@@ -151,7 +151,8 @@ std::vector<RankedResult> RankingOf(pqxx::connection& db, int32_t day) {
 }
 
 bool VerifyNext(pqxx::connection& db, pqxx::connection& attempts,
-                void (*taken)(int64_t id, void* context), void* context, std::string* note) {
+                void (*taken)(int64_t id, const void* context), const void* context,
+                std::string* note) {
   pqxx::work w(db);
   const pqxx::result rows = w.exec(
       "SELECT id, link, submitted_day, key_digest FROM submissions WHERE state = 'pending' "

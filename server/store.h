@@ -83,7 +83,8 @@ std::vector<RankedResult> RankingOf(pqxx::connection& db, int32_t day);
 // when there was nothing to take; else `note` tells the verdict in one line.
 constexpr int32_t MostReplayAttempts = 3;
 bool VerifyNext(pqxx::connection& db, pqxx::connection& attempts,
-                void (*taken)(int64_t id, void* context), void* context, std::string* note);
+                void (*taken)(int64_t id, const void* context), const void* context,
+                std::string* note);
 
 // Counts of the rows, for the tests and the operator: by state.
 struct QueueCounts {

@@ -268,6 +268,8 @@ int RunServer(Config config) {
   Log("listening on " + url + " with " + std::to_string(c.workers) + " worker(s)" +
       (c.today >= 0 ? ", today pinned to " + DateText(c.today) : std::string()));
 
+  if (geteuid() == 0)
+    Log("running as root: it needs no privilege, run it as a user of its own");
   std::thread(ListenForRankings, shared.get()).detach();
   for (int i = 0; i < c.workers; ++i) std::thread(Work, shared.get(), i + 1).detach();
 

@@ -121,11 +121,12 @@ Answer Submit(const Config& config, pqxx::connection& db, const Request& request
   switch (stored.stored) {
     case Stored::New:
     case Stored::Again:
-      return Json(202, {{"id", stored.id}});
+      // An unsigned number, as the game reads an id.
+      return Json(202, {{"id", static_cast<uint64_t>(stored.id)}});
     case Stored::OtherPlayer:
-      return Error(409, "another player sent this game first");
+      return Error(400, "another player sent this game first");
     case Stored::NameTaken:
-      return Error(409, "the name is another player's");
+      return Error(400, "the name is another player's");
     case Stored::TooMany:
       break;
   }

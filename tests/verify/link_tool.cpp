@@ -10,9 +10,15 @@
 //   link_tool claim LINK cleared|lost MS SCORE
 //                                            another claim on the same demo
 //   link_tool more LINK FRAMES               FRAMES more frames of no key at the end
-//   link_tool drive LINK SEED FRAMES [first] the run lines of up to FRAMES more
+//   link_tool clock LINK SECONDS             the game begun SECONDS later on the wall
+//                                            clock, all else alike: another link of a
+//                                            game that plays the same
+//   link_tool drive LINK SEED FRAMES [first] [easy|medium|hard]
+//                                            the run lines of up to FRAMES more
 //                                            frames of the link's game, played on
-//                                            by the hard computer, with pauses and
+//                                            by the computer (hard unless named:
+//                                            the easy and medium ones press as a
+//                                            person does), with pauses and
 //                                            lost focus, Return at each level's
 //                                            end; they end where the game is left,
 //                                            or at the end of a cleared level
@@ -38,7 +44,7 @@
 namespace {
 
 int Usage() {
-  std::fputs("usage: link_tool show|score|later|claim|more|drive LINK ...\n", stderr);
+  std::fputs("usage: link_tool show|score|later|claim|clock|more|drive LINK ...\n", stderr);
   return 2;
 }
 
@@ -80,7 +86,8 @@ uint32_t Below(std::mt19937& random, uint32_t bound) {
   return static_cast<uint32_t>(random() % bound);
 }
 
-int Drive(const demo::Demo& demo, uint32_t seed, uint32_t frames, bool firstClear) {
+int Drive(const demo::Demo& demo, uint32_t seed, uint32_t frames, bool firstClear,
+          ComputerStrength strength) {
   GameReplay replay;
   std::string why;
   if (StartReplay(demo, &replay, &why) != ReplayVerdict::Verified) {
@@ -91,7 +98,7 @@ int Drive(const demo::Demo& demo, uint32_t seed, uint32_t frames, bool firstClea
     for (uint32_t i = 0; i < run.frames; ++i) ReplayFrame(replay, run);
   }
   std::mt19937 random(seed);
-  ComputerPlayer computer = StartComputer(ComputerHard, seed);
+  ComputerPlayer computer = StartComputer(strength, seed);
   const PlayState& play = replay.play;
   uint32_t stepMs = 16;
   uint32_t awayFrames = 0;    // frames of lost focus still to come
@@ -187,13 +194,29 @@ int main(int argc, char** argv) {
         !ParseNumber(argv[4], &claim.timeMs) || !ParseNumber(argv[5], &claim.score))
       return Usage();
     claim.cleared = std::strcmp(argv[3], "cleared") == 0;
-  } else if (command == "drive" && (argc == 5 || argc == 6)) {
+  } else if (command == "drive" && argc >= 5 && argc <= 7) {
     uint32_t seed = 0;
     uint32_t frames = 0;
-    if (!ParseNumber(argv[3], &seed) || !ParseNumber(argv[4], &frames) ||
-        (argc == 6 && std::strcmp(argv[5], "first") != 0))
+    bool first = false;
+    ComputerStrength strength = ComputerHard;
+    if (!ParseNumber(argv[3], &seed) || !ParseNumber(argv[4], &frames))
       return Usage();
-    return Drive(demo, seed, frames, argc == 6);
+    for (int i = 5; i < argc; ++i) {
+      if (std::strcmp(argv[i], "first") == 0 && !first)
+        first = true;
+      else if (std::strcmp(argv[i], "easy") == 0)
+        strength = ComputerEasy;
+      else if (std::strcmp(argv[i], "medium") == 0)
+        strength = ComputerMedium;
+      else if (std::strcmp(argv[i], "hard") != 0)
+        return Usage();
+    }
+    return Drive(demo, seed, frames, first, strength);
+  } else if (command == "clock" && argc == 4) {
+    int64_t seconds = 0;
+    if (!ParseNumber(argv[3], &seconds))
+      return Usage();
+    demo.seconds += seconds;
   } else if (command == "more" && argc == 4) {
     uint32_t frames = 0;
     if (!ParseNumber(argv[3], &frames) || frames == 0)

@@ -97,6 +97,13 @@ void DrawStatusTexts() {
   MediumText(DecimalText(game.jar.level).text, 155, 60, 750, 500, ValueColour);
 }
 
+// While a replay plays, a small mark says so in the top right corner, above
+// the title and clear of the jar, the preview and the status texts.
+void DrawReplayMark() {
+  if (game.replaying)
+    DrawLayoutText(DrawTextSmall, game.text.word[WordReplayMark], 650, 8, 792, 40, TitleYellow);
+}
+
 }  // namespace
 
 void DrawGameScreen() {
@@ -113,5 +120,6 @@ void DrawGameScreen() {
     DrawPlayLayer();
   }
   DrawStatusTexts();
+  DrawReplayMark();
   EndFrame();
 }

@@ -236,6 +236,15 @@ void BeginReplay(uint64_t frames, const GameResult& claimed, bool inSession, boo
     ReplayOver();
 }
 
+void BeginReplayAtStart(const demo::Demo& recording, const demo::Demo& shown,
+                        const GameResult& claimed, const GameStart& start) {
+  uint64_t frames = 0;
+  for (const demo::Run& run : shown.runs) frames += run.frames;
+  std::string edited;
+  BeginReplay(frames, claimed, false, StartHolds(recording, start, &edited));
+  BeginGameAt(start);
+}
+
 void ReplayFrameStart() {
   if (!replay.on || !replay.over || replay.shown)
     return;

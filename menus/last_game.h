@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "demo/demo_file.h"
+#include "play/game_start.h"
 #include "state/game_state.h"
 
 // Each frame, after the scene's
@@ -29,6 +31,12 @@ std::string LinkPage();
 // `startHolds`: its start claims nothing the replay cannot check (StartHolds);
 // a replay whose start was edited is never verified.
 void BeginReplay(uint64_t frames, const GameResult& claimed, bool inSession, bool startHolds);
+// The replay of a game from its start given at start-up (a link, or a demo file
+// of one game), whose frames `shown` (UpToItsEnd of `recording`) the platform
+// plays from the next frame on: begun in this frame, for the main menu to come
+// back to.
+void BeginReplayAtStart(const demo::Demo& recording, const demo::Demo& shown,
+                        const GameResult& claimed, const GameStart& start);
 // At the start of each frame: once a replay has run all its frames, its page.
 void ReplayFrameStart();
 // Whether a replay is running or over, what its link claims, and whether the

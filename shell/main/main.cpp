@@ -422,11 +422,7 @@ int main(int argc, char** argv) {
     BeginComputerMatch(static_cast<uint32_t>(std::strtoul(options.computerMatch, nullptr, 10)),
                        options.strength, options.headless);
   if (run.version == demo::GameStartVersion) {
-    uint64_t frames = 0;
-    for (const demo::Run& line : shown.runs) frames += line.frames;
-    std::string edited;
-    BeginReplay(frames, claim, false, StartHolds(run, start, &edited));
-    BeginGameAt(start);
+    BeginReplayAtStart(run, shown, claim, start);
   } else if (dailyDay >= 0) {
     EndTitleSequence();
     StartDailyJar(dailyDay, false);

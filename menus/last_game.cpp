@@ -5,6 +5,7 @@
 #include "menus/last_game.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "demo/replay_link.h"
 #include "input/input.h"
@@ -270,9 +271,16 @@ bool ReplayVerified() {
 }
 
 void EndReplay() {
+  // The keys as this frame read them stay, and the key that left acts again
+  // only once it has been let go.
+  uint8_t held[256];
+  uint8_t keys[256];
+  std::memcpy(held, game.heldKeys, sizeof held);
+  std::memcpy(keys, game.KeyState, sizeof keys);
   replay = Replay{};
   game = watcher;
-  // The key that left acts again only once it has been let go.
+  std::memcpy(game.heldKeys, held, sizeof held);
+  std::memcpy(game.KeyState, keys, sizeof keys);
   ActOnGatedKey();
 }
 

@@ -670,6 +670,26 @@ async function main() {
     check('by touch, a match against the computer is played', phoneVersus !== undefined &&
       phoneVersus.right.computer === 1 && phoneVersus.left.jar.capsuleColumn === 1,
       JSON.stringify(phoneVersus && phoneVersus.left.jar.capsuleColumn));
+    // Back pauses the match, against the computer and two at one machine alike,
+    // and it stays paused until Back again (a tap lasts several frames); then
+    // the pause menu's second row leaves it for the More page, on the row of
+    // the match it left.
+    const backPauses = async (name) => {
+      await fingers.tap('Back');
+      check(`Back pauses ${name}`, await untilState(page, 's.scene === 4 && s.paused === 1'));
+      await framesPass(page, 30);
+      const still = await page.evaluate(() => window.tarvanelState());
+      check(`${name} stays paused`, still.scene === 4 && still.paused === 1, JSON.stringify(still.paused));
+      await fingers.tap('Back');
+      check(`Back again goes on with ${name}`, await untilState(page, 's.scene === 4 && s.paused === 0'));
+      for (const label of ['Back', 'Drop', 'OK']) await fingers.tap(label);
+      check(`the pause menu leaves ${name}`, await untilState(page, 's.scene === 1 && s.menuPage === 3'));
+    };
+    await backPauses('the match against the computer');
+    // From the More page's third row down to its second (of five), "Two players".
+    for (const label of ['Drop', 'Drop', 'Drop', 'Drop', 'OK', 'OK']) await fingers.tap(label);
+    check('OK, OK starts a match of two', await untilState(page, matchInPlay + ' && s.match.right.computer === 0'));
+    await backPauses('the match of two');
     check('no console error on the phone', problems.length === 0, problems.join('; '));
     await phoneContext.close();
 

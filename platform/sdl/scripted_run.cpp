@@ -144,7 +144,9 @@ bool PlayingBack() {
 }
 
 bool Watched() {
-  return PlayingBack() && run.thenLive;
+  // A replay watched within a demo played back is the demo's: its frames after
+  // it are the demo's too, and no one at the machine changes them.
+  return PlayingBack() && run.thenLive && !(run.watching && run.before.mode == Mode::PlayingBack);
 }
 
 const demo::Demo* PlayedDemo() {
@@ -292,7 +294,7 @@ bool BeginFrameInput() {
     // The one watching has the machine's keys, apart from the game's; taken
     // every frame, so no tap of theirs is left over for the frames after.
     std::memset(run.watcher, 0, sizeof run.watcher);
-    if (run.thenLive) {
+    if (sdl::Watched()) {
       sdl::TakeFrameKeys(run.watcher);
       sdl::AddGamepadKeys(run.watcher);
       if (!sdl::MachineHasKeyboardFocus())

@@ -156,9 +156,9 @@ void FollowFrame(int32_t sceneBefore) {
   game.daily.playing = game.daily.playing && game.menuPage == DailyPage;
 }
 
-// The replay has played its last frame: its result as it stands.
-void ReplayOver() {
-  replay.reached = ReplayReached();
+// The replay has played its last frame: the result it reached.
+void ReplayOver(const GameResult& reached) {
+  replay.reached = reached;
   replay.over = true;
   if (!replay.inSession)
     linkEnd = {true, replay.reached, replay.claimed, ReplayVerified()};
@@ -187,7 +187,7 @@ void FollowGame(int32_t sceneBefore) {
     --replay.framesLeft;
   FollowFrame(sceneBefore);
   if (lastOfReplay) {
-    ReplayOver();
+    ReplayOver(ReplayReached());  // as it stands at the end of this frame
   } else if (replay.on && !replay.over && WatcherLeaves()) {
     // Left before its end: the frames it had yet to play are dropped, and the
     // next frame is the watcher's own, where the watching began.
@@ -234,7 +234,7 @@ void BeginReplay(uint64_t frames, const GameResult& claimed, bool inSession, boo
   replay = Replay{true, frames, claimed, inSession, false, false, {}, startHolds, false};
   game.replaying = true;
   if (frames == 0)
-    ReplayOver();
+    ReplayOver(GameResult{});  // no frame: nothing reached
 }
 
 void BeginReplayAtStart(const demo::Demo& recording, const demo::Demo& shown,

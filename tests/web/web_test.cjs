@@ -793,6 +793,20 @@ async function main() {
     check('no console error in the link', problems.length === 0, problems.join('; '));
     await page.close();
 
+    // Watched on a phone at the display's pace, the link's replay is left with
+    // Back, before its end, for the main menu, and the page plays on.
+    const linkContext = await browser.createBrowserContext();
+    problems = [];
+    page = await linkContext.newPage();
+    page.on('pageerror', (error) => problems.push('exception: ' + error.message));
+    await page.setViewport(phone(844, 390));
+    await page.goto(origin + '/?lang=en' + dailyLink.slice(dailyLink.indexOf('#')));
+    check('on a phone, the link\'s replay plays', await untilState(page, 's.scene === 2 && s.replaying === 1', 30000));
+    await new Fingers(page, await page.createCDPSession()).tap('Back');
+    check('Back leaves the replay for the main menu', await untilState(page, mainMenu + ' && s.replaying === 0'));
+    check('no error in the phone\'s replay', problems.length === 0, problems.join('; '));
+    await linkContext.close();
+
     const foreign = requests.filter((url) => !url.startsWith(origin + '/') ||
       !/^\/[^/]*$/.test(new URL(url).pathname));
     check('every request stays in the page\'s folder', foreign.length === 0, foreign.join(' '));

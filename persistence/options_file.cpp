@@ -31,6 +31,8 @@ void LoadOptions() {
     // Automatic is English there, the words the game always showed.
     if (game.options.language == LanguageAutomatic)
       game.options.language = LanguageEnglish;
+    // Nor does it go online: only the player turns that on.
+    game.online = OnlineOptions{};
     return;
   }
   // A file of ours is never this big: reading stops soon after its limit.
@@ -45,6 +47,8 @@ void LoadOptions() {
     std::fprintf(stderr, "tarvanel: %s: %s, the default options hold\n", OptionsFile,
                  error.c_str());
   }
+  game.online =
+      read && text.size() <= LargestOptionsFile ? ParseOnlineOptions(text) : OnlineOptions{};
   // A recorded run notes the options it begins with where they are not the
   // defaults.
   text = ChangedOptionsText(game.options);
@@ -52,7 +56,7 @@ void LoadOptions() {
 }
 
 bool WriteOptions() {
-  if (ReplaceFile(OptionsFile, OptionsText(game.options)))
+  if (ReplaceFile(OptionsFile, OptionsText(game.options) + OnlineOptionsText(game.online)))
     return true;
   std::fprintf(stderr, "tarvanel: cannot write %s: %s\n", OptionsFile, std::strerror(errno));
   return false;

@@ -205,6 +205,46 @@ void OfferState(std::string (*stateJson)());
 // False when it could not be handed over.
 bool ShareText(const std::string& text);
 
+// ---- The network ----
+
+// Requests to a web server, each answered in a later frame: the game asks, goes
+// on, and looks for the answer once a frame, so no frame ever waits on the
+// network. Only https:// addresses are asked, and http:// to this machine
+// (`AllowedWebAddress`); no redirect is followed; at most RequestBodyLimit bytes
+// are sent and AnswerBodyLimit kept of an answer (a longer one fails), and a
+// request not answered within RequestTimeoutSeconds fails.
+using Request = int32_t;  // 0 names no request
+constexpr size_t RequestBodyLimit = 64 * 1024;
+constexpr size_t AnswerBodyLimit = 1024 * 1024;
+constexpr int RequestTimeoutSeconds = 20;
+enum class RequestState { Waiting, Answered, Failed };
+struct Answer {
+  RequestState state = RequestState::Waiting;
+  int status = 0;    // the HTTP status of an answered request
+  std::string body;  // its body, as the server sent it
+};
+// Sends a request ("GET" or "POST", a POST's body as JSON). 0 when it cannot be
+// sent: an address not allowed, a body over the limit, no network to be had.
+Request StartRequest(const char* method, const std::string& address, const std::string& body);
+// Where the request stands. Once answered or failed it is forgotten, and a later
+// poll of it, or of a request never made, is a failure.
+Answer PollRequest(Request request);
+// Forgets a request and any answer still to come.
+void CancelRequest(Request request);
+// Whether the game may send to this address: https:// to any host, http:// only
+// to localhost, 127.0.0.1 or [::1]; no user name or password in it, nothing but
+// printable ASCII, at most 2,000 bytes.
+bool AllowedWebAddress(const std::string& address);
+
+// ---- The system's values ----
+
+// The value of an environment variable, empty when it is not set (always empty
+// in the browser, which has none).
+std::string EnvironmentValue(const char* name);
+// Fills `bytes` from the system's source of secure random numbers. False when
+// it has none to give.
+bool SecureRandomBytes(uint8_t* bytes, size_t count);
+
 // ---- The system's language ----
 
 // The languages the player's system asks for, the preferred first, as locale

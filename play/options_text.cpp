@@ -226,3 +226,48 @@ bool ParseOptionsText(const std::string& text, PlayerOptions* options, std::stri
   }
   return true;
 }
+
+std::string OnlineOptionsText(const OnlineOptions& online) {
+  std::string text = std::string("online = ") + (online.on ? "on" : "off") + '\n';
+  if (!online.server.empty())
+    text += "server = " + online.server + '\n';
+  if (!online.name.empty())
+    text += "name = " + online.name + '\n';
+  return text;
+}
+
+OnlineOptions ParseOnlineOptions(const std::string& text) {
+  // The server's address is checked where it is used; here only that it is one
+  // line of printable ASCII of a sensible length.
+  constexpr size_t LongestAddress = 2000;
+  OnlineOptions online;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::string_view content = Trim(line);
+    const size_t equals = content.find('=');
+    if (equals == std::string_view::npos)
+      continue;
+    const std::string_view name = Trim(content.substr(0, equals));
+    const std::string_view value = Trim(content.substr(equals + 1));
+    if (name == "online" && (value == "on" || value == "off")) {
+      online.on = value == "on";
+    } else if (name == "server" && value.size() <= LongestAddress &&
+               std::all_of(value.begin(), value.end(),
+                           [](char c) { return c > ' ' && c <= '~'; })) {
+      online.server = value;
+    } else if (name == "name" && PlayerNameHolds(value)) {
+      online.name = value;
+    }
+  }
+  return online;
+}
+
+bool PlayerNameHolds(std::string_view name) {
+  constexpr size_t LongestName = 16;
+  if (name.empty() || name.size() > LongestName || name.front() == ' ' || name.back() == ' ')
+    return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '-' || c == '_' || c == '.';
+  });
+}

@@ -80,6 +80,14 @@ std::string ChangedOptionsText(const PlayerOptions& options);
 // Reads options.cfg's text; a damaged one gives the defaults, false and one line
 // in `error` naming what is wrong.
 bool ParseOptionsText(const std::string& text, PlayerOptions* options, std::string* error);
+// The online options' lines ("online = on", "server = URL", "name = NAME"), and
+// those lines read from a whole options text: a value that does not hold leaves
+// that option at its default.
+std::string OnlineOptionsText(const OnlineOptions& online);
+OnlineOptions ParseOnlineOptions(const std::string& text);
+// A name the day's ranking can show: 1 to 16 of the letters A-Z and a-z, the
+// digits, the space, '-', '_' and '.', neither beginning nor ending with a space.
+bool PlayerNameHolds(std::string_view name);
 
 // ---- The single-player game (single_player.cpp) ----
 // How a step leaves the game, for the game to carry out in its menus.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "demo/replay_link.h"
 #include "rules/jar.h"
@@ -104,6 +105,15 @@ struct PlayerOptions {
   KeyBindings keys;
   std::array<KeyBindings, 2> matchKeys = {MatchKeys(0), MatchKeys(1)};  // a match's two players
   int32_t musicTrack = MusicTrack1;  // MusicChoice: what a game plays
+};
+
+// The player's online options, kept in options.cfg beside the others but no
+// part of a run: a demo never carries them, and nothing of them changes play.
+struct OnlineOptions {
+  bool on = false;     // nothing leaves the machine while this is off
+  std::string server;  // the ranking server's address ("https://...")
+  std::string name;    // the name the day's ranking shows
+  bool operator==(const OnlineOptions&) const = default;
 };
 
 // One day of today's jar, as daily.sav keeps it: the result of the day's first game.

@@ -8,6 +8,7 @@
 #include "menus/last_game.h"
 #include "menus/menus.h"
 #include "menus/words.h"
+#include "online/online.h"
 #include "persistence/persistence.h"
 #include "platform/platform.h"
 #include "rules/rules.h"
@@ -191,6 +192,7 @@ void RunFrame() {
   DispatchScene();
   FollowGame(sceneBefore);
   UpdateMusic();  // after the handlers, so a pause or a level's end is heard in this frame
+  OnlineStep(platform::Ticks());  // nothing at all while Online is off
 }
 
 void BeginComputerMatch(uint32_t seed, const int32_t strength[2], bool headless) {

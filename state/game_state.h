@@ -145,6 +145,9 @@ struct Settings {
 // pause), is the PlayState it is made of; the rest is grouped by the room that
 // owns it.
 struct GameState : PlayState {
+  // --- The player's online options (options.cfg; never a run's) ---
+  OnlineOptions online;
+
   // --- Application shell: frame loop and scene switch ---
   int32_t scene = SceneTitle;
   bool active = false;         // frames run only while set

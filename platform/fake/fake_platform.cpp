@@ -158,6 +158,34 @@ void WatchRun(const demo::Demo& demo) {
   state.ticks = demo.tick;
 }
 
+Request StartRequest(const char* method, const std::string& address, const std::string& body) {
+  const std::string verb = method != nullptr ? method : "";
+  if ((verb != "GET" && verb != "POST") || !AllowedWebAddress(address) ||
+      body.size() > RequestBodyLimit)
+    return 0;
+  state.requests.push_back({verb, address, body});
+  return static_cast<Request>(state.requests.size());
+}
+
+Answer PollRequest(Request request) {
+  if (request <= 0 || static_cast<size_t>(request) > state.requests.size() ||
+      !state.requests[static_cast<size_t>(request) - 1].open)
+    return {RequestState::Failed, 0, {}};
+  fake::FakeState::SentRequest& sent = state.requests[static_cast<size_t>(request) - 1];
+  if (sent.polls++ < state.pollsBeforeAnswer)
+    return {};
+  sent.open = false;
+  auto found = state.serverAnswers.find(sent.method + " " + sent.address);
+  if (!state.serverUp || found == state.serverAnswers.end())
+    return {RequestState::Failed, 0, {}};
+  return found->second;
+}
+
+void CancelRequest(Request request) {
+  if (request > 0 && static_cast<size_t>(request) <= state.requests.size())
+    state.requests[static_cast<size_t>(request) - 1].open = false;
+}
+
 bool ShareText(const std::string& text) {
   state.shared.push_back(text);
   return true;

@@ -119,6 +119,20 @@ struct FakeState {
   // Texts handed to ShareText, in order.
   std::vector<std::string> shared;
 
+  // The network: the answers a server would give, by method and address
+  // ("POST http://127.0.0.1:8080/api/results"); a request to any other fails.
+  // A request waits for `pollsBeforeAnswer` polls, then is answered from the table
+  // as it stands then (false: no server, the request fails).
+  std::map<std::string, platform::Answer> serverAnswers;
+  bool serverUp = true;
+  int pollsBeforeAnswer = 0;
+  struct SentRequest {
+    std::string method, address, body;
+    int polls = 0;
+    bool open = true;  // neither answered, failed nor cancelled yet
+  };
+  std::vector<SentRequest> requests;  // every request started, its handle its index + 1
+
   // A demo being watched (WatchRun): its frames' ticks, keys and focus replace
   // the scripted ones until its last frame.
   std::vector<demo::Run> watchedRuns;

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The environment on a POSIX system (the desktop and the browser's Emscripten),
-// where SDL reads its settings with getenv.
-#include <cstdlib>
+// where SDL reads its settings with getenv, and the system's random numbers.
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
 #include "platform/sdl/home.h"
 
 namespace platform::sdl {
@@ -16,3 +21,24 @@ void SetEnvironment(const char* name, const char* value) {
 }
 
 }  // namespace platform::sdl
+
+namespace platform {
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+bool SecureRandomBytes(uint8_t* bytes, size_t count) {
+  // getentropy gives at most 256 bytes a call: the kernel's random source on
+  // Linux, the browser's crypto.getRandomValues under Emscripten.
+  for (size_t done = 0; done < count;) {
+    const size_t part = std::min<size_t>(count - done, 256);
+    if (getentropy(bytes + done, part) != 0)
+      return false;
+    done += part;
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -310,8 +310,9 @@ TEST(Replay, AWatchedReplayReachesWhatTheWholeOneDoes) {
     ASSERT_LE(shown.runs.size(), linked.demo.runs.size());
     for (size_t i = 0; i + 1 < shown.runs.size(); ++i)
       EXPECT_EQ(shown.runs[i], linked.demo.runs[i]);
-    if (std::string(name) != "daily")
+    if (std::string(name) != "daily") {
       EXPECT_EQ(FramesOf(shown), FramesOf(linked.demo));
+    }
   }
 }
 

@@ -117,6 +117,13 @@ void DrawDailyLabel() {
   ClosePanel();
 }
 
+// While a replay plays, a small mark says so in the top right corner, above
+// the title and clear of the jar, the preview and the status texts.
+void DrawReplayMark() {
+  if (game.replaying)
+    DrawLayoutText(DrawTextSmall, game.text.word[WordReplayMark], 650, 8, 792, 40, TitleYellow);
+}
+
 }  // namespace
 
 void DrawGameScreen() {
@@ -134,5 +141,6 @@ void DrawGameScreen() {
   }
   DrawStatusTexts();
   DrawDailyLabel();
+  DrawReplayMark();
   EndFrame();
 }

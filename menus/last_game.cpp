@@ -5,8 +5,10 @@
 #include "menus/last_game.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "demo/replay_link.h"
+#include "input/input.h"
 #include "menus/game_start.h"
 #include "menus/menus.h"
 #include "menus/words.h"
@@ -14,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/run_control.h"
 #include "play/replay.h"
+#include "sound/sound.h"
 #include "state/game_state.h"
 
 namespace {
@@ -41,9 +44,19 @@ struct Replay {
   bool shown = false;      // its page is up
   GameResult reached;      // what it reached by its last frame
   bool startHolds = true;  // its start claims nothing the replay cannot check (StartHolds)
+  bool backHeld = false;   // the one watching held a key that leaves it, in the frame before
 };
 Replay replay;
 GameState watcher;  // the session as it was when the watching began
+
+// How the replay of a link given at start ended, for the run's last words.
+struct LinkEnd {
+  bool reached = false;  // it played to its end
+  GameResult result;
+  GameResult claimed;
+  bool verified = false;
+};
+LinkEnd linkEnd;
 
 std::bitset<256> NamedKeys(const uint8_t keys[256]) {
   std::bitset<256> bits;
@@ -143,6 +156,27 @@ void FollowFrame(int32_t sceneBefore) {
   game.daily.playing = game.daily.playing && game.menuPage == DailyPage;
 }
 
+// The replay has played its last frame: the result it reached.
+void ReplayOver(const GameResult& reached) {
+  replay.reached = reached;
+  replay.over = true;
+  if (!replay.inSession)
+    linkEnd = {true, replay.reached, replay.claimed, ReplayVerified()};
+}
+
+// Whether the one watching has just pressed a key that leaves the replay:
+// Escape, or whatever pauses their game (the page's Back, a pad's B or Start).
+// Their own keys in a session; a link's watcher has the shipped ones.
+bool WatcherLeaves() {
+  uint8_t keys[256];
+  platform::WatcherKeys(keys);
+  const KeyBindings& bindings = replay.inSession ? watcher.options.keys : KeyBindings{};
+  const bool held = keys[KeyEscape] != 0 || ActionHeldIn(keys, bindings, ActionPause);
+  const bool pressed = held && !replay.backHeld;
+  replay.backHeld = held;
+  return pressed;
+}
+
 }  // namespace
 
 void FollowGame(int32_t sceneBefore) {
@@ -153,8 +187,13 @@ void FollowGame(int32_t sceneBefore) {
     --replay.framesLeft;
   FollowFrame(sceneBefore);
   if (lastOfReplay) {
-    replay.reached = ReplayReached();
-    replay.over = true;
+    ReplayOver(ReplayReached());  // as it stands at the end of this frame
+  } else if (replay.on && !replay.over && WatcherLeaves()) {
+    // Left before its end: the frames it had yet to play are dropped, and the
+    // next frame is the watcher's own, where the watching began.
+    platform::EndPlayback();
+    PlayMenuEffect(EffectMenu);
+    EndReplay();
   }
 }
 
@@ -181,8 +220,30 @@ std::string LastGameLink() {
 }
 
 void BeginReplay(uint64_t frames, const GameResult& claimed, bool inSession, bool startHolds) {
-  replay = Replay{true, frames, claimed, inSession, frames == 0, false, {}, startHolds};
+  if (!inSession) {
+    // A link given at start comes back to the main menu, with the game's
+    // pictures and sounds loaded as the title's end loads them.
+    if (!game.gameTexturesLoaded)
+      EndTitleSequence();
+    game.scene = SceneMenu;
+    game.menuPage = MainPage;
+    game.menuItem = 0;
+    linkEnd = LinkEnd{};
+  }
+  watcher = game;
+  replay = Replay{true, frames, claimed, inSession, false, false, {}, startHolds, false};
   game.replaying = true;
+  if (frames == 0)
+    ReplayOver(GameResult{});  // no frame: nothing reached
+}
+
+void BeginReplayAtStart(const demo::Demo& recording, const demo::Demo& shown,
+                        const GameResult& claimed, const GameStart& start) {
+  uint64_t frames = 0;
+  for (const demo::Run& run : shown.runs) frames += run.frames;
+  std::string edited;
+  BeginReplay(frames, claimed, false, StartHolds(recording, start, &edited));
+  BeginGameAt(start);
 }
 
 void ReplayFrameStart() {
@@ -210,12 +271,24 @@ bool ReplayVerified() {
 }
 
 void EndReplay() {
-  if (!replay.inSession) {
-    AskToEnd();
-    return;
-  }
+  // The keys as this frame read them stay, and the key that left acts again
+  // only once it has been let go.
+  uint8_t held[256];
+  uint8_t keys[256];
+  std::memcpy(held, game.heldKeys, sizeof held);
+  std::memcpy(keys, game.KeyState, sizeof keys);
   replay = Replay{};
   game = watcher;
+  std::memcpy(game.heldKeys, held, sizeof held);
+  std::memcpy(game.KeyState, keys, sizeof keys);
+  ActOnGatedKey();
+}
+
+bool LinkReplayEnd(GameResult* reached, GameResult* claimed, bool* verified) {
+  *reached = linkEnd.result;
+  *claimed = linkEnd.claimed;
+  *verified = linkEnd.verified;
+  return linkEnd.reached;
 }
 
 GameResult LastGameResult() {
@@ -235,18 +308,19 @@ void WatchLastGame() {
   std::string error;
   if (!last.kept || !ParseGameStart(last.demo.start, &start, &error))
     return;
+  // The game up to its end, not the wait on its last prompt.
+  const demo::Demo shown = UpToItsEnd(last.demo);
+  uint64_t frames = 0;
+  for (const demo::Run& run : shown.runs) frames += run.frames;
   // The session as it stands comes back when the watching ends: nothing the
-  // replay does stays, and it writes none of the player's files.
-  watcher = game;
+  // replay does stays, and it writes none of the player's files. This frame,
+  // the one that chose to watch, is counted down at its end too.
+  BeginReplay(frames + 1, last.result, true, StartHolds(last.demo, start, &error));
   PlayerOptions options;
   ParseOptionsText(last.demo.options, &options, &error);
-  options.language = game.options.language;  // the watcher's words
+  options.language = watcher.options.language;  // the watcher's words
   game.options = options;
-  uint64_t frames = 0;
-  for (const demo::Run& run : last.demo.runs) frames += run.frames;
-  platform::WatchRun(last.demo);
-  // This frame, the one that chose to watch, is counted down at its end too.
-  BeginReplay(frames + 1, last.result, true, StartHolds(last.demo, start, &error));
+  platform::WatchRun(shown);
   BeginGameAt(start);
 }
 

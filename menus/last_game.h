@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "demo/demo_file.h"
+#include "play/game_start.h"
 #include "state/game_state.h"
 
 // Each frame, after the scene's
@@ -21,12 +23,20 @@ std::string LastGameLink();
 // else the game's own page.
 std::string LinkPage();
 // A replay from here on: its frames come from the platform; `frames` of them,
-// and then the result it reached is compared with `claimed`.
-// `inSession`: the session goes on afterwards (the last game watched again),
-// else the program ends with the replay's result page.
+// and then the result it reached is compared with `claimed`. The one watching
+// leaves it at any frame with Escape (the page's Back, a pad's B), or from its
+// result page, to where the watching began:
+// `inSession`: the session as it stood (the last game watched again), else
+// the main menu (a link given at start; the game's pictures are loaded here).
 // `startHolds`: its start claims nothing the replay cannot check (StartHolds);
 // a replay whose start was edited is never verified.
 void BeginReplay(uint64_t frames, const GameResult& claimed, bool inSession, bool startHolds);
+// The replay of a game from its start given at start-up (a link, or a demo file
+// of one game), whose frames `shown` (UpToItsEnd of `recording`) the platform
+// plays from the next frame on: begun in this frame, for the main menu to come
+// back to.
+void BeginReplayAtStart(const demo::Demo& recording, const demo::Demo& shown,
+                        const GameResult& claimed, const GameStart& start);
 // At the start of each frame: once a replay has run all its frames, its page.
 void ReplayFrameStart();
 // Whether a replay is running or over, what its link claims, and whether the
@@ -36,9 +46,13 @@ GameResult ReplayClaimed();
 bool ReplayVerified();
 // The result the replay reached, as ReplayVerified compares it.
 GameResult ReplayReached();
-// The replay's page left: the session as it was before the watching, or the
-// end of the program after a link's replay.
+// The replay left (its page, or before its end): the session as it was before
+// the watching, or the main menu after a link's replay.
 void EndReplay();
+// How the replay of a link given at start ended: false when it has not played
+// to its end (it plays, or was left before); else the result it reached, the
+// link's claim and whether they agree.
+bool LinkReplayEnd(GameResult* reached, GameResult* claimed, bool* verified);
 // The last game's result, and watching it again from the next frame on.
 GameResult LastGameResult();
 int32_t LastGameDay();  // the day of a last game that was today's jar, else -1

@@ -131,6 +131,7 @@ constexpr WordEntry WordEntries[WordCount] = {
     {"verified", "Verified: they agree."},
     {"not_verified", "Not verified: they differ."},
     {"replay_note", "Escape goes back."},
+    {"replay_mark", "Replay"},
 };
 
 std::string_view Trim(std::string_view text) {

@@ -4,6 +4,8 @@
 // header.
 #pragma once
 
+#include <cstdint>
+
 #include "demo/demo_file.h"
 
 namespace platform {
@@ -20,6 +22,16 @@ void PlayRun(const demo::Demo& demo, bool thenLive = false);
 // ticks, keys and focus replace the machine's; after the last of them the
 // frames come as they came before (the machine's, recorded when recording).
 void WatchRun(const demo::Demo& demo);
+// While a demo's frames replace the machine's and the machine's come after
+// them (PlayRun with `thenLive`, WatchRun): the keys the one watching holds in
+// this frame, as BeginFrameInput found them on the machine (keyboard, pads,
+// touch controls; none while the window has no focus). All up otherwise: a
+// headless run has no one watching.
+void WatcherKeys(uint8_t keys[256]);
+// The demo being played back ends here: the next frame comes as the frame
+// after its last one would (the machine's, or the end of a run that has none
+// to come).
+void EndPlayback();
 // Records this run into a demo file, written as the run goes. False when the
 // file cannot be made.
 bool RecordRun(const char* path);

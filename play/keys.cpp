@@ -75,6 +75,18 @@ void MapMatchKeys(const PlayState& play, const KeyBindings& keys, int side, uint
   }
 }
 
+bool ActionHeldIn(const uint8_t machineKeys[256], const KeyBindings& keys, int32_t action) {
+  const auto index = static_cast<size_t>(action);
+  if (machineKeys[keys.keyboard[index] & 0xFF] != 0 || machineKeys[KeyTouchFirst + action] != 0)
+    return true;
+  for (int button = 0; button < PadButtons; ++button) {
+    const bool bound = (keys.pad[index] & PadBit(KeyPadUp + button)) != 0;
+    if (bound && (machineKeys[KeyPadUp + button] != 0 || machineKeys[KeySecondPadUp + button] != 0))
+      return true;
+  }
+  return false;
+}
+
 bool IsPadButton(int code) {
   return (code >= KeyPadUp && code < KeyPadUp + PadButtons) ||
          (code >= KeySecondPadUp && code < KeySecondPadUp + PadButtons);

@@ -58,6 +58,9 @@ void MapKeys(PlayState& play);
 // the first pad's (side 0) or the second pad's (side 1).
 void MapMatchKeys(const PlayState& play, const KeyBindings& keys, int side, uint8_t actions[256]);
 bool IsPadButton(int code);
+// Whether a table of the machine's keys holds `action` by `keys`: its key of
+// the keyboard, its touch control, or its buttons on either pad.
+bool ActionHeldIn(const uint8_t machineKeys[256], const KeyBindings& keys, int32_t action);
 // The other action that already has `code` (a key, or a pad button), or -1.
 int32_t ActionHolding(const KeyBindings& keys, int32_t action, int code);
 // Whether the Keys page may give `code` to an action: a pad's button for the

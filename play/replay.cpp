@@ -145,6 +145,37 @@ bool ReplayFrame(GameReplay& replay, const demo::Run& run) {
   return true;
 }
 
+demo::Demo UpToItsEnd(const demo::Demo& recording) {
+  GameReplay replay;
+  std::string why;
+  if (StartReplay(recording, &replay, &why) != ReplayVerdict::Verified)
+    return recording;
+  demo::Demo shown = recording;
+  shown.runs.clear();
+  bool over = false;
+  uint32_t overAt = 0;  // the tick of the frame in which it was over
+  for (const demo::Run& run : recording.runs) {
+    shown.runs.push_back(run);
+    demo::Run& kept = shown.runs.back();
+    for (kept.frames = 0; kept.frames < run.frames; ++kept.frames) {
+      if (!ReplayFrame(replay, run))
+        return shown;  // frames after the game was left are no game's
+      const PlayState& play = replay.play;
+      // Nothing a key does after a loss, or after the one level of a day's
+      // jar, changes the result: the next Return only leaves.
+      if (!over && play.gameEnded && (play.jar.gameOver || play.daily.playing)) {
+        over = true;
+        overAt = replay.tick;
+      }
+      if (replay.left || (over && replay.tick - overAt >= EndShownMs)) {
+        kept.frames += 1;
+        return shown;
+      }
+    }
+  }
+  return shown;
+}
+
 ReplayOutcome ReplayGame(const demo::Demo& demo, const GameResult& claimed) {
   GameReplay replay;
   std::string why;

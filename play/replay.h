@@ -54,3 +54,14 @@ ReplayVerdict StartReplay(const demo::Demo& demo, GameReplay* replay, std::strin
 // Plays one frame of `run`, as the game plays it; false, playing nothing, once
 // the game was left.
 bool ReplayFrame(GameReplay& replay, const demo::Run& run);
+
+// How long a watched replay goes on showing its game's end (the game-over or
+// the level's picture) before its verdict, in the recording's milliseconds.
+constexpr uint32_t EndShownMs = 2000;
+// The frames of a game's recording that a watched replay plays: up to the
+// frame in which its game was over for good (lost, or a day's jar's one level
+// ended) and then EndShownMs of that end at most, or up to the frame that left
+// the game; all of them for a game still in play at the recording's end, or
+// one whose replay cannot begin. What the player did after the end (the wait
+// on the game-over prompt) is not watched: it changes nothing the replay shows.
+demo::Demo UpToItsEnd(const demo::Demo& recording);

@@ -133,6 +133,7 @@ enum Word : int32_t {
   WordVerified,
   WordNotVerified,
   WordReplayNote,
+  WordReplayMark,  // shown on the game screen while a replay plays
   WordCount
 };
 

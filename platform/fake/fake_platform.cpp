@@ -137,6 +137,19 @@ void FrameKeys(uint8_t keys[256], bool* focused) {
     keys[code] = state.focused && (state.keys[code] || state.tapsInFrame[code]) ? 0x80 : 0;
 }
 
+void WatcherKeys(uint8_t keys[256]) {
+  const bool watching = state.watchedRun < state.watchedRuns.size();
+  for (int code = 0; code < 256; ++code) keys[code] = watching ? state.watcherKeys[code] : 0;
+}
+
+void EndPlayback() {
+  if (state.watchedRuns.empty())
+    return;
+  // As after the watched demo's last frame: the scripted keys again, none held.
+  state.watchedRuns.clear();
+  std::memset(state.keys, 0, sizeof state.keys);
+}
+
 void WatchRun(const demo::Demo& demo) {
   state.watchedRuns = demo.runs;
   state.watchedRun = 0;

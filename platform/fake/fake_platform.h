@@ -140,6 +140,8 @@ struct FakeState {
   size_t watchedRun = 0;
   uint32_t watchedFramesLeft = 0;
   uint32_t watchedTick = 0;  // the tick its frames have reached
+  // The keys the one watching holds meanwhile (WatcherKeys), by keyboard code.
+  uint8_t watcherKeys[256] = {};
 };
 
 FakeState& Get();

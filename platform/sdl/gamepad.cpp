@@ -119,8 +119,10 @@ void ClosePad(SDL_JoystickID id) {
 }  // namespace
 
 void StartGamepads() {
-  if (pads.started || PlayingBack())
-    return;  // a played-back run takes its keys from the demo alone
+  // A played-back run takes its keys from the demo alone; one watched there
+  // lets the one watching leave it with a pad's button too.
+  if (pads.started || (PlayingBack() && !Watched()))
+    return;
   // The game itself ignores every key while its window has no keyboard focus;
   // SDL is told to keep the pad's state true meanwhile, so that a button held
   // across a change of focus is seen as it is when the focus returns.

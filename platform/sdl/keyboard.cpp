@@ -148,9 +148,13 @@ void TranslateKeys(const uint8_t* sdlState, int sdlKeys, uint8_t table[256]) {
 }
 
 bool WindowHasKeyboardFocus() {
-  SDL_Window* window = Get().window;
   if (PlayingBack())
-    return window != nullptr && CurrentFrameInput().focused;
+    return Get().window != nullptr && CurrentFrameInput().focused;
+  return MachineHasKeyboardFocus();
+}
+
+bool MachineHasKeyboardFocus() {
+  SDL_Window* window = Get().window;
   if (window == nullptr || Get().focusLostEvent)
     return false;
   // The dummy and offscreen drivers never hand a window the keyboard focus;

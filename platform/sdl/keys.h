@@ -15,8 +15,11 @@ struct Demo;
 
 namespace platform::sdl {
 
-// Whether the window may read the keyboard now.
+// Whether the window may read the keyboard now: while a demo is played back,
+// as its frame says.
 bool WindowHasKeyboardFocus();
+// Whether the window has the machine's keyboard focus now, whatever a demo says.
+bool MachineHasKeyboardFocus();
 // Called by the event pump when the window loses the keyboard focus: no key,
 // held or tapped, survives it.
 void KeyboardFocusLost();
@@ -54,6 +57,9 @@ struct FrameInput {
 const FrameInput& CurrentFrameInput();
 // A demo is being played back: its input replaces the machine's.
 bool PlayingBack();
+// A demo is being played back and the machine's frames come after it: someone
+// watches it, whose keys the game reads apart (WatcherKeys).
+bool Watched();
 // The demo being played back, or null.
 const demo::Demo* PlayedDemo();
 

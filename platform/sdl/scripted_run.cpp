@@ -47,6 +47,7 @@ struct ScriptedRun {
   Before before;
   size_t runIndex = 0;  // the demo line being played
   uint32_t framesLeftInRun = 0;
+  uint8_t watcher[256] = {};  // the keys the one watching holds in this frame
   // Recording.
   std::FILE* file = nullptr;
   bool headerWritten = false;
@@ -140,6 +141,12 @@ const FrameInput& CurrentFrameInput() {
 
 bool PlayingBack() {
   return run.mode == Mode::PlayingBack;
+}
+
+bool Watched() {
+  // A replay watched within a demo played back is the demo's: its frames after
+  // it are the demo's too, and no one at the machine changes them.
+  return PlayingBack() && run.thenLive && !(run.watching && run.before.mode == Mode::PlayingBack);
 }
 
 const demo::Demo* PlayedDemo() {
@@ -242,6 +249,17 @@ bool RunOptions(std::string* options) {
   return false;
 }
 
+void WatcherKeys(uint8_t keys[256]) {
+  std::memcpy(keys, run.watcher, sizeof run.watcher);
+}
+
+void EndPlayback() {
+  if (run.mode != Mode::PlayingBack)
+    return;
+  run.runIndex = run.demo.runs.size();
+  run.framesLeftInRun = 0;
+}
+
 void FrameKeys(uint8_t keys[256], bool* focused) {
   std::memcpy(keys, run.frame.keys, sizeof run.frame.keys);
   *focused = run.frame.focused;
@@ -273,6 +291,15 @@ bool BeginFrameInput() {
     }
     const demo::Run& line = run.demo.runs[run.runIndex];
     run.framesLeftInRun--;
+    // The one watching has the machine's keys, apart from the game's; taken
+    // every frame, so no tap of theirs is left over for the frames after.
+    std::memset(run.watcher, 0, sizeof run.watcher);
+    if (sdl::Watched()) {
+      sdl::TakeFrameKeys(run.watcher);
+      sdl::AddGamepadKeys(run.watcher);
+      if (!sdl::MachineHasKeyboardFocus())
+        std::memset(run.watcher, 0, sizeof run.watcher);
+    }
     frame.tick += line.stepMs;
     frame.focused = !line.away;
     std::memset(frame.keys, 0, sizeof frame.keys);
@@ -283,6 +310,7 @@ bool BeginFrameInput() {
     return true;
   }
 
+  std::memset(run.watcher, 0, sizeof run.watcher);
   // A live frame: the tick, the focus and the keys as SDL has them now, with
   // the keys tapped since the last frame. Nothing changes them until the next
   // frame, since events are handled between frames.

@@ -203,7 +203,12 @@ Event PumpOneEvent() {
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         sdl::FitFrameToWindow();
       if (sdl::PlayingBack()) {
-        // A played-back run has the focus its demo says, whatever the window has.
+        // A played-back run has the focus its demo says, whatever the window
+        // has; the one watching it has the window's.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          machine.focusLostEvent = true;
+        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          machine.focusLostEvent = false;
       } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         machine.focusLostEvent = true;
         sdl::KeyboardFocusLost();
@@ -212,7 +217,7 @@ Event PumpOneEvent() {
       }
       break;
     case SDL_KEYDOWN:
-      if (!sdl::PlayingBack())
+      if (!sdl::PlayingBack() || sdl::Watched())
         sdl::NoteKeyDown(event.key.keysym.scancode);
       break;
     case SDL_RENDER_TARGETS_RESET:

@@ -229,10 +229,15 @@ void AfterEachFrame() {
 
 // A replay's verdict on stdout, as its page shows it.
 void SayReplayResult() {
-  const bool verified = ReplayVerified();
-  std::printf("tarvanel: the replay: %s; its link claims: %s; %s\n",
-              ResultText(ReplayReached()).c_str(), ResultText(ReplayClaimed()).c_str(),
-              verified ? "verified" : "not verified: they differ");
+  GameResult reached;
+  GameResult claimed;
+  bool verified = false;
+  if (!LinkReplayEnd(&reached, &claimed, &verified)) {
+    std::puts("tarvanel: the replay was left before its end");
+    return;
+  }
+  std::printf("tarvanel: the replay: %s; its link claims: %s; %s\n", ResultText(reached).c_str(),
+              ResultText(claimed).c_str(), verified ? "verified" : "not verified: they differ");
 }
 
 // When the run ends, while the drawing surface still stands.
@@ -286,6 +291,7 @@ int main(int argc, char** argv) {
     return 0;
 
   demo::Demo run;
+  demo::Demo shown;  // the frames of `run` that are played
   demo::Claim claim;
   GameStart start;
   bool link = false;
@@ -332,8 +338,13 @@ int main(int argc, char** argv) {
     }
     if (options.headless)
       platform::RunHeadless();
-    // A link watched in a window shows its verdict at the end, until Escape.
-    platform::PlayRun(run, link && !options.headless);
+    // A game from its start is watched up to its end, not through the wait on
+    // its last prompt; a link watched in a window then shows its verdict.
+    if (run.version == demo::GameStartVersion)
+      shown = UpToItsEnd(run);
+    else
+      shown = run;
+    platform::PlayRun(shown, link && !options.headless);
     linked = run;
     watchingLink = link;
   }
@@ -427,11 +438,7 @@ int main(int argc, char** argv) {
     BeginComputerMatch(static_cast<uint32_t>(std::strtoul(options.computerMatch, nullptr, 10)),
                        options.strength, options.headless);
   if (run.version == demo::GameStartVersion) {
-    uint64_t frames = 0;
-    for (const demo::Run& line : run.runs) frames += line.frames;
-    std::string edited;
-    BeginReplay(frames, claim, false, StartHolds(run, start, &edited));
-    BeginGameAt(start);
+    BeginReplayAtStart(run, shown, claim, start);
   } else if (dailyDay >= 0) {
     EndTitleSequence();
     StartDailyJar(dailyDay, false);

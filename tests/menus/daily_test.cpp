@@ -16,6 +16,8 @@
 #include "menus/words.h"
 #include "persistence/persistence.h"
 #include "platform/platform.h"
+#include "platform/run_control.h"
+#include "play/replay.h"
 #include "rules/rules.h"
 #include "shell/shell.h"
 
@@ -91,6 +93,51 @@ class DailyTest : public MenuTest {
   static void LoseTheGame() {
     SetCell(game.jar, 0, 3, CodeFor(Blue, KindGerm));
     Frames(5);
+  }
+  // A level-mode game from the new-game page, its capsules dropped until they
+  // block the jar's mouth; then `wait` frames on the game-over prompt before
+  // Return leaves it. It is the last game.
+  static void LoseAGameAndWait(int wait) {
+    Press(KeyReturn);
+    Press(KeyReturn);
+    ASSERT_EQ(game.scene, SceneGame);
+    for (int key : {KeyLeft, KeySpace, KeyRight}) Frames(25, {key, KeyDown});
+    for (int frame = 0; frame < 3000 && !game.jar.gameOver; ++frame) Frames(1, {KeyDown});
+    ASSERT_TRUE(game.jar.gameOver);
+    Frames(wait);
+    Press(KeyReturn);
+    ASSERT_EQ(game.scene, SceneMenu);
+    ASSERT_TRUE(HaveLastGame());
+  }
+  // More, its fifth row: the last game's page.
+  static void OpenTheLastGame() {
+    Press(KeyTab);
+    for (int row = 0; row < 4; ++row) Press(KeyDown);
+    Press(KeyReturn);
+    ASSERT_EQ(game.menuPage, LastGamePage);
+  }
+  // Frames until the replay's page is up, at most `most`; how many it took.
+  static int FramesToTheVerdict(int most) {
+    int frames = 0;
+    while (frames < most && !(game.scene == SceneMenu && game.menuPage == ReplayPage)) {
+      Frames(1);
+      ++frames;
+    }
+    return frames;
+  }
+  // Whether the last frame drawn showed the replay's mark.
+  static bool MarkShown() {
+    for (const fake::TextCall& call : Texts()) {
+      if (call.text == game.text.word[WordReplayMark])
+        return true;
+    }
+    return false;
+  }
+  // One frame in which the one watching presses `key`, then lets it go.
+  static void WatcherPresses(int key) {
+    fake::Get().watcherKeys[key] = 0x80;
+    Frames(1);
+    fake::Get().watcherKeys[key] = 0;
   }
   static bool SameJar(const Jar& a, const Jar& b) {
     return std::memcmp(a.board, b.board, sizeof a.board) == 0 &&
@@ -502,6 +549,129 @@ TEST_F(DailyTest, TheSharedLinkCarriesThePagesAddressAndThePageSaysWhatBecameOfI
     EXPECT_TRUE(Shows(WordOf(c.note))) << c.note;
     for (::Word other : {WordCopied, WordShared, WordShareFailed})
       EXPECT_EQ(Shows(WordOf(other)), other == c.note);
+// A lost game's replay ends two seconds after its game over with its verdict,
+// however long its player stayed on the game-over prompt: it used to play that
+// wait too, and no key of the one watching ended it. The Replay mark shows
+// while it plays, and only then.
+TEST_F(DailyTest, ALostGamesReplayEndsAtItsGameOverWithItsVerdict) {
+  LoseAGameAndWait(2000);  // more than half a minute on the prompt
+  const GameResult played = LastGameResult();
+  EXPECT_FALSE(played.cleared);
+  OpenTheLastGame();
+  fake::ClearRecords();
+  Frames(1);
+  EXPECT_FALSE(MarkShown()) << "no mark outside a replay";
+  Press(KeyReturn);  // watch
+  ASSERT_TRUE(game.replaying);
+  int toGameOver = 0;
+  int unmarked = 0;  // frames of the replay drawn without the mark
+  while (toGameOver < 5000 && !game.jar.gameOver) {
+    fake::ClearRecords();
+    Frames(1);
+    ++toGameOver;
+    unmarked += game.scene == SceneGame && !MarkShown();
+  }
+  ASSERT_TRUE(game.jar.gameOver);
+  EXPECT_EQ(unmarked, 0);
+  fake::ClearRecords();
+  Frames(1);
+  EXPECT_TRUE(MarkShown()) << "the mark stays on the game-over picture";
+  // The game-over picture for two seconds of the recording's frames (17 and
+  // 16 ms), not the 2000 frames the player waited.
+  const int toVerdict = FramesToTheVerdict(3000);
+  EXPECT_LE(toVerdict, static_cast<int>(EndShownMs) / 16 + 2);
+  EXPECT_GE(toVerdict, static_cast<int>(EndShownMs) / 17 - 2);
+  ASSERT_EQ(game.menuPage, ReplayPage);
+  EXPECT_EQ(ReplayReached(), played);
+  EXPECT_TRUE(ReplayVerified());
+  fake::ClearRecords();
+  DrawMenu();
+  bool verdictDrawn = false;
+  for (const fake::TextCall& call : Texts())
+    verdictDrawn = verdictDrawn || call.text == game.text.word[WordVerified];
+  EXPECT_TRUE(verdictDrawn);
+  EXPECT_FALSE(MarkShown());
+  Press(KeyEscape);
+  EXPECT_FALSE(game.replaying);
+  EXPECT_EQ(game.menuPage, LastGamePage);
+}
+
+// Escape, the page's Back or a pad's B or Start leaves a replay in any frame,
+// for the last game's page it was watched from: the frames it had yet to play
+// are dropped, and the key that left does not act again on the page.
+TEST_F(DailyTest, TheOneWatchingLeavesAReplayAtAnyFrame) {
+  LoseAGameAndWait(10);
+  for (int key : {static_cast<int>(KeyEscape), KeyTouchFirst + static_cast<int>(ActionPause),
+                  static_cast<int>(KeyPadB), static_cast<int>(KeyPadStart)}) {
+    SCOPED_TRACE(key);
+    OpenTheLastGame();
+    const GameState before = game;
+    Press(KeyReturn);  // watch
+    ASSERT_TRUE(game.replaying);
+    Frames(40);
+    ASSERT_EQ(game.scene, SceneGame);
+    WatcherPresses(key);
+    EXPECT_FALSE(game.replaying);
+    EXPECT_EQ(game.scene, SceneMenu);
+    EXPECT_EQ(game.menuPage, LastGamePage);
+    EXPECT_TRUE(fake::Get().watchedRuns.empty()) << "the rest of the replay is dropped";
+    EXPECT_EQ(game.options.pace, before.options.pace);
+    EXPECT_EQ(game.frame, before.frame + 1) << "the session as it was when the watching began";
+    Frames(200);
+    EXPECT_EQ(game.scene, SceneMenu) << "nothing of the replay plays on";
+    EXPECT_EQ(game.menuPage, LastGamePage);
+    Press(KeyEscape);
+    Press(KeyEscape);
+    ASSERT_EQ(game.menuPage, MainPage);
+  }
+}
+
+// A link given at start plays to its verdict and goes to the main menu, as it
+// does when left before its end; the program goes on (it used to end at its
+// page, and could not be left before).
+TEST_F(DailyTest, ALinkGivenAtStartGoesToTheMainMenu) {
+  LoseAGameAndWait(1500);
+  demo::Demo linked;
+  demo::Claim claim;
+  std::string error;
+  ASSERT_TRUE(demo::DecodeLink(LastGameLink(), &linked, &claim, &error)) << error;
+  GameStart start;
+  ASSERT_TRUE(ParseGameStart(linked.start, &start, &error)) << error;
+  const demo::Demo shown = UpToItsEnd(linked);
+  uint64_t all = 0;
+  uint64_t watched = 0;
+  for (const demo::Run& run : linked.runs) all += run.frames;
+  for (const demo::Run& run : shown.runs) watched += run.frames;
+  EXPECT_LT(watched + 1300, all) << "the wait on the prompt is not watched";
+  for (const bool toTheEnd : {true, false}) {
+    SCOPED_TRACE(toTheEnd);
+    game.menuPage = NewGamePage;  // where this session stands: not where it comes back to
+    platform::WatchRun(shown);
+    BeginReplayAtStart(linked, shown, claim, start);
+    ASSERT_EQ(game.scene, SceneGame);
+    if (toTheEnd) {
+      EXPECT_LT(FramesToTheVerdict(static_cast<int>(all)), static_cast<int>(watched) + 2);
+      ASSERT_EQ(game.menuPage, ReplayPage);
+      EXPECT_TRUE(ReplayVerified());
+      Press(KeyEscape);
+    } else {
+      Frames(30);
+      WatcherPresses(KeyEscape);
+    }
+    EXPECT_FALSE(game.quitRequested);
+    EXPECT_FALSE(game.replaying);
+    EXPECT_EQ(game.scene, SceneMenu);
+    EXPECT_EQ(game.menuPage, MainPage);
+    GameResult reached;
+    GameResult claimed;
+    bool verified = false;
+    EXPECT_EQ(LinkReplayEnd(&reached, &claimed, &verified), toTheEnd);
+    if (toTheEnd) {
+      EXPECT_EQ(reached, claim);
+      EXPECT_TRUE(verified);
+    }
+    Frames(100);
+    EXPECT_EQ(game.menuPage, MainPage);
   }
 }
 

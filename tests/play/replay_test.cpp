@@ -320,4 +320,66 @@ TEST(Replay, FrameByFrameIsTheWholeReplay) {
   }
 }
 
+int64_t FramesOf(const demo::Demo& demo) {
+  int64_t frames = 0;
+  for (const demo::Run& run : demo.runs) frames += run.frames;
+  return frames;
+}
+
+// What a watched replay plays of each genuine link reaches its claim. Only
+// today's jar is over for good before its last frame (cleared, then its result
+// page's Return): the others, a level of the level mode cleared among them,
+// keep every frame.
+TEST(Replay, AWatchedReplayReachesWhatTheWholeOneDoes) {
+  for (const char* name : Fixtures) {
+    SCOPED_TRACE(name);
+    const Linked linked = ReadLink(name);
+    const demo::Demo shown = UpToItsEnd(linked.demo);
+    const ReplayOutcome outcome = ReplayGame(shown, linked.claim);
+    EXPECT_EQ(outcome.verdict, ReplayVerdict::Verified) << outcome.why;
+    EXPECT_EQ(outcome.reached, linked.claim);
+    ASSERT_LE(shown.runs.size(), linked.demo.runs.size());
+    for (size_t i = 0; i + 1 < shown.runs.size(); ++i)
+      EXPECT_EQ(shown.runs[i], linked.demo.runs[i]);
+    if (std::string(name) != "daily") {
+      EXPECT_EQ(FramesOf(shown), FramesOf(linked.demo));
+    }
+  }
+}
+
+// A day's jar whose capsules are dropped until they block its mouth, then a
+// long wait with Down held on the game-over prompt and Return: the watched
+// replay ends EndShownMs after the frame of the game over, with the result
+// the whole recording reaches.
+TEST(Replay, AWatchedReplayOfALostGameEndsSoonAfterItsGameOver) {
+  demo::Demo lost = ReadLink("daily").demo;
+  std::bitset<256> down;
+  down.set(KeyDown);
+  std::bitset<256> choose;
+  choose.set(KeyReturn);
+  const demo::Run first = lost.runs.front();  // the frame its start was recorded in
+  lost.runs = {demo::Run{1, first.stepMs, first.keys, false, {}},
+               demo::Run{4000, 16, down, false, {}}, demo::Run{1, 16, choose, false, {}}};
+  GameReplay replay;
+  std::string why;
+  ASSERT_EQ(StartReplay(lost, &replay, &why), ReplayVerdict::Verified) << why;
+  int64_t gameOver = 0;  // the frame in which the game is lost
+  for (const demo::Run& run : lost.runs) {
+    for (uint32_t i = 0; i < run.frames && gameOver == 0; ++i) {
+      ReplayFrame(replay, run);
+      if (replay.play.jar.gameOver)
+        gameOver = replay.frames;
+    }
+  }
+  ASSERT_GT(gameOver, 1);
+  ASSERT_LT(gameOver, 1000) << "the wait on the prompt is long";
+  const ReplayOutcome whole = ReplayGame(lost, {});
+  ASSERT_NE(whole.verdict, ReplayVerdict::Unreadable);
+  EXPECT_FALSE(whole.reached.cleared);
+  EXPECT_GT(whole.reached.timeMs, 0);
+  const demo::Demo shown = UpToItsEnd(lost);
+  EXPECT_EQ(FramesOf(shown), gameOver + static_cast<int64_t>(EndShownMs) / 16);
+  EXPECT_EQ(ReplayGame(shown, whole.reached).verdict, ReplayVerdict::Verified);
+}
+
 }  // namespace

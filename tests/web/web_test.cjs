@@ -671,6 +671,26 @@ async function main() {
     check('by touch, a match against the computer is played', phoneVersus !== undefined &&
       phoneVersus.right.computer === 1 && phoneVersus.left.jar.capsuleColumn === 1,
       JSON.stringify(phoneVersus && phoneVersus.left.jar.capsuleColumn));
+    // Back pauses the match, against the computer and two at one machine alike,
+    // and it stays paused until Back again (a tap lasts several frames); then
+    // the pause menu's second row leaves it for the More page, on the row of
+    // the match it left.
+    const backPauses = async (name) => {
+      await fingers.tap('Back');
+      check(`Back pauses ${name}`, await untilState(page, 's.scene === 4 && s.paused === 1'));
+      await framesPass(page, 30);
+      const still = await page.evaluate(() => window.tarvanelState());
+      check(`${name} stays paused`, still.scene === 4 && still.paused === 1, JSON.stringify(still.paused));
+      await fingers.tap('Back');
+      check(`Back again goes on with ${name}`, await untilState(page, 's.scene === 4 && s.paused === 0'));
+      for (const label of ['Back', 'Drop', 'OK']) await fingers.tap(label);
+      check(`the pause menu leaves ${name}`, await untilState(page, 's.scene === 1 && s.menuPage === 3'));
+    };
+    await backPauses('the match against the computer');
+    // From the More page's third row down to its second (of five), "Two players".
+    for (const label of ['Drop', 'Drop', 'Drop', 'Drop', 'OK', 'OK']) await fingers.tap(label);
+    check('OK, OK starts a match of two', await untilState(page, matchInPlay + ' && s.match.right.computer === 0'));
+    await backPauses('the match of two');
     check('no console error on the phone', problems.length === 0, problems.join('; '));
     await phoneContext.close();
 
@@ -773,6 +793,20 @@ async function main() {
     }
     check('no console error in the link', problems.length === 0, problems.join('; '));
     await page.close();
+
+    // Watched on a phone at the display's pace, the link's replay is left with
+    // Back, before its end, for the main menu, and the page plays on.
+    const linkContext = await browser.createBrowserContext();
+    problems = [];
+    page = await linkContext.newPage();
+    page.on('pageerror', (error) => problems.push('exception: ' + error.message));
+    await page.setViewport(phone(844, 390));
+    await page.goto(origin + '/?lang=en' + dailyLink.slice(dailyLink.indexOf('#')));
+    check('on a phone, the link\'s replay plays', await untilState(page, 's.scene === 2 && s.replaying === 1', 30000));
+    await new Fingers(page, await page.createCDPSession()).tap('Back');
+    check('Back leaves the replay for the main menu', await untilState(page, mainMenu + ' && s.replaying === 0'));
+    check('no error in the phone\'s replay', problems.length === 0, problems.join('; '));
+    await linkContext.close();
 
     const foreign = requests.filter((url) => !url.startsWith(origin + '/') ||
       !/^\/[^/]*$/.test(new URL(url).pathname));

@@ -549,6 +549,9 @@ TEST_F(DailyTest, TheSharedLinkCarriesThePagesAddressAndThePageSaysWhatBecameOfI
     EXPECT_TRUE(Shows(WordOf(c.note))) << c.note;
     for (::Word other : {WordCopied, WordShared, WordShareFailed})
       EXPECT_EQ(Shows(WordOf(other)), other == c.note);
+  }
+}
+
 // A lost game's replay ends two seconds after its game over with its verdict,
 // however long its player stayed on the game-over prompt: it used to play that
 // wait too, and no key of the one watching ended it. The Replay mark shows

@@ -88,7 +88,8 @@ decided() {
 # ---- Links of days' games, made by the game itself ----
 
 # daily_start SECONDS: a demo from start-up, on the clock SECONDS, into today's
-# jar through the More page (the route of tests/daily).
+# jar through the More page and the page before the day's first game (the
+# route of tests/daily).
 daily_start() {
   cat <<DEMO
 tarvanel-demo 2
@@ -102,6 +103,8 @@ clock $1 5000
 3 16 Down
 5 16 -
 3 16 Down
+5 16 -
+3 16 Return
 5 16 -
 3 16 Return
 DEMO

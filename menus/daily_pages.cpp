@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
+#include "menus/page_layout.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
 #include "platform/platform.h"
@@ -139,12 +141,16 @@ void DrawDailyPage() {
 }
 
 void DrawLastGamePage() {
-  DrawPageFrame(WordText(WordLastGame));
-  Words(DrawTextMedium, Line(ResultText(LastGameResult())), 345);
-  constexpr Word Rows[LastGameRows] = {WordWatch, WordShare};
-  DrawRows(Rows, LastGameRows);
+  BeginPage(WordText(WordLastGame));
+  DrawPageLine(Line(ResultText(LastGameResult())), PageBodyTop, MediumFont);
+  std::vector<PageRow> rows = {PageRow(WordText(WordWatch)), PageRow(WordText(WordShare))};
+  RowColumn column;
+  column.top = PageBodyTop + MediumFont.height + 20.0f;
+  column.bottom = column.top + MediumFont.height * static_cast<float>(LastGameRows);
+  DrawPageRows(rows, game.moreItem, column);
   if (game.daily.shared)
-    Words(DrawTextSmall, WordText(WordShared), 560, NoteYellow);
+    DrawPageNote(WordText(WordShared));
+  EndPage();
 }
 
 void DrawReplayPage() {

@@ -142,14 +142,14 @@ void DrawDailyPage() {
 
 void DrawLastGamePage() {
   BeginPage(WordText(WordLastGame));
-  DrawPageLine(Line(ResultText(LastGameResult())), PageBodyTop, MediumFont);
+  DrawPageBlock(Line(ResultText(LastGameResult())), PageTextLeft, PageBodyTop, PageTextRight,
+                PageBodyTop + 2.0f * MediumFont.height, MediumFont);
   std::vector<PageRow> rows = {PageRow(WordText(WordWatch)), PageRow(WordText(WordShare))};
   RowColumn column;
-  column.top = PageBodyTop + MediumFont.height + 20.0f;
+  column.top = PageBodyTop + 2.0f * MediumFont.height + 10.0f;
   column.bottom = column.top + MediumFont.height * static_cast<float>(LastGameRows);
   DrawPageRows(rows, game.moreItem, column);
-  if (game.daily.shared)
-    DrawPageNote(WordText(WordShared));
+  DrawPageNote(WordText(game.daily.shared ? WordShared : WordMoreNote));
   EndPage();
 }
 

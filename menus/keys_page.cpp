@@ -21,9 +21,9 @@
 namespace {
 
 // Where the keyboard's and the pad's columns begin.
-constexpr float KeyboardLeft = 355.0f;
-constexpr float PlayerLeft = 195.0f;  // beside the heading: whose keys they are
-constexpr float PadLeft = 610.0f;
+constexpr float KeyboardLeft = 380.0f;
+constexpr float PlayerLeft = 200.0f;  // beside the heading: whose keys they are
+constexpr float PadLeft = 600.0f;
 
 // The page shows one set of keys at a time, in two columns each: the single
 // player's (keysColumn 0 and 1), then a match's player one (2, 3) and player

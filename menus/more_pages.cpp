@@ -45,6 +45,9 @@ enum OptionRow : int32_t {
 
 constexpr auto PaceCount = static_cast<int32_t>(Paces.size());
 
+// Where the More page's line on today's jar begins, right of its rows.
+constexpr float TodayLeft = 500.0f;
+
 const char* WordText(Word word) {
   return game.text.word[word];
 }
@@ -149,29 +152,30 @@ void PlayerOptionsHandler() {
   ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyRight, KeyLeft, KeyDown, KeyUp});
 }
 
-// The More page: its heading with the page's keys beside it, five rows in
-// the main page's manner and, at the panel's foot, the line on today's jar:
-// today's result, or that the day's jar waits, and the days played in a row.
+// The More page: its five rows in the main page's manner, beside them the
+// line on today's jar (today's result, or that the day's jar waits, and the
+// days played in a row), the page's keys at the foot.
 void DrawMorePage() {
   BeginPage(WordText(WordMoreTitle));
-  DrawHeadingAside(WordText(WordMoreNote), 210.0f);
   constexpr Word RowWords[MoreRows] = {WordOptions, WordTwoPlayers, WordAgainstComputer,
                                        WordDailyJar, WordLastGame};
   std::vector<PageRow> rows;
-  for (Word word : RowWords) rows.emplace_back(WordText(word), "");
+  for (Word word : RowWords) rows.emplace_back(WordText(word));
   RowColumn column;
   column.top = PageBodyTop + 2.0f;
   column.bottom = column.top + MediumFont.height * static_cast<float>(MoreRows);
-  column.labelLeft = 250.0f;
-  column.barLeft = 190.0f;
-  column.barRight = 610.0f;
+  column.labelLeft = 200.0f;
+  column.barLeft = 160.0f;
+  column.barRight = TodayLeft - 20.0f;
   DrawPageRows(rows, game.moreItem, column);
-  DrawPageLine(TodayLine(), PageNoteTop, SmallFont, PageYellow);
+  DrawPageBlock(TodayLine(), TodayLeft, column.top + 3.0f, PageTextRight, column.bottom, SmallFont,
+                PageYellow);
+  DrawPageNote(WordText(WordMoreNote));
   EndPage();
 }
 
 // At most this many characters of a value: the Keys row's keys stay on their line.
-constexpr size_t LongestValue = 32;
+constexpr size_t LongestValue = 30;
 
 // A text cut to `most` characters (not bytes), with an ellipsis where it was cut.
 std::string CutToCharacters(const std::string& text, size_t most) {
@@ -185,13 +189,14 @@ std::string CutToCharacters(const std::string& text, size_t most) {
   return text;
 }
 
-// The keyboard's keys of the single player's actions, in the actions' order.
+// The keyboard's keys of the single player's play (moving, turning, dropping,
+// pausing), in the actions' order; the Keys page shows the rest.
 std::string KeysInOrder() {
   std::string keys;
-  for (int32_t code : game.options.keys.keyboard) {
+  for (int action = 0; action < MatchActions; ++action) {
     if (!keys.empty())
       keys += ' ';
-    keys += KeyLabel(code);
+    keys += KeyLabel(game.options.keys.keyboard[static_cast<size_t>(action)]);
   }
   return CutToCharacters(keys, LongestValue);
 }
@@ -251,7 +256,7 @@ void DrawOptionsPage() {
   RowColumn column;
   column.font = SmallFont;
   column.bottom = PageBottom - 4.0f;
-  column.valueLeft = 300.0f;
+  column.valueLeft = 360.0f;
   DrawPageRows(rows, game.moreItem, column);
   EndPage();
 }

@@ -17,7 +17,7 @@ constexpr float BarOverRow = 51.2f / 50.0f;
 // The marks of rows hidden above and below the shown ones.
 constexpr const char* MoreAbove = "\u25B2";
 constexpr const char* MoreBelow = "\u25BC";
-constexpr float MarkWidth = 24.0f;
+constexpr float MarkWidth = 20.0f;
 
 void Text(const PageFont& font, const std::string& text, float left, float top, float right,
           uint32_t argb) {
@@ -49,8 +49,13 @@ void DrawPageLine(const std::string& text, float top, const PageFont& font, uint
   Text(font, text, left, top, PageTextRight, argb);
 }
 
+void DrawPageBlock(const std::string& text, float left, float top, float right, float bottom,
+                   const PageFont& font, uint32_t argb) {
+  DrawLayoutText(font.draw, text.c_str(), left, top, right, bottom, argb);
+}
+
 void DrawPageNote(const std::string& note) {
-  Text(SmallFont, note, PageTextLeft, PageNoteTop, PageTextRight, PageYellow);
+  Text(SmallFont, note, PageColumnLeft, PageNoteTop, PageTextRight, PageYellow);
 }
 
 void DrawHeadingAside(const std::string& text, float left, float right) {

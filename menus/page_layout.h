@@ -14,13 +14,16 @@
 
 #include "graphics/graphics.h"
 
-// The panel of every page, below the title's germs, and the texts' margin in it.
+// The panel of every page, below the title's germs, and the texts' margins in
+// it. Below the heading's line texts begin at PageColumnLeft, right of the
+// germ and the capsule the menu's picture shows at the panel's lower left.
 constexpr float PageLeft = 20.0f;
 constexpr float PageTop = 292.0f;
 constexpr float PageRight = 780.0f;
 constexpr float PageBottom = 600.0f;
 constexpr float PageTextLeft = 50.0f;
-constexpr float PageTextRight = 750.0f;
+constexpr float PageTextRight = 765.0f;
+constexpr float PageColumnLeft = 160.0f;
 
 constexpr uint32_t PageWhite = 0xFFFFFFFF;
 constexpr uint32_t PageYellow = 0xFFFFFF37;
@@ -46,6 +49,10 @@ void EndPage();
 // One line of text from `left` to the panel's right margin, its top at `top`.
 void DrawPageLine(const std::string& text, float top, const PageFont& font,
                   uint32_t argb = PageWhite, float left = PageTextLeft);
+// A text that may take several lines, wrapped in the box from `left`, `top` to
+// `right`, `bottom`.
+void DrawPageBlock(const std::string& text, float left, float top, float right, float bottom,
+                   const PageFont& font, uint32_t argb = PageWhite);
 // The page's note (small, yellow) on the panel's last line.
 void DrawPageNote(const std::string& note);
 // A small yellow text in the heading's line, from `left` to `right`, its foot
@@ -73,10 +80,10 @@ struct RowColumn {
   float top = PageBodyTop;
   float bottom = PageNoteTop;
   PageFont font = MediumFont;
-  float labelLeft = PageTextLeft + 20.0f;
+  float labelLeft = PageColumnLeft;
   float valueLeft = 0.0f;   // 0: the label takes the row's width
   float secondLeft = 0.0f;  // 0: no second column
-  float barLeft = PageLeft + 10.0f;
+  float barLeft = PageColumnLeft - 40.0f;
   float barRight = PageRight - 10.0f;
 };
 // How many rows of the column are shown at once.

@@ -100,7 +100,7 @@ constexpr WordEntry WordEntries[WordCount] = {
     {"strength_medium", "Medium"},
     {"strength_hard", "Hard"},
     {"start_match", "Start the match"},
-    {"match_setup_note", "Left and Right change, Return starts, Escape goes back."},
+    {"match_setup_note", "Left, Right: change. Return: start. Escape: back."},
     {"rounds", "Rounds"},
     {"wins_round", "wins the round"},
     {"wins_match", "wins the match!"},

@@ -60,8 +60,8 @@ constexpr KeyWord KeyWords[] = {
     {0xD3, WordKeyDelete},
 };
 
-// The keypad's keys: "Num" and the key's own sign (its Enter by the word of
-// Return), as the player's language joins them.
+// The keypad's keys: "Num" and the key's own sign, as the player's language
+// joins them.
 struct KeypadKey {
   int code;
   const char* sign;
@@ -69,16 +69,15 @@ struct KeypadKey {
 constexpr KeypadKey KeypadKeys[] = {
     {0x37, "*"}, {0x4A, "-"}, {0x4E, "+"}, {0x53, "."},     {0xB5, "/"}, {0x52, "0"},
     {0x4F, "1"}, {0x50, "2"}, {0x51, "3"}, {0x4B, "4"},     {0x4C, "5"}, {0x4D, "6"},
-    {0x47, "7"}, {0x48, "8"}, {0x49, "9"}, {0x9C, nullptr},
+    {0x47, "7"}, {0x48, "8"}, {0x49, "9"}, {0x9C, "Enter"},
 };
 
 std::string KeypadLabel(const char* sign) {
   std::string label = game.text.word[WordKeyKeypad];
-  const std::string key = sign != nullptr ? sign : game.text.word[WordKeyReturn];
   const size_t at = label.find("{key}");
   if (at == std::string::npos)
-    return label + ' ' + key;
-  return label.replace(at, 5, key);
+    return label + ' ' + sign;
+  return label.replace(at, 5, sign);
 }
 
 constexpr uint16_t DPad =

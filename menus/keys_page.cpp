@@ -166,7 +166,7 @@ void DrawKeysPage() {
   const auto& words = game.text.word;
   // The heading with, beside it, the match's player whose keys these are and
   // the columns' heads; the actions' rows below.
-  BeginPage(words[WordKeysTitle]);
+  BeginPage(words[WordKeysTitle], (KeySet() > 0 ? PlayerLeft : KeyboardLeft) - 10.0f);
   if (KeySet() > 0)
     DrawHeadingAside(words[KeySet() == 1 ? WordPlayerOne : WordPlayerTwo], PlayerLeft,
                      KeyboardLeft - 10.0f);

@@ -45,6 +45,8 @@ enum OptionRow : int32_t {
 
 constexpr auto PaceCount = static_cast<int32_t>(Paces.size());
 
+// Where the Options page's note begins, beside its heading.
+constexpr float NoteLeft = 250.0f;
 // Where the More page's line on today's jar begins, right of its rows.
 constexpr float TodayLeft = 500.0f;
 
@@ -167,6 +169,7 @@ void DrawMorePage() {
   column.labelLeft = 200.0f;
   column.barLeft = 160.0f;
   column.barRight = TodayLeft - 20.0f;
+  column.right = column.barRight;
   DrawPageRows(rows, game.moreItem, column);
   DrawPageBlock(TodayLine(), TodayLeft, column.top + 3.0f, PageTextRight, column.bottom, SmallFont,
                 PageYellow);
@@ -245,8 +248,8 @@ std::string OptionValue(int32_t row) {
 // The Options page: its seven rows with their values below the heading and
 // the page's keys beside it.
 void DrawOptionsPage() {
-  BeginPage(WordText(WordOptions));
-  DrawHeadingAside(WordText(WordOptionsNote), 250.0f);
+  BeginPage(WordText(WordOptions), NoteLeft - 10.0f);
+  DrawHeadingAside(WordText(WordOptionsNote), NoteLeft);
   constexpr Word RowWords[OptionRows] = {WordLanguage,      WordKeys, WordMusicVolume,
                                          WordEffectsVolume, WordPace, WordMotion,
                                          WordMusicTrack};

@@ -34,10 +34,10 @@ void BarPiece(float from, float to, float left, float right, float top, float bo
 
 }  // namespace
 
-void BeginPage(const std::string& heading) {
+void BeginPage(const std::string& heading, float headingRight) {
   DrawLayoutBackground(TexMenuBack);
   OpenPanel("page", PageLeft, PageTop, PageRight, PageBottom);
-  Text(LargeFont, heading, PageTextLeft, PageTop + 6.0f, PageTextRight, PageYellow);
+  Text(LargeFont, heading, PageTextLeft, PageTop + 6.0f, headingRight, PageYellow);
 }
 
 void EndPage() {
@@ -88,7 +88,7 @@ void DrawPageRows(const std::vector<PageRow>& rows, int32_t chosen, const RowCol
   const int32_t first = FirstShownRow(count, chosen, column);
   const int32_t last = std::min(count, first + VisibleRows(column));
   const bool scrolls = first > 0 || last < count;
-  const float right = scrolls ? PageTextRight - MarkWidth : PageTextRight;
+  const float right = scrolls ? column.right - MarkWidth : column.right;
   for (int32_t row = first; row < last; ++row) {
     const float top = column.top + column.font.height * static_cast<float>(row - first);
     const bool isChosen = row == chosen;
@@ -109,9 +109,9 @@ void DrawPageRows(const std::vector<PageRow>& rows, int32_t chosen, const RowCol
       Text(column.font, shown.second, column.secondLeft, top, right, argb);
   }
   if (first > 0)
-    Text(SmallFont, MoreAbove, right, column.top, PageTextRight, PageYellow);
+    Text(SmallFont, MoreAbove, right, column.top, column.right, PageYellow);
   if (last < count) {
     const float lastTop = column.top + column.font.height * static_cast<float>(last - first - 1);
-    Text(SmallFont, MoreBelow, right, lastTop, PageTextRight, PageYellow);
+    Text(SmallFont, MoreBelow, right, lastTop, column.right, PageYellow);
   }
 }

@@ -42,8 +42,9 @@ constexpr float PageBodyTop = 350.0f;
 constexpr float PageNoteTop = PageBottom - 2.0f - SmallFont.height;
 
 // The background and the panel "page", with the heading (large, yellow) as the
-// panel's first line. Every text until EndPage belongs to the panel.
-void BeginPage(const std::string& heading);
+// panel's first line, up to `headingRight` (short of what stands beside it).
+// Every text until EndPage belongs to the panel.
+void BeginPage(const std::string& heading, float headingRight = PageTextRight);
 void EndPage();
 
 // One line of text from `left` to the panel's right margin, its top at `top`.
@@ -74,8 +75,8 @@ struct PageRow {
 };
 // Where a column of rows goes: rows of `font`'s cell height from `top`, as many
 // as fit above `bottom`; labels from `labelLeft`, values from `valueLeft`
-// (up to the second column's, or the panel's right margin), a second column's
-// from `secondLeft`, the bar from `barLeft` to `barRight`.
+// (up to the second column's), a second column's from `secondLeft`, each up
+// to `right`; the bar from `barLeft` to `barRight`.
 struct RowColumn {
   float top = PageBodyTop;
   float bottom = PageNoteTop;
@@ -83,6 +84,7 @@ struct RowColumn {
   float labelLeft = PageColumnLeft;
   float valueLeft = 0.0f;   // 0: the label takes the row's width
   float secondLeft = 0.0f;  // 0: no second column
+  float right = PageTextRight;
   float barLeft = PageColumnLeft - 40.0f;
   float barRight = PageRight - 10.0f;
 };

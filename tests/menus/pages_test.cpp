@@ -29,10 +29,11 @@ class PagesTest : public MenuTest {
   static void UseWordTable(int32_t language) {
     namespace fs = std::filesystem;
     for (const char* folder : {"en", "de"}) {
+      const std::string table = std::string("lang/") + folder + "/local.ini";
+      if (fs::exists(table))
+        continue;  // copied for the other language
       fs::create_directories(std::string("lang/") + folder);
-      fs::copy_file(fs::path(TARVANEL_SOURCE_DIR) / "lang" / folder / "local.ini",
-                    std::string("lang/") + folder + "/local.ini",
-                    fs::copy_options::overwrite_existing);
+      fs::copy_file(fs::path(TARVANEL_SOURCE_DIR) / "lang" / folder / "local.ini", table);
     }
     game.options.language = language;
     ReadTextTable();

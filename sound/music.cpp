@@ -2,6 +2,7 @@
 #include "sound/music.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -38,8 +39,8 @@ MusicPlayer player;
 
 // The tracks' names by track, read from their modules when first asked for.
 struct TrackTitles {
-  bool read[4] = {};
-  std::string title[4];
+  std::array<bool, 4> read{};
+  std::array<std::string, 4> title;
 };
 TrackTitles titles;
 
@@ -121,14 +122,15 @@ void UpdateMusic() {
 std::string MusicTrackTitle(int track) {
   if (track < 1 || track > 3)
     return "";
-  if (!titles.read[track]) {
+  const auto index = static_cast<size_t>(track);
+  if (!titles.read[index]) {
     std::string bytes;
     // The header's first 37 bytes hold the title: the rest of the module is not read.
     platform::ReadFileContents(platform::GameDataFile(MusicTrackPath(track)).c_str(), &bytes, 64);
-    titles.title[track] = ModuleTitle(bytes);
-    titles.read[track] = true;
+    titles.title[index] = ModuleTitle(bytes);
+    titles.read[index] = true;
   }
-  return titles.title[track];
+  return titles.title[index];
 }
 
 void ForgetMusic() {

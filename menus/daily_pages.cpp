@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
+#include "menus/page_layout.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
 #include "platform/platform.h"
@@ -248,12 +250,16 @@ void DrawDailyPage() {
 }
 
 void DrawLastGamePage() {
-  OpenPage(WordText(WordLastGame));
-  Words(DrawTextMedium, Line(ResultText(LastGameResult())), 40, 356, 770, 396);
-  constexpr Word Rows[LastGameRows] = {WordWatch, WordShare};
-  DrawRows(Rows, LastGameRows, 240, 420, 560);
-  DrawSharedNote();
-  ClosePanel();
+  BeginPage(WordText(WordLastGame));
+  DrawPageBlock(Line(ResultText(LastGameResult())), PageTextLeft, PageBodyTop, PageTextRight,
+                PageBodyTop + 2.0f * MediumFont.height, MediumFont);
+  std::vector<PageRow> rows = {PageRow(WordText(WordWatch)), PageRow(WordText(WordShare))};
+  RowColumn column;
+  column.top = PageBodyTop + 2.0f * MediumFont.height + 10.0f;
+  column.bottom = column.top + MediumFont.height * static_cast<float>(LastGameRows);
+  DrawPageRows(rows, game.moreItem, column);
+  DrawPageNote(game.daily.shared ? SharedNote() : WordText(WordMoreNote));
+  EndPage();
 }
 
 void DrawReplayPage() {

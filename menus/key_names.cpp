@@ -12,18 +12,73 @@
 namespace {
 
 // The arrows and Escape by their signs and short names, as the page has always
-// shown them; Up and Space in the player's language.
+// shown them, and the keys of punctuation by the sign they print.
 struct KeySign {
   int code;
   const char* sign;
 };
 constexpr KeySign KeySigns[] = {
-    {KeyLeft, "\u2190"},         {KeyRight, "\u2192"},      {KeyDown, "\u2193"},
-    {KeyEscape, "Esc"},          {KeyPadUp, "\u2191"},      {KeyPadDown, "\u2193"},
-    {KeyPadLeft, "\u2190"},      {KeyPadRight, "\u2192"},   {KeyPadLeftShoulder, "LB"},
-    {KeyPadRightShoulder, "RB"}, {KeyPadLeftTrigger, "LT"}, {KeyPadRightTrigger, "RT"},
-    {KeyPadLeftStick, "L3"},     {KeyPadRightStick, "R3"},
+    {KeyLeft, "\u2190"},
+    {KeyRight, "\u2192"},
+    {KeyDown, "\u2193"},
+    {KeyEscape, "Esc"},
+    {KeyPadUp, "\u2191"},
+    {KeyPadDown, "\u2193"},
+    {KeyPadLeft, "\u2190"},
+    {KeyPadRight, "\u2192"},
+    {KeyPadLeftShoulder, "LB"},
+    {KeyPadRightShoulder, "RB"},
+    {KeyPadLeftTrigger, "LT"},
+    {KeyPadRightTrigger, "RT"},
+    {KeyPadLeftStick, "L3"},
+    {KeyPadRightStick, "R3"},
+    {0x0C, "-"},
+    {0x0D, "="},
+    {0x1A, "["},
+    {0x1B, "]"},
+    {0x27, ";"},
+    {0x28, "'"},
+    {0x29, "`"},
+    {0x2B, "\\"},
+    {0x33, ","},
+    {0x34, "."},
+    {0x35, "/"},
 };
+
+// The keys named in the player's language: Up and Space, the keys of more
+// than one word and those a German keyboard labels otherwise.
+struct KeyWord {
+  int code;
+  Word word;
+};
+constexpr KeyWord KeyWords[] = {
+    {KeyUp, WordKeyUp},       {KeySpace, WordKeySpace},   {KeyReturn, WordKeyReturn},
+    {0x0E, WordKeyBackspace}, {0x1D, WordKeyLeftControl}, {0x9D, WordKeyRightControl},
+    {0x2A, WordKeyLeftShift}, {0x36, WordKeyRightShift},  {0x38, WordKeyLeftAlt},
+    {0xB8, WordKeyRightAlt},  {0xC7, WordKeyHome},        {0xCF, WordKeyEnd},
+    {0xC9, WordKeyPageUp},    {0xD1, WordKeyPageDown},    {0xD2, WordKeyInsert},
+    {0xD3, WordKeyDelete},
+};
+
+// The keypad's keys: "Num" and the key's own sign, as the player's language
+// joins them.
+struct KeypadKey {
+  int code;
+  const char* sign;
+};
+constexpr KeypadKey KeypadKeys[] = {
+    {0x37, "*"}, {0x4A, "-"}, {0x4E, "+"}, {0x53, "."},     {0xB5, "/"}, {0x52, "0"},
+    {0x4F, "1"}, {0x50, "2"}, {0x51, "3"}, {0x4B, "4"},     {0x4C, "5"}, {0x4D, "6"},
+    {0x47, "7"}, {0x48, "8"}, {0x49, "9"}, {0x9C, "Enter"},
+};
+
+std::string KeypadLabel(const char* sign) {
+  std::string label = game.text.word[WordKeyKeypad];
+  const size_t at = label.find("{key}");
+  if (at == std::string::npos)
+    return label + ' ' + sign;
+  return label.replace(at, 5, sign);
+}
 
 constexpr uint16_t DPad =
     PadBit(KeyPadUp) | PadBit(KeyPadDown) | PadBit(KeyPadLeft) | PadBit(KeyPadRight);
@@ -62,13 +117,17 @@ std::string Placeholder(std::string_view name) {
 }  // namespace
 
 std::string KeyLabel(int code) {
-  if (code == KeyUp)
-    return game.text.word[WordKeyUp];
-  if (code == KeySpace)
-    return game.text.word[WordKeySpace];
+  for (const KeyWord& key : KeyWords) {
+    if (key.code == code)
+      return game.text.word[key.word];
+  }
   for (const KeySign& key : KeySigns) {
     if (key.code == code)
       return key.sign;
+  }
+  for (const KeypadKey& key : KeypadKeys) {
+    if (key.code == code)
+      return KeypadLabel(key.sign);
   }
   const char* name = demo::KeyNameOf(code);
   if (name == nullptr)

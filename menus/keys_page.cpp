@@ -6,11 +6,13 @@
 // written to options.cfg at once.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
+#include "menus/page_layout.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
 #include "sound/sound.h"
@@ -18,8 +20,10 @@
 
 namespace {
 
-constexpr uint32_t White = 0xFFFFFFFF;
-constexpr uint32_t NoteYellow = 0xFFFFFF37;
+// Where the keyboard's and the pad's columns begin.
+constexpr float KeyboardLeft = 380.0f;
+constexpr float PlayerLeft = 200.0f;  // beside the heading: whose keys they are
+constexpr float PadLeft = 600.0f;
 
 // The page shows one set of keys at a time, in two columns each: the single
 // player's (keysColumn 0 and 1), then a match's player one (2, 3) and player
@@ -159,37 +163,40 @@ void KeysPageHandler() {
 }
 
 void DrawKeysPage() {
-  DrawLayoutBackground(TexMenuBack);
   const auto& words = game.text.word;
-  std::string title = words[WordKeysTitle];
+  // The heading with, beside it, the match's player whose keys these are and
+  // the columns' heads; the actions' rows below.
+  BeginPage(words[WordKeysTitle], (KeySet() > 0 ? PlayerLeft : KeyboardLeft) - 10.0f);
   if (KeySet() > 0)
-    title += std::string(": ") + words[KeySet() == 1 ? WordPlayerOne : WordPlayerTwo];
-  DrawLayoutText(DrawTextLarge, title.c_str(), 60, 225, 760, 275, NoteYellow);
-  DrawLayoutText(DrawTextSmall, words[WordKeyboard], 400, 270, 590, 600, NoteYellow);
-  DrawLayoutText(DrawTextSmall, words[WordPad], 600, 270, 790, 600, NoteYellow);
+    DrawHeadingAside(words[KeySet() == 1 ? WordPlayerOne : WordPlayerTwo], PlayerLeft,
+                     KeyboardLeft - 10.0f);
+  DrawHeadingAside(words[WordKeyboard], KeyboardLeft, PadLeft - 10.0f);
+  DrawHeadingAside(words[WordPad], PadLeft);
   const KeyBindings& keys = SetKeys(KeySet());
+  std::vector<PageRow> rows;
   for (int32_t row = 0; row < KeysRows(); ++row) {
-    const float top = 298.0f + 26.0f * static_cast<float>(row);
-    const bool chosen = row == game.moreItem;
-    const uint32_t colour = chosen ? NoteYellow : White;
     if (row == ResetRow()) {
-      DrawLayoutText(DrawTextSmall, words[WordResetKeys], 60, top, 790, 600, colour);
+      rows.emplace_back(words[WordResetKeys], "");
       continue;
     }
-    DrawLayoutText(DrawTextSmall, words[WordActionLeft + row], 60, top, 390, 600, colour);
     std::string cells[2] = {KeyLabel(keys.keyboard[row]), PadLabel(keys.pad[row])};
-    if (chosen) {
+    if (row == game.moreItem) {
       std::string& cell = cells[PadColumn() ? 1 : 0];
       cell = game.takingKey != NotTaking ? "< ? >" : "< " + cell + " >";
     }
-    DrawLayoutText(DrawTextSmall, cells[0].c_str(), 400, top, 590, 600, colour);
-    DrawLayoutText(DrawTextSmall, cells[1].c_str(), 600, top, 790, 600, colour);
+    rows.emplace_back(words[WordActionLeft + row], cells[0], cells[1]);
   }
+  RowColumn column;
+  column.font = SmallFont;
+  column.valueLeft = KeyboardLeft;
+  column.secondLeft = PadLeft;
+  DrawPageRows(rows, game.moreItem, column);
   // The foot: the page's keys, or what a key being taken waits for.
   Word note = WordKeysNote;
   if (game.keyRefused)
     note = WordKeyInUse;
   else if (game.takingKey != NotTaking)
     note = WordPressKey;
-  DrawLayoutText(DrawTextSmall, words[note], 60, 565, 790, 600, NoteYellow);
+  DrawPageNote(words[note]);
+  EndPage();
 }

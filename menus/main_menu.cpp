@@ -12,10 +12,11 @@
 
 namespace {
 
-// The information page's fixed first lines: the name and the version.
+// The information page's fixed first lines: the name, the version and the day
+// it was released (the build's).
 constexpr const char* InformationHeader =
     "Tarvanel\n"
-    "Version 1.3;   30.06.2007\n";
+    "Version " TARVANEL_VERSION ";   " TARVANEL_RELEASE_DAY "\n";
 
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t NoteYellow = 0xFFFFFF37;

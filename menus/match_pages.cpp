@@ -3,21 +3,21 @@
 // players" and "Against the computer" lead to (each side's level and speed,
 // the computer's strength), and the match scene's keys: each player's own,
 // the computer's, the pause both share and the ends of rounds and of the match.
-#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "match/match.h"
 #include "menus/menus.h"
+#include "menus/page_layout.h"
 #include "platform/platform.h"
 #include "rules/rules.h"
 #include "sound/sound.h"
 
 namespace {
 
-constexpr uint32_t White = 0xFFFFFFFF;
-constexpr uint32_t NoteYellow = 0xFFFFFF37;
 // A round's end stays on screen this many frames (about two and a half
 // seconds), or until Return.
 constexpr int32_t RoundEndFrames = 150;
@@ -143,13 +143,6 @@ void MatchPauseHandler(const uint8_t* const keys[MatchSides]) {
     ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyDown, KeyUp});
 }
 
-void SetupDraw(const char* label, const char* value, int32_t row, float top) {
-  const uint32_t colour = row == game.moreItem ? NoteYellow : White;
-  // The box reaches into the next row's, so the words' tails (y, g) are not clipped.
-  DrawLayoutText(DrawTextMedium, label, 120, top, 470, top + 42, colour);
-  DrawLayoutText(DrawTextMedium, value, 480, top, 780, top + 42, colour);
-}
-
 }  // namespace
 
 void OpenMatchSetup(bool againstComputer) {
@@ -179,33 +172,34 @@ void MatchSetupHandler() {
 }
 
 void DrawMatchSetupPage() {
-  DrawLayoutBackground(TexMenuBack);
   const Match& match = game.match;
-  const char* title = WordText(AgainstComputer() ? WordAgainstComputer : WordTwoPlayers);
-  DrawLayoutText(DrawTextLarge, title, 60, 255, 760, 305, NoteYellow);
+  BeginPage(WordText(AgainstComputer() ? WordAgainstComputer : WordTwoPlayers));
   const char* names[MatchSides] = {WordText(WordPlayerOne),
                                    WordText(AgainstComputer() ? WordComputer : WordPlayerTwo)};
-  float top = 320.0f;
-  char label[TextEntryBytes * 2];
-  char value[32];
+  // The rows in the order of SetupRow, the strength's only against the computer.
+  std::vector<PageRow> rows;
   for (int side = 0; side < MatchSides; ++side) {
-    std::snprintf(label, sizeof label, "%s: %s", names[side], game.text.entry[8]);
-    std::snprintf(value, sizeof value, "< %d >", match.sides[side].level);
-    SetupDraw(label, value, side == 0 ? RowLeftLevel : RowRightLevel, top);
-    top += 35.0f;
-    std::snprintf(label, sizeof label, "%s: %s", names[side], game.text.entry[9]);
-    std::snprintf(value, sizeof value, "< %d >", match.sides[side].speed);
-    SetupDraw(label, value, side == 0 ? RowLeftSpeed : RowRightSpeed, top);
-    top += 35.0f;
+    const std::string name = names[side];
+    rows.emplace_back(name + ": " + game.text.entry[8],
+                      "< " + std::to_string(match.sides[side].level) + " >");
+    rows.emplace_back(name + ": " + game.text.entry[9],
+                      "< " + std::to_string(match.sides[side].speed) + " >");
   }
+  int32_t chosen = game.moreItem;
   if (AgainstComputer()) {
     constexpr Word StrengthWords[Strengths] = {WordEasy, WordMedium, WordHard};
-    std::snprintf(label, sizeof label, "< %s >", WordText(StrengthWords[match.sides[1].strength]));
-    SetupDraw(WordText(WordStrength), label, RowStrength, top);
-    top += 35.0f;
+    rows.emplace_back(WordText(WordStrength),
+                      std::string("< ") + WordText(StrengthWords[match.sides[1].strength]) + " >");
+  } else if (chosen > RowStrength) {
+    chosen -= 1;  // no strength row: the rows after it move up
   }
-  SetupDraw(WordText(WordStartMatch), "", RowStart, top + 10.0f);
-  DrawLayoutText(DrawTextSmall, WordText(WordMatchSetupNote), 60, 560, 780, 600, NoteYellow);
+  rows.emplace_back(WordText(WordStartMatch), "");
+  RowColumn column;
+  column.font = SmallFont;
+  column.valueLeft = 480.0f;
+  DrawPageRows(rows, chosen, column);
+  DrawPageNote(WordText(WordMatchSetupNote));
+  EndPage();
 }
 
 void MatchSceneHandler() {

@@ -4,22 +4,22 @@
 // page. They use the menu's keys: Up and Down, Return to choose, Escape back;
 // Left and Right change an option.
 #include <algorithm>
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "menus/last_game.h"
 #include "menus/menus.h"
+#include "menus/page_layout.h"
 #include "menus/words.h"
 #include "persistence/persistence.h"
 #include "rules/daily.h"
+#include "sound/music.h"
 #include "sound/sound.h"
 #include "state/game_state.h"
 
 namespace {
-
-constexpr uint32_t White = 0xFFFFFFFF;
-constexpr uint32_t NoteYellow = 0xFFFFFF37;
 
 // The rows of the More page.
 enum MoreRow : int32_t {
@@ -44,6 +44,11 @@ enum OptionRow : int32_t {
 };
 
 constexpr auto PaceCount = static_cast<int32_t>(Paces.size());
+
+// Where the Options page's note begins, beside its heading.
+constexpr float NoteLeft = 250.0f;
+// Where the More page's line on today's jar begins, right of its rows.
+constexpr float TodayLeft = 500.0f;
 
 const char* WordText(Word word) {
   return game.text.word[word];
@@ -149,87 +154,114 @@ void PlayerOptionsHandler() {
   ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyRight, KeyLeft, KeyDown, KeyUp});
 }
 
-void Words(TextPrimitive draw, const char* text, float left, float top, float right, float bottom,
-           uint32_t argb = White) {
-  DrawLayoutText(draw, text, left, top, right, bottom, argb);
-}
-
-void DrawTitleAndNote(const char* title, const char* note) {
-  DrawLayoutBackground(TexMenuBack);
-  Words(DrawTextLarge, title, 60, 295, 760, 345, NoteYellow);
-  Words(DrawTextSmall, note, 60, 560, 780, 600, NoteYellow);
-}
-
+// The More page: its five rows in the main page's manner, beside them the
+// line on today's jar (today's result, or that the day's jar waits, and the
+// days played in a row), the page's keys at the foot.
 void DrawMorePage() {
-  DrawTitleAndNote(WordText(WordMoreTitle), WordText(WordMoreNote));
+  BeginPage(WordText(WordMoreTitle));
   constexpr Word RowWords[MoreRows] = {WordOptions, WordTwoPlayers, WordAgainstComputer,
                                        WordDailyJar, WordLastGame};
-  // Five rows fit between the line of today and the note in the Options
-  // page's size of words, the chosen one in yellow as there.
-  for (int32_t row = 0; row < MoreRows; ++row) {
-    const float top = 385.0f + 34.0f * static_cast<float>(row);
-    Words(DrawTextMedium, WordText(RowWords[row]), 280, top, 750, top + 42,
-          row == game.moreItem ? NoteYellow : White);
+  std::vector<PageRow> rows;
+  for (Word word : RowWords) rows.emplace_back(WordText(word));
+  RowColumn column;
+  column.top = PageBodyTop + 2.0f;
+  column.bottom = column.top + MediumFont.height * static_cast<float>(MoreRows);
+  column.labelLeft = 200.0f;
+  column.barLeft = 160.0f;
+  column.barRight = TodayLeft - 20.0f;
+  column.right = column.barRight;
+  DrawPageRows(rows, game.moreItem, column);
+  DrawPageBlock(TodayLine(), TodayLeft, column.top + 3.0f, PageTextRight, column.bottom, SmallFont,
+                PageYellow);
+  DrawPageNote(WordText(WordMoreNote));
+  EndPage();
+}
+
+// At most this many characters of a value: the Keys row's keys stay on their line.
+constexpr size_t LongestValue = 30;
+
+// A text cut to `most` characters (not bytes), with an ellipsis where it was cut.
+std::string CutToCharacters(const std::string& text, size_t most) {
+  size_t characters = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+      continue;
+    if (++characters > most)
+      return text.substr(0, at) + "\u2026";
   }
-  // Under the title: today's result, or that the day's jar waits, and the
-  // days played in a row.
-  Words(DrawTextSmall, TodayLine().c_str(), 60, 348, 780, 380, NoteYellow);
+  return text;
+}
+
+// The keyboard's keys of the single player's play (moving, turning, dropping,
+// pausing), in the actions' order; the Keys page shows the rest.
+std::string KeysInOrder() {
+  std::string keys;
+  for (int action = 0; action < MatchActions; ++action) {
+    if (!keys.empty())
+      keys += ' ';
+    keys += KeyLabel(game.options.keys.keyboard[static_cast<size_t>(action)]);
+  }
+  return CutToCharacters(keys, LongestValue);
+}
+
+// A music track by its name, or by its number when its module names none.
+std::string TrackName(int32_t track) {
+  std::string name = MusicTrackTitle(track);
+  if (name.empty())
+    name = std::string(WordText(WordTrack)) + ' ' + std::to_string(track);
+  return name;
+}
+
+std::string Arrows(const std::string& value) {
+  return "< " + value + " >";
 }
 
 // The value shown beside an option's name.
-void OptionValue(int32_t row, char* text, size_t size) {
+std::string OptionValue(int32_t row) {
   const PlayerOptions& options = game.options;
   switch (row) {
     case RowLanguage: {
       constexpr Word Languages[] = {WordAutomatic, WordEnglish, WordGerman};
-      std::snprintf(text, size, "< %s >", WordText(Languages[options.language]));
-      break;
+      return Arrows(WordText(Languages[options.language]));
     }
     case RowKeys:
-      std::snprintf(text, size, "...");
-      break;
+      return KeysInOrder();
     case RowMusic:
-      std::snprintf(text, size, "< %d >", options.musicVolume);
-      break;
+      return Arrows(std::to_string(options.musicVolume));
     case RowEffects:
-      std::snprintf(text, size, "< %d >", options.effectsVolume);
-      break;
+      return Arrows(std::to_string(options.effectsVolume));
     case RowPace:
-      std::snprintf(text, size, "< %d %% >", options.pace);
-      break;
+      return Arrows(std::to_string(options.pace) + " %");
     case RowMotion:
-      std::snprintf(text, size, "< %s >",
-                    WordText(options.reducedMotion ? WordMotionReduced : WordMotionFull));
-      break;
+      return Arrows(WordText(options.reducedMotion ? WordMotionReduced : WordMotionFull));
     case RowMusicTrack:
-      if (options.musicTrack == MusicOff || options.musicTrack == MusicEachInTurn)
-        std::snprintf(text, size, "< %s >",
-                      WordText(options.musicTrack == MusicOff ? WordMusicOff : WordMusicTurns));
-      else
-        std::snprintf(text, size, "< %s %d >", WordText(WordTrack), options.musicTrack);
-      break;
+      if (options.musicTrack == MusicOff)
+        return Arrows(WordText(WordMusicOff));
+      if (options.musicTrack == MusicEachInTurn)
+        return Arrows(WordText(WordMusicTurns));
+      return Arrows(TrackName(options.musicTrack));
     default:
-      text[0] = '\0';
-      break;
+      return "";
   }
 }
 
+// The Options page: its seven rows with their values below the heading and
+// the page's keys beside it.
 void DrawOptionsPage() {
-  DrawTitleAndNote(WordText(WordOptions), WordText(WordOptionsNote));
+  BeginPage(WordText(WordOptions), NoteLeft - 10.0f);
+  DrawHeadingAside(WordText(WordOptionsNote), NoteLeft);
   constexpr Word RowWords[OptionRows] = {WordLanguage,      WordKeys, WordMusicVolume,
                                          WordEffectsVolume, WordPace, WordMotion,
                                          WordMusicTrack};
-  // Seven rows between the title and the note at the page's foot, 30 px apart.
-  // Each row's box reaches into the next one's, as on the More page: the
-  // medium words' tails (g, y) hang below a 30 px box and a box clips them.
-  for (int32_t row = 0; row < OptionRows; ++row) {
-    const float top = 345.0f + 30.0f * static_cast<float>(row);
-    const uint32_t colour = row == game.moreItem ? NoteYellow : White;
-    char value[TextEntryBytes + 16];  // a word with its arrows and number
-    OptionValue(row, value, sizeof value);
-    Words(DrawTextMedium, WordText(RowWords[row]), 140, top, 460, top + 42, colour);
-    Words(DrawTextMedium, value, 470, top, 780, top + 42, colour);
-  }
+  std::vector<PageRow> rows;
+  for (int32_t row = 0; row < OptionRows; ++row)
+    rows.emplace_back(WordText(RowWords[row]), OptionValue(row));
+  RowColumn column;
+  column.font = SmallFont;
+  column.bottom = PageBottom - 4.0f;
+  column.valueLeft = 360.0f;
+  DrawPageRows(rows, game.moreItem, column);
+  EndPage();
 }
 
 }  // namespace

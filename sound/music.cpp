@@ -2,8 +2,11 @@
 #include "sound/music.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "sound/sound.h"
@@ -33,6 +36,32 @@ struct MusicPlayer {
   bool told[4] = {};     // by track: said this run that it cannot be played
 };
 MusicPlayer player;
+
+// The tracks' names by track, read from their modules when first asked for.
+struct TrackTitles {
+  std::array<bool, 4> read{};
+  std::array<std::string, 4> title;
+};
+TrackTitles titles;
+
+// The title of an XM module: the 20 bytes after "Extended Module: ", up to the
+// first NUL, without trailing spaces. Only printable ASCII is taken: anything
+// else means the file is no module of ours, and it names nothing.
+std::string ModuleTitle(const std::string& bytes) {
+  constexpr std::string_view Magic = "Extended Module: ";
+  constexpr size_t TitleBytes = 20;
+  if (bytes.size() < Magic.size() + TitleBytes || bytes.compare(0, Magic.size(), Magic) != 0)
+    return "";
+  std::string title;
+  for (size_t at = Magic.size(); at < Magic.size() + TitleBytes && bytes[at] != '\0'; ++at) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (byte < 0x20 || byte > 0x7E)
+      return "";
+    title += static_cast<char>(byte);
+  }
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  return title;
+}
 
 // The track a level plays; each in turn moves on when a level begins.
 int LevelTrack(bool levelBegins) {
@@ -90,7 +119,22 @@ void UpdateMusic() {
   }
 }
 
+std::string MusicTrackTitle(int track) {
+  if (track < 1 || track > 3)
+    return "";
+  const auto index = static_cast<size_t>(track);
+  if (!titles.read[index]) {
+    std::string bytes;
+    // The header's first 37 bytes hold the title: the rest of the module is not read.
+    platform::ReadFileContents(platform::GameDataFile(MusicTrackPath(track)).c_str(), &bytes, 64);
+    titles.title[index] = ModuleTitle(bytes);
+    titles.read[index] = true;
+  }
+  return titles.title[index];
+}
+
 void ForgetMusic() {
+  titles = TrackTitles{};
   player.track = 0;
   player.percent = -1;
   std::fill(std::begin(player.told), std::end(player.told), false);

@@ -77,6 +77,21 @@ enum Word : int32_t {
   WordKeyUp,  // the names of keys the screens show in the player's language
   WordKeySpace,
   WordDPad,
+  WordKeyReturn,  // the keyboard keys named in words, the keypad with {key} filled in
+  WordKeyBackspace,
+  WordKeyLeftControl,
+  WordKeyRightControl,
+  WordKeyLeftShift,
+  WordKeyRightShift,
+  WordKeyLeftAlt,
+  WordKeyRightAlt,
+  WordKeyHome,
+  WordKeyEnd,
+  WordKeyPageUp,
+  WordKeyPageDown,
+  WordKeyInsert,
+  WordKeyDelete,
+  WordKeyKeypad,
   WordTwoPlayers,  // the match: the More page's rows, its set-up page and its screen
   WordAgainstComputer,
   WordPlayerOne,

@@ -117,12 +117,12 @@ namespace {
 // two: their keys are taken as the single player's are, written under their
 // own names, and a key the other match player has is refused.
 TEST_F(KeysPageTest, AMatchsPlayersHaveTheirOwnColumns) {
-  // The title names the player whose keys the page shows.
+  // The heading's line names the player whose keys the page shows.
   auto titleNames = [](Word word) {
     fake::ClearRecords();
     DrawMenu();
     for (const fake::TextCall& text : Texts()) {
-      if (text.text.find(std::string(": ") + game.text.word[word]) != std::string::npos)
+      if (text.text == game.text.word[word] && text.top < 350)
         return true;
     }
     return false;

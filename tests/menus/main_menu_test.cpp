@@ -344,7 +344,7 @@ TEST_F(MenuTest, InformationPageShowsNameAndVersionThenTheTextTablesLines) {
   DrawMenu();
   EXPECT_EQ(SpritePaths(), std::vector<std::string>{"textures/menuback.txe"});
   ASSERT_EQ(Texts().size(), 2u);
-  EXPECT_EQ(Texts()[0].text, "Tarvanel\nVersion 1.3;   30.06.2007\nLine up four.\nMade by us.");
+  EXPECT_EQ(Texts()[0].text, "Tarvanel\nVersion 1.3;   15.12.2026\nLine up four.\nMade by us.");
   EXPECT_EQ(Texts()[0].left, 250);
   EXPECT_EQ(Texts()[0].top, 300);
   EXPECT_EQ(Texts()[0].right, 750);

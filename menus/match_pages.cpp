@@ -98,8 +98,15 @@ void NameSecondPlayersKeys() {
 void BeginMatch() {
   NameSecondPlayersKeys();
   // The match's seed comes from the clock, as every game's chance does, so a
-  // demo of it plays back the same match.
-  StartMatch(game.match, static_cast<uint32_t>(CurrentSeconds()), GameContext());
+  // demo of it plays back the same match; a rematch in the same second still
+  // gets a seed of its own.
+  const uint32_t before = game.scene == SceneMatch ? game.match.seed : 0;
+  uint32_t seed = static_cast<uint32_t>(CurrentSeconds());
+  if (game.scene == SceneMatch && seed == before)
+    seed += 1;
+  game.match.countdown = platform::MatchesCountDown();
+  game.match.pausedBy = 0;
+  StartMatch(game.match, seed, GameContext());
   game.paused = false;
   game.menuItem = 0;
   game.scene = SceneMatch;
@@ -111,6 +118,32 @@ void LeaveMatch() {
   game.scene = SceneMenu;
   game.menuPage = MorePage;
   game.moreItem = AgainstComputer() ? 2 : 1;  // the row that led here
+}
+
+// The match's end: Rematch (the same set-up, a new seed), Change settings (the
+// set-up page) or Menu (the More page).
+void MatchEndChoice() {
+  if (MenuKeyActs(IsKeyDown(KeyDown))) {
+    game.menuItem = (game.menuItem + 1) % MatchEndChoices;
+  } else if (MenuKeyActs(IsKeyDown(KeyUp))) {
+    game.menuItem = (game.menuItem + MatchEndChoices - 1) % MatchEndChoices;
+  } else if (MenuKeyActs(IsKeyDown(KeyReturn))) {
+    switch (game.menuItem) {
+      case MatchEndRematch:
+        BeginMatch();
+        break;
+      case MatchEndSettings:
+        platform::SetSecondPlayerKeys(nullptr);
+        game.scene = SceneMenu;
+        game.menuPage = MatchSetupPage;
+        game.moreItem = RowStart;
+        break;
+      default:
+        LeaveMatch();
+        break;
+    }
+  }
+  ReleaseGateUnlessDown({KeyReturn, KeyDown, KeyUp});
 }
 
 // The human's table of the game's own keys. Against the computer the human
@@ -214,9 +247,10 @@ void MatchSceneHandler() {
   // Another window took the keyboard: the match pauses by itself, as a game does.
   if ((result == platform::KeyboardOtherAppHasPriority ||
        result == platform::KeyboardNotAcquired) &&
-      match.stage == MatchPlaying && KeyboardReady()) {
+      (match.stage == MatchPlaying || match.stage == MatchCountdown) && KeyboardReady()) {
     game.paused = true;
     game.menuItem = 0;
+    match.pausedBy = 0;
   }
   // The humans' keys in every frame (a pause key goes on); the computer's only
   // in frames in which its jar's key handler runs, so that it thinks at the
@@ -228,6 +262,7 @@ void MatchSceneHandler() {
   }
   const uint8_t* const keys[MatchSides] = {tables[0], tables[1]};
   switch (match.stage) {
+    case MatchCountdown:
     case MatchPlaying:
       if (game.paused) {
         MatchPauseHandler(keys);
@@ -239,7 +274,26 @@ void MatchSceneHandler() {
       if ((!AgainstComputer() || match.sides[0].computer) && MenuKeyActs(IsKeyDown(KeyEscape))) {
         game.paused = true;
         game.menuItem = 0;
+        match.pausedBy = 0;
         ReleaseGateUnlessDown({KeyEscape});
+        break;
+      }
+      if (match.stage == MatchCountdown) {
+        // The countdown only counts: no key reaches a jar, and the computer
+        // does not think yet; a player's own pause key pauses it.
+        const int side = keys[0][KeyEscape] != 0 ? 0 : keys[1][KeyEscape] != 0 ? 1 : -1;
+        if (side >= 0 && MenuKeyActs(true)) {
+          game.paused = true;
+          game.menuItem = 0;
+          match.pausedBy = side + 1;
+          break;
+        }
+        if (side < 0)
+          ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyDown, KeyUp});
+        const uint8_t none[256] = {};
+        const uint8_t* const still[MatchSides] = {none, none};
+        JarEvents events;
+        MatchStep(match, still, GameContext(), events);
         break;
       }
       ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyDown, KeyUp});
@@ -256,8 +310,10 @@ void MatchSceneHandler() {
         // open, so the pause's handler saw the key still held in the next
         // frame and went on at once; a pause lasted one frame. The key that
         // paused acts again only once it has been let go.
-        if (events.pauseAsked)
+        if (events.pauseAsked) {
           ActOnGatedKey();
+          match.pausedBy = keys[0][KeyEscape] != 0 ? 1 : keys[1][KeyEscape] != 0 ? 2 : 0;
+        }
       }
       break;
     case MatchRoundOver:
@@ -275,10 +331,9 @@ void MatchSceneHandler() {
         // its end has been drawn.
         if (match.stageFrames > 1)
           AskToEnd();
-      } else if (MenuKeyActs(IsKeyDown(KeyReturn))) {
-        LeaveMatch();
+      } else {
+        MatchEndChoice();
       }
-      ReleaseGateUnlessDown({KeyReturn});
       break;
     default:
       break;

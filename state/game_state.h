@@ -94,6 +94,18 @@ enum Word : int32_t {
   WordMatchDrawn,
   WordMatchEndNote,
   WordLeaveMatch,
+  WordYou,  // the match screen's names, marks, panels and attack tray
+  WordYouPaused,
+  WordPausedBy,
+  WordRoundNumber,
+  WordWinMark,
+  WordLoseMark,
+  WordDrawMark,
+  WordRematch,
+  WordChangeSettings,
+  WordMenu,
+  WordHalvesComing,
+  WordHalvesSent,
   WordMusicTrack,  // the Options page's Music row and its values
   WordTrack,
   WordMusicTurns,

@@ -152,6 +152,9 @@ bool ShareText(const std::string& text) {
 
 void RunSwitches(bool*, bool*) {}
 void SetSecondPlayerKeys(const uint8_t*) {}
+bool MatchesCountDown() {
+  return true;
+}
 bool RunOptions(std::string* options) {
   if (!state.playedOptions)
     return false;

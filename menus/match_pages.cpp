@@ -310,6 +310,10 @@ void MatchSceneHandler() {
         // open, so the pause's handler saw the key still held in the next
         // frame and went on at once; a pause lasted one frame. The key that
         // paused acts again only once it has been let go.
+        // A key held as the round or the match ends (Down, dropping) acts on
+        // its choices only once let go.
+        if (match.stage != MatchPlaying)
+          ActOnGatedKey();
         if (events.pauseAsked) {
           ActOnGatedKey();
           match.pausedBy = keys[0][KeyEscape] != 0 ? 1 : keys[1][KeyEscape] != 0 ? 2 : 0;

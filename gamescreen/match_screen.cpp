@@ -48,9 +48,10 @@ struct MatchPlacement {
   Box marks[MatchSides];     // three round marks, side by side
   Box tray[MatchSides];      // the waiting halves, side by side
   Box trayNote[MatchSides];  // their count, or the halves just sent
-  Box germsLabel[MatchSides];
+  Box counts;                // the column between the jars
+  Box germsLabel;            // over both players' germs
   Box germs[MatchSides];
-  Box scoreLabel[MatchSides];
+  Box scoreLabel;  // over both scores
   Box score[MatchSides];
   Box result[MatchSides];  // WIN, LOSE or DRAW over the jar
   Box countdown;
@@ -70,10 +71,11 @@ constexpr MatchPlacement Wide = {
     {{16, 52, 130, 84}, {496, 52, 610, 84}},
     {{16, 90, 230, 118}, {496, 90, 710, 118}},
     {{136, 48, 306, 88}, {616, 48, 786, 88}},
-    {{314, 156, 398, 192}, {402, 156, 486, 192}},
-    {{314, 192, 398, 250}, {402, 192, 486, 250}},
-    {{314, 266, 398, 302}, {402, 266, 486, 302}},
-    {{314, 302, 398, 346}, {402, 302, 486, 346}},
+    {314, 156, 486, 346},
+    {330, 158, 486, 194},
+    {{318, 194, 398, 252}, {408, 194, 486, 252}},
+    {330, 262, 486, 298},
+    {{318, 298, 398, 342}, {408, 298, 486, 342}},
     {{20, 180, 300, 240}, {500, 180, 780, 240}},
     {200, 390, 600, 560},
     {150, 252, 650, 500},
@@ -209,13 +211,12 @@ void DrawSide(const MatchPlacement& at, int side) {
 
 // Between the jars: each player's germs left, large, and their score.
 void DrawCounts(const MatchPlacement& at) {
-  OpenPanel("counts", at.germsLabel[0].left, at.germsLabel[0].top, at.score[1].right,
-            at.score[1].bottom);
+  OpenPanel("counts", at.counts.left, at.counts.top, at.counts.right, at.counts.bottom);
+  Text(DrawTextSmall, game.text.entry[23], at.germsLabel, LabelColour);
+  Text(DrawTextSmall, game.text.entry[22], at.scoreLabel, LabelColour);
   for (int side = 0; side < MatchSides; ++side) {
     const Jar& jar = game.match.sides[side].jar;
-    Text(DrawTextSmall, game.text.entry[23], at.germsLabel[side], LabelColour);
     Text(DrawTextLarge, DecimalText(jar.germsLeft).text, at.germs[side], ValueColour);
-    Text(DrawTextSmall, game.text.entry[22], at.scoreLabel[side], LabelColour);
     Text(DrawTextMedium, DecimalText(jar.score).text, at.score[side], ValueColour);
   }
   ClosePanel();

@@ -97,7 +97,7 @@ void FillRound(Match& match, const JarContext& at) {
     FillMatchJar(match.sides[side], GermSeed(match.seed, match.round),
                  CapsuleSeed(match.seed, match.round), at);
   }
-  match.stage = match.countdown ? MatchCountdown : MatchPlaying;
+  match.stage = match.latestRules ? MatchCountdown : MatchPlaying;
   match.stageFrames = 0;
 }
 

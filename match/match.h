@@ -71,9 +71,11 @@ struct Match {
   int32_t winner = 0;       // 1 left, 2 right, 0 none yet or drawn
   int32_t stageFrames = 0;  // frames the countdown or the round's end has been shown
   int64_t frames = 0;       // frames the match has run, its countdowns not counted
-  // Whether each round begins with its countdown: a match recorded in a demo
-  // from before countdowns plays without them, as it was recorded.
-  bool countdown = false;
+  // Whether the match plays as this version's do: a countdown before each
+  // round and the end's choices. A match of a demo recorded before them
+  // (version 3 or older) plays as it was recorded: no countdown, and Return at
+  // its end leaves for the More page.
+  bool latestRules = false;
   int32_t pausedBy = 0;   // who paused: 1 left, 2 right, 0 neither's own key
   bool headless = false;  // a computer match run without a window: it ends the run
 };

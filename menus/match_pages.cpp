@@ -104,7 +104,7 @@ void BeginMatch() {
   uint32_t seed = static_cast<uint32_t>(CurrentSeconds());
   if (game.scene == SceneMatch && seed == before)
     seed += 1;
-  game.match.countdown = platform::MatchesCountDown();
+  game.match.latestRules = platform::LatestMatches();
   game.match.pausedBy = 0;
   StartMatch(game.match, seed, GameContext());
   game.paused = false;
@@ -306,14 +306,12 @@ void MatchSceneHandler() {
         MatchStep(match, keys, GameContext(), events);
         TakeJarAsks(game, events);
         ActOnJarEvents(events);
+        if (match.stage == MatchOverStage)
+          game.menuItem = MatchEndRematch;
         // Mended: the pause a player's own key asked for left the menu's gate
         // open, so the pause's handler saw the key still held in the next
         // frame and went on at once; a pause lasted one frame. The key that
         // paused acts again only once it has been let go.
-        // A key held as the round or the match ends (Down, dropping) acts on
-        // its choices only once let go.
-        if (match.stage != MatchPlaying)
-          ActOnGatedKey();
         if (events.pauseAsked) {
           ActOnGatedKey();
           match.pausedBy = keys[0][KeyEscape] != 0 ? 1 : keys[1][KeyEscape] != 0 ? 2 : 0;
@@ -329,13 +327,24 @@ void MatchSceneHandler() {
       ReleaseGateUnlessDown({KeyReturn});
       break;
     case MatchOverStage:
-      match.stageFrames += 1;
       if (match.headless) {
         // A computer match without a window ends the run with the match, once
         // its end has been drawn.
+        match.stageFrames += 1;
         if (match.stageFrames > 1)
           AskToEnd();
+      } else if (!match.latestRules) {
+        // A match recorded before the end's choices: Return leaves.
+        match.stageFrames += 1;
+        if (MenuKeyActs(IsKeyDown(KeyReturn)))
+          LeaveMatch();
+        ReleaseGateUnlessDown({KeyReturn});
+      } else if (match.stageFrames == 0 &&
+                 (IsKeyDown(KeyDown) || IsKeyDown(KeyUp) || IsKeyDown(KeyReturn))) {
+        // A key held as the match ended (Down, dropping) chooses nothing
+        // until it has been let go.
       } else {
+        match.stageFrames += 1;
         MatchEndChoice();
       }
       break;

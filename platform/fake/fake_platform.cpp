@@ -152,7 +152,7 @@ bool ShareText(const std::string& text) {
 
 void RunSwitches(bool*, bool*) {}
 void SetSecondPlayerKeys(const uint8_t*) {}
-bool MatchesCountDown() {
+bool LatestMatches() {
   return true;
 }
 bool RunOptions(std::string* options) {

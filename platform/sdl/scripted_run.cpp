@@ -248,7 +248,7 @@ bool RunOptions(std::string* options) {
   return false;
 }
 
-bool MatchesCountDown() {
+bool LatestMatches() {
   if (run.mode == Mode::PlayingBack)
     return demo::Holds(run.demo.version).countdowns;
   if (run.mode == Mode::Recording) {

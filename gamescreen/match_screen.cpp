@@ -55,8 +55,9 @@ struct MatchPlacement {
   Box score[MatchSides];
   Box result[MatchSides];  // WIN, LOSE or DRAW over the jar
   Box countdown;
-  Box panel;      // the pause's, a round's end's and the match's end's
-  float rowsTop;  // the panel's first row; rows are 50 units apart
+  Box panel;       // the pause's, a round's end's and the match's end's
+  float rowsLeft;  // where a panel's rows begin, on the highlight bar
+  float rowsTop;   // the panel's first row; rows are 50 units apart, as the bar's
 };
 
 // The layout of the 800 x 600 screen: jars at four fifths of the
@@ -79,6 +80,7 @@ constexpr MatchPlacement Wide = {
     {{20, 180, 300, 240}, {500, 180, 780, 240}},
     {200, 390, 600, 560},
     {150, 252, 650, 500},
+    260.0f,
     340.0f,
 };
 
@@ -239,12 +241,13 @@ void DimJars(const MatchPlacement& at) {
   for (const Box& area : at.jarArea) Shade(area, Dimmed);
 }
 
-void DrawPanelRows(const MatchPlacement& at, const ::Word* rows, int32_t count) {
+// A panel's rows, the chosen one on the highlight bar.
+void DrawPanelRows(const MatchPlacement& at, const char* const* rows, int32_t count) {
   for (int32_t row = 0; row < count; ++row) {
     const float top = at.rowsTop + 50.0f * static_cast<float>(row);
     if (row == game.menuItem)
       DrawHighlightBar(row);
-    Text(DrawTextMedium, Word(rows[row]), {260, top + 4, at.panel.right - 16, top + 48},
+    Text(DrawTextMedium, rows[row], {at.rowsLeft, top + 4, at.panel.right - 16, top + 48},
          row == game.menuItem ? TitleYellow : White);
   }
 }
@@ -264,15 +267,9 @@ void DrawPause(const MatchPlacement& at) {
   }
   Text(DrawTextMedium, heading, {box.left + 20, box.top + 12, box.right - 20, box.top + 80},
        TitleYellow);
-  const char* rows[] = {game.text.entry[19],
-                        Word(WordLeaveMatch)};  // the single player's "Resume game" first
-  for (int32_t row = 0; row < 2; ++row) {
-    const float top = at.rowsTop + 50.0f * static_cast<float>(row);
-    if (row == game.menuItem)
-      DrawHighlightBar(row);
-    Text(DrawTextMedium, rows[row], {260, top + 4, box.right - 16, top + 48},
-         row == game.menuItem ? TitleYellow : White);
-  }
+  // The single player's "Resume game", then leaving the match.
+  const char* rows[] = {game.text.entry[19], Word(WordLeaveMatch)};
+  DrawPanelRows(at, rows, 2);
   ClosePanel();
 }
 
@@ -324,7 +321,8 @@ void DrawEnd(const MatchPlacement& at) {
   Text(DrawTextMedium, EndLine(), {box.left + 20, box.top + 12, box.right - 20, box.top + 84},
        TitleYellow);
   if (choices) {
-    const ::Word rows[MatchEndChoices] = {WordRematch, WordChangeSettings, WordMenu};
+    const char* rows[MatchEndChoices] = {Word(WordRematch), Word(WordChangeSettings),
+                                         Word(WordMenu)};
     DrawPanelRows(at, rows, MatchEndChoices);
   }
   ClosePanel();

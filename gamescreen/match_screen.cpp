@@ -97,11 +97,15 @@ const char* Word(::Word word) {
   return game.text.word[word];
 }
 
+// A word with its {name} filled in, as the menus' pages fill theirs.
 std::string Filled(std::string text, std::string_view name, const std::string& value) {
-  const std::string mark = "{" + std::string(name) + "}";
-  const size_t at = text.find(mark);
-  if (at != std::string::npos)
+  std::string mark(1, '{');
+  mark += name;
+  mark += '}';
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
     text.replace(at, mark.size(), value);
+    at += value.size();
+  }
   return text;
 }
 

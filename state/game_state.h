@@ -87,12 +87,10 @@ enum Word : int32_t {
   WordHard,
   WordStartMatch,
   WordMatchSetupNote,
-  WordRounds,
   WordWinsRound,
   WordWinsMatch,
   WordRoundShared,
   WordMatchDrawn,
-  WordMatchEndNote,
   WordLeaveMatch,
   WordYou,  // the match screen's names, marks, panels and attack tray
   WordYouPaused,

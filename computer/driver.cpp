@@ -29,10 +29,17 @@ struct Hands {
   int32_t blunderSpread;  // a blunder takes one of the next this many; 0 for any
 };
 
+// Each strength as a person of that skill plays (docs/computer.md has what
+// each places and clears a minute): easy looks half a second at a new
+// capsule, presses at most two and a half times a second, lets the capsule
+// sink by itself and often (one in five) puts it somewhere worse; medium
+// decides in 0.4 s, presses up to six times a second, drops the capsule once
+// it is there and now and then takes the second-best place; hard decides in
+// an eighth of a second, presses up to fifteen times a second and never errs.
 constexpr std::array<Hands, ComputerStrengthCount> StrengthHands = {{
-    {30, 4, 16, false, 15, 4},  // easy: three presses a second at most
-    {6, 2, 5, true, 5, 1},      // medium: about eight a second
-    {3, 1, 1, true, 0, 0},      // hard: a press every other frame
+    {30, 6, 18, false, 20, 4},  // easy
+    {24, 3, 6, true, 5, 1},     // medium
+    {8, 2, 2, true, 0, 0},      // hard
 }};
 
 constexpr int MoveKeys[computer::MoveCount] = {KeyLeft, KeyRight, KeySpace, KeyUp};

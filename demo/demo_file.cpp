@@ -164,6 +164,7 @@ VersionHolds Holds(int version) {
   holds.secondKeys = version >= 3;
   holds.options = version >= 2;
   holds.start = version == GameStartVersion;
+  holds.countdowns = version >= CountdownVersion;
   return holds;
 }
 
@@ -265,8 +266,8 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
       case WantMagic:
         if (words.size() != 2 || words[0] != "tarvanel-demo" ||
             !ParseNumber(words[1], &demo->version) || demo->version < 1 ||
-            (demo->version > LatestVersion && demo->version != GameStartVersion)) {
-          return fail("expected \"tarvanel-demo 1\", 2, 3 or 4");
+            demo->version > LatestVersion) {
+          return fail("expected \"tarvanel-demo 1\", 2, 3, 4 or 5");
         }
         stage = WantScreen;
         break;

@@ -20,11 +20,15 @@
 namespace demo {
 
 // The newest version of the format; version 1 and 2 files play exactly as before.
-constexpr int LatestVersion = 3;
+constexpr int LatestVersion = 5;
 // Version 4: one game from its start, not a run from start-up. Its "start"
 // lines hold what the game's frames depend on at the end of the frame in which
 // it began (play/game_start.cpp); its clock and runs go on from there.
 constexpr int GameStartVersion = 4;
+// Version 5: a run from start-up as version 3 holds it, whose matches count
+// down before each round and offer Rematch, Change settings and Menu at their
+// end; the matches of the versions before play as they were recorded.
+constexpr int CountdownVersion = 5;
 // The most frames a game from its start holds, about three days at 60 frames a
 // second: the recorder keeps no longer game, and neither a demo file nor a
 // link of one is read, so a replay's frames and its runs stay bounded.
@@ -52,6 +56,7 @@ struct VersionHolds {
   bool secondKeys = false;      // a second player's keys apart, after "|"
   bool options = false;         // "option" lines
   bool start = false;           // "start" lines: one game from its start
+  bool countdowns = false;      // a match counts down and offers its end's choices
 };
 VersionHolds Holds(int version);
 // The name of a keyboard code, or null for a code no demo holds.

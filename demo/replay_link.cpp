@@ -282,7 +282,7 @@ bool DecodeLink(std::string_view link, Demo* demo, Claim* claim, std::string* er
 
   Reader in{packed};
   Demo read;
-  read.version = static_cast<int>(in.Number(GameStartVersion));
+  read.version = static_cast<int>(in.Number(LatestVersion));
   read.width = static_cast<int>(in.Number(1 << 20));
   read.height = static_cast<int>(in.Number(1 << 20));
   const uint8_t switches = in.Byte();

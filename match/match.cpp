@@ -10,6 +10,8 @@
 // change what capsules a player gets.
 #include "match/match.h"
 
+#include <algorithm>
+
 #include "rules/rules.h"
 
 namespace {
@@ -47,8 +49,14 @@ void MatchFalls(MatchSide& side, MatchSide& other, const JarContext& at, JarEven
   const int32_t nextRight = jar.nextRightColour;
   LandFallingPieces(jar, at, events);
   if (jar.capsuleActive) {
-    if (!side.halvesFalling)
+    if (!side.halvesFalling) {
+      const int32_t before = other.waiting.count;
       SendAttack(jar.chain, &other.waiting);
+      if (other.waiting.count > before) {
+        side.lastSent = other.waiting.count - before;
+        side.sentFrames = 0;
+      }
+    }
     jar.chain = ChainRuns{};
     side.halvesFalling = false;
     if (side.waiting.count > 0 && !jar.gameOver) {
@@ -89,7 +97,7 @@ void FillRound(Match& match, const JarContext& at) {
     FillMatchJar(match.sides[side], GermSeed(match.seed, match.round),
                  CapsuleSeed(match.seed, match.round), at);
   }
-  match.stage = MatchPlaying;
+  match.stage = match.latestRules ? MatchCountdown : MatchPlaying;
   match.stageFrames = 0;
 }
 
@@ -112,6 +120,7 @@ void FillMatchJar(MatchSide& side, uint32_t germSeed, uint32_t capsuleSeed, cons
   SpawnCapsule(jar, at);
   side.waiting = WaitingHalves{};
   side.halvesFalling = false;
+  side.lastSent = 0;
   side.keyGate = true;  // a key still held from the last round acts only once let go
 }
 
@@ -139,6 +148,14 @@ void NextRound(Match& match, const JarContext& at) {
 
 void MatchStep(Match& match, const uint8_t* const keys[MatchSides], const JarContext& at,
                JarEvents& events) {
+  if (match.stage == MatchCountdown) {
+    match.stageFrames += 1;
+    if (match.stageFrames >= CountdownFrames) {
+      match.stage = MatchPlaying;
+      match.stageFrames = 0;
+    }
+    return;
+  }
   if (match.stage != MatchPlaying)
     return;
   match.frames += 1;
@@ -146,6 +163,7 @@ void MatchStep(Match& match, const uint8_t* const keys[MatchSides], const JarCon
   // the game's: one player's presses never hold back the other's held key.
   for (int side = 0; side < MatchSides; ++side) {
     MatchSide& player = match.sides[side];
+    player.sentFrames += 1;
     player.gateFrames += 1;
     TickKeyGate(player.keyGate, player.gateFrames, at.framesPerSecond);
     JarInput(player.jar, keys[side], player.keyGate, player.gateFrames, at, events);
@@ -154,4 +172,11 @@ void MatchStep(Match& match, const uint8_t* const keys[MatchSides], const JarCon
   MatchFalls(match.sides[0], match.sides[1], at, events);
   MatchFalls(match.sides[1], match.sides[0], at, events);
   EndRoundIfOver(match);
+}
+
+int32_t CountdownNumber(const Match& match) {
+  if (match.stage != MatchCountdown)
+    return 0;
+  const int32_t beat = CountdownFrames / 3;
+  return 3 - std::min(match.stageFrames / beat, 2);
 }

@@ -35,6 +35,8 @@ struct MatchSide {
   WaitingHalves waiting;       // halves the other side sent, not dropped yet
   bool halvesFalling = false;  // the falling layer holds dropped halves, not a chain
   uint32_t columnChance = 0;   // the generator that picks the halves' columns
+  int32_t lastSent = 0;        // halves this side's last attack sent the other
+  int32_t sentFrames = 0;      // frames of play since it went
   // The computer's hands on this jar, started afresh at every round; a demo
   // of a match against the computer replays its presses without recording them.
   ComputerPlayer player;
@@ -44,8 +46,21 @@ struct MatchSide {
 enum MatchStage : int32_t {
   MatchPlaying = 0,
   MatchRoundOver = 1,  // a round's end is shown; the next round comes after it
-  MatchOverStage = 2,  // the match's end is shown until Return
+  MatchOverStage = 2,  // the match's end is shown until a choice is made
+  MatchCountdown = 3,  // "Round N" and a count of three before the capsules fall
 };
+
+// The choices at the match's end, in their order on the screen.
+enum MatchEndChoiceRow : int32_t {
+  MatchEndRematch,   // the same set-up again, with a new seed
+  MatchEndSettings,  // the set-up page
+  MatchEndMenu,      // the More page
+  MatchEndChoices
+};
+
+// A round's countdown takes this many frames (about two seconds), a third of
+// them for each of its three numbers.
+constexpr int32_t CountdownFrames = 120;
 
 struct Match {
   MatchSide sides[MatchSides];
@@ -54,9 +69,15 @@ struct Match {
   int32_t stage = MatchPlaying;
   int32_t lastRound = 0;    // how the last round ended (RoundResult)
   int32_t winner = 0;       // 1 left, 2 right, 0 none yet or drawn
-  int32_t stageFrames = 0;  // frames the round's end has been shown
-  int64_t frames = 0;       // frames the match has run
-  bool headless = false;    // a computer match run without a window: it ends the run
+  int32_t stageFrames = 0;  // frames the countdown or the round's end has been shown
+  int64_t frames = 0;       // frames the match has run, its countdowns not counted
+  // Whether the match plays as this version's do: a countdown before each
+  // round and the end's choices. A match of a demo recorded before them
+  // (version 3 or older) plays as it was recorded: no countdown, and Return at
+  // its end leaves for the More page.
+  bool latestRules = false;
+  int32_t pausedBy = 0;   // who paused: 1 left, 2 right, 0 neither's own key
+  bool headless = false;  // a computer match run without a window: it ends the run
 };
 
 // The halves a chain sends the other side: one for each run when it cleared
@@ -104,9 +125,10 @@ void StartMatch(Match& match, uint32_t seed, const JarContext& at);
 void FillMatchJar(MatchSide& side, uint32_t germSeed, uint32_t capsuleSeed, const JarContext& at);
 // One frame of play: each side's keys (a table of the game's own keys, as
 // JarInput takes it), then each jar's update and falling phase, the attacks
-// between them, and the round's end when it comes. Nothing moves once a round's
-// end is shown; the caller does not step a paused match. Either player's pause
-// key asks for the pause in `events`.
+// between them, and the round's end when it comes. During a countdown the
+// frame only counts (no key acts, nothing falls) until play begins; nothing
+// moves once a round's end is shown; the caller does not step a paused match.
+// Either player's pause key asks for the pause in `events`.
 void MatchStep(Match& match, const uint8_t* const keys[MatchSides], const JarContext& at,
                JarEvents& events);
 // The next round after a round's end: both jars filled again, the computers'
@@ -114,6 +136,9 @@ void MatchStep(Match& match, const uint8_t* const keys[MatchSides], const JarCon
 void NextRound(Match& match, const JarContext& at);
 
 // ---- The computer's side (computer_side.cpp) ----
+// The number a countdown shows in its frame (3, 2, 1), or 0 outside one.
+int32_t CountdownNumber(const Match& match);
+
 // Starts the computer's hands on each side for the match's round.
 void StartComputerSides(Match& match);
 // Fills `keys` with what the computer playing `side` holds in this frame.

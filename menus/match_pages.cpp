@@ -98,8 +98,15 @@ void NameSecondPlayersKeys() {
 void BeginMatch() {
   NameSecondPlayersKeys();
   // The match's seed comes from the clock, as every game's chance does, so a
-  // demo of it plays back the same match.
-  StartMatch(game.match, static_cast<uint32_t>(CurrentSeconds()), GameContext());
+  // demo of it plays back the same match; a rematch in the same second still
+  // gets a seed of its own.
+  const uint32_t before = game.scene == SceneMatch ? game.match.seed : 0;
+  uint32_t seed = static_cast<uint32_t>(CurrentSeconds());
+  if (game.scene == SceneMatch && seed == before)
+    seed += 1;
+  game.match.latestRules = platform::LatestMatches();
+  game.match.pausedBy = 0;
+  StartMatch(game.match, seed, GameContext());
   game.paused = false;
   game.menuItem = 0;
   game.scene = SceneMatch;
@@ -111,6 +118,32 @@ void LeaveMatch() {
   game.scene = SceneMenu;
   game.menuPage = MorePage;
   game.moreItem = AgainstComputer() ? 2 : 1;  // the row that led here
+}
+
+// The match's end: Rematch (the same set-up, a new seed), Change settings (the
+// set-up page) or Menu (the More page).
+void MatchEndChoice() {
+  if (MenuKeyActs(IsKeyDown(KeyDown))) {
+    game.menuItem = (game.menuItem + 1) % MatchEndChoices;
+  } else if (MenuKeyActs(IsKeyDown(KeyUp))) {
+    game.menuItem = (game.menuItem + MatchEndChoices - 1) % MatchEndChoices;
+  } else if (MenuKeyActs(IsKeyDown(KeyReturn))) {
+    switch (game.menuItem) {
+      case MatchEndRematch:
+        BeginMatch();
+        break;
+      case MatchEndSettings:
+        platform::SetSecondPlayerKeys(nullptr);
+        game.scene = SceneMenu;
+        game.menuPage = MatchSetupPage;
+        game.moreItem = RowStart;
+        break;
+      default:
+        LeaveMatch();
+        break;
+    }
+  }
+  ReleaseGateUnlessDown({KeyReturn, KeyDown, KeyUp});
 }
 
 // The human's table of the game's own keys. Against the computer the human
@@ -208,9 +241,10 @@ void MatchSceneHandler() {
   // Another window took the keyboard: the match pauses by itself, as a game does.
   if ((result == platform::KeyboardOtherAppHasPriority ||
        result == platform::KeyboardNotAcquired) &&
-      match.stage == MatchPlaying && KeyboardReady()) {
+      (match.stage == MatchPlaying || match.stage == MatchCountdown) && KeyboardReady()) {
     game.paused = true;
     game.menuItem = 0;
+    match.pausedBy = 0;
   }
   // The humans' keys in every frame (a pause key goes on); the computer's only
   // in frames in which its jar's key handler runs, so that it thinks at the
@@ -222,6 +256,7 @@ void MatchSceneHandler() {
   }
   const uint8_t* const keys[MatchSides] = {tables[0], tables[1]};
   switch (match.stage) {
+    case MatchCountdown:
     case MatchPlaying:
       if (game.paused) {
         MatchPauseHandler(keys);
@@ -233,7 +268,26 @@ void MatchSceneHandler() {
       if ((!AgainstComputer() || match.sides[0].computer) && MenuKeyActs(IsKeyDown(KeyEscape))) {
         game.paused = true;
         game.menuItem = 0;
+        match.pausedBy = 0;
         ReleaseGateUnlessDown({KeyEscape});
+        break;
+      }
+      if (match.stage == MatchCountdown) {
+        // The countdown only counts: no key reaches a jar, and the computer
+        // does not think yet; a player's own pause key pauses it.
+        const int side = keys[0][KeyEscape] != 0 ? 0 : keys[1][KeyEscape] != 0 ? 1 : -1;
+        if (side >= 0 && MenuKeyActs(true)) {
+          game.paused = true;
+          game.menuItem = 0;
+          match.pausedBy = side + 1;
+          break;
+        }
+        if (side < 0)
+          ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyDown, KeyUp});
+        const uint8_t none[256] = {};
+        const uint8_t* const still[MatchSides] = {none, none};
+        JarEvents events;
+        MatchStep(match, still, GameContext(), events);
         break;
       }
       ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyDown, KeyUp});
@@ -246,12 +300,16 @@ void MatchSceneHandler() {
         MatchStep(match, keys, GameContext(), events);
         TakeJarAsks(game, events);
         ActOnJarEvents(events);
+        if (match.stage == MatchOverStage)
+          game.menuItem = MatchEndRematch;
         // Mended: the pause a player's own key asked for left the menu's gate
         // open, so the pause's handler saw the key still held in the next
         // frame and went on at once; a pause lasted one frame. The key that
         // paused acts again only once it has been let go.
-        if (events.pauseAsked)
+        if (events.pauseAsked) {
           ActOnGatedKey();
+          match.pausedBy = keys[0][KeyEscape] != 0 ? 1 : keys[1][KeyEscape] != 0 ? 2 : 0;
+        }
       }
       break;
     case MatchRoundOver:
@@ -263,16 +321,26 @@ void MatchSceneHandler() {
       ReleaseGateUnlessDown({KeyReturn});
       break;
     case MatchOverStage:
-      match.stageFrames += 1;
       if (match.headless) {
         // A computer match without a window ends the run with the match, once
         // its end has been drawn.
+        match.stageFrames += 1;
         if (match.stageFrames > 1)
           AskToEnd();
-      } else if (MenuKeyActs(IsKeyDown(KeyReturn))) {
-        LeaveMatch();
+      } else if (!match.latestRules) {
+        // A match recorded before the end's choices: Return leaves.
+        match.stageFrames += 1;
+        if (MenuKeyActs(IsKeyDown(KeyReturn)))
+          LeaveMatch();
+        ReleaseGateUnlessDown({KeyReturn});
+      } else if (match.stageFrames == 0 &&
+                 (IsKeyDown(KeyDown) || IsKeyDown(KeyUp) || IsKeyDown(KeyReturn))) {
+        // A key held as the match ended (Down, dropping) chooses nothing
+        // until it has been let go.
+      } else {
+        match.stageFrames += 1;
+        MatchEndChoice();
       }
-      ReleaseGateUnlessDown({KeyReturn});
       break;
     default:
       break;

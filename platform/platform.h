@@ -75,6 +75,12 @@ void RunSwitches(bool* fullScreen, bool* soundOn);
 // run hands back its own (true; none in a version 1 demo), a recorded run notes
 // `options` (the last call counts), a live one does nothing.
 bool RunOptions(std::string* options);
+// Whether a match begun now plays as this version's do (a countdown before
+// each round, the end's choices): yes in a live run and in a recorded one
+// (whose demo says so from here on), and in a played-back run only when its
+// demo's version knows them, so a match recorded before them plays as it was
+// recorded.
+bool LatestMatches();
 // The keys (by code, non-zero) that are a match's second player's, so that a
 // recorded run writes them apart from the first player's; null outside a match.
 void SetSecondPlayerKeys(const uint8_t* keys);

@@ -73,6 +73,8 @@ const char* ScreenName() {
       return "game";
     case SceneClosing:
       return "closing";
+    case SceneMatch:
+      return "match";
     default:
       return "other";
   }

@@ -205,6 +205,7 @@ void BeginComputerMatch(uint32_t seed, const int32_t strength[2], bool headless)
     player.level = 5;
     player.speed = 1;
   }
+  game.match.latestRules = platform::LatestMatches();
   StartMatch(game.match, seed, GameContext());
   game.paused = false;
   game.menuItem = 0;

@@ -193,6 +193,9 @@ ShareResult ShareText(const std::string& text) {
 
 void RunSwitches(bool*, bool*) {}
 void SetSecondPlayerKeys(const uint8_t*) {}
+bool LatestMatches() {
+  return true;
+}
 bool RunOptions(std::string* options) {
   if (!state.playedOptions)
     return false;

@@ -53,11 +53,11 @@ struct ScriptedRun {
   bool headerWritten = false;
   bool fullScreen = false;  // the switches of the recorded run
   bool soundOn = true;
-  std::string options;               // the options the recorded run began with
-  demo::Run pending;                 // frames not yet written, all alike
-  bool headless = false;             // asked for no window on a display
-  std::bitset<256> secondPlayer;     // a match's second player's keys, written apart
-  bool secondPlayerWritten = false;  // a line version 2 does not hold: the file is version 3
+  std::string options;            // the options the recorded run began with
+  demo::Run pending;              // frames not yet written, all alike
+  bool headless = false;          // asked for no window on a display
+  std::bitset<256> secondPlayer;  // a match's second player's keys, written apart
+  int version = 2;                // the version the file is written in so far
 };
 ScriptedRun run;
 
@@ -84,20 +84,26 @@ void WriteLine(const std::string& line) {
 
 // A recording is written in version 2 until its first line that version does
 // not hold (a second player's keys, the second pad's buttons), which version 3
-// reads: the header's version is then made 3 in place ("tarvanel-demo 2" and
-// "tarvanel-demo 3" have one length), so a recording cut short anywhere still
-// reads.
+// reads, or its first match, which version 5 counts down: the header's version
+// is then made the newer one in place ("tarvanel-demo 2" and "tarvanel-demo 5"
+// have one length), so a recording cut short anywhere still reads.
+void RaiseVersion(int version) {
+  if (version <= run.version)
+    return;
+  run.version = version;
+  if (run.file == nullptr || !run.headerWritten)
+    return;  // the header, when written, names it
+  std::fflush(run.file);
+  std::fseek(run.file, 0, SEEK_SET);
+  std::fputs(("tarvanel-demo " + std::to_string(version)).c_str(), run.file);
+  std::fseek(run.file, 0, SEEK_END);
+}
+
 void FlushPending() {
-  if (run.pending.frames > 0 && !(demo::HeldIn(run.pending, 2) == run.pending) &&
-      !run.secondPlayerWritten && run.file != nullptr) {
-    std::fflush(run.file);
-    std::fseek(run.file, 0, SEEK_SET);
-    std::fputs("tarvanel-demo 3", run.file);
-    std::fseek(run.file, 0, SEEK_END);
-    run.secondPlayerWritten = true;
-  }
+  if (run.pending.frames > 0 && !(demo::HeldIn(run.pending, run.version) == run.pending))
+    RaiseVersion(3);
   if (run.pending.frames > 0)
-    WriteLine(demo::FormatRun(run.pending, run.secondPlayerWritten ? 3 : 2));
+    WriteLine(demo::FormatRun(run.pending, run.version));
   run.pending = demo::Run{};
 }
 
@@ -111,7 +117,7 @@ void WriteHeader() {
   header.seconds = StartupSeconds();
   header.tick = StartupTicks();
   header.options = run.options;
-  header.version = 2;  // until a match's second player holds a key (FlushPending)
+  header.version = run.version;  // 2 until a line or a match needs more (RaiseVersion)
   WriteLine(demo::FormatHeader(header));
   run.headerWritten = true;
 }
@@ -258,6 +264,16 @@ void EndPlayback() {
     return;
   run.runIndex = run.demo.runs.size();
   run.framesLeftInRun = 0;
+}
+
+bool LatestMatches() {
+  if (run.mode == Mode::PlayingBack)
+    return demo::Holds(run.demo.version).countdowns;
+  if (run.mode == Mode::Recording) {
+    FlushPending();  // the frames before it, as their version holds them
+    RaiseVersion(demo::CountdownVersion);
+  }
+  return true;
 }
 
 void FrameKeys(uint8_t keys[256], bool* focused) {

@@ -98,9 +98,9 @@ struct PaceCase {
 };
 
 const PaceCase PaceCases[] = {
-    {ComputerEasy, 3},
-    {ComputerMedium, 10},
-    {ComputerHard, 30},
+    {ComputerEasy, 3},    // a press every 24 frames
+    {ComputerMedium, 7},  // every 9
+    {ComputerHard, 15},   // every 4
 };
 
 TEST(ComputerKeys, PressAtTheirStrengthsPace) {

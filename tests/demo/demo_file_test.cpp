@@ -125,6 +125,36 @@ TEST(DemoFile, VersionThreeKeepsTheSecondPlayersKeysApart) {
   }
 }
 
+// Version 5 holds what version 3 holds, and its matches count down; no
+// version before it does, and none after it is read.
+TEST(DemoFile, VersionFiveIsVersionThreeWithTheMatchsCountdowns) {
+  const std::string text =
+      "tarvanel-demo 5\nscreen 800 600 0 1\nclock 1 0\noption pace = 50\n"
+      "4 16 A S | Left Pad2A\n3 16 W\n";
+  demo::Demo d;
+  std::string error;
+  ASSERT_TRUE(demo::ParseDemo(text, &d, &error)) << error;
+  EXPECT_EQ(d.version, 5);
+  EXPECT_EQ(d.options, "pace = 50\n");
+  EXPECT_TRUE(d.runs[0].second.test(KeyLeft));
+  EXPECT_EQ(demo::FormatHeader(d) + demo::FormatRun(d.runs[0], 5) + demo::FormatRun(d.runs[1], 5),
+            text);
+  for (int version = 1; version <= demo::LatestVersion; ++version) {
+    SCOPED_TRACE(version);
+    EXPECT_EQ(demo::Holds(version).countdowns, version >= 5);
+    if (version == 5) {
+      const demo::VersionHolds three = demo::Holds(3);
+      const demo::VersionHolds five = demo::Holds(5);
+      EXPECT_EQ(five.keys, three.keys);
+      EXPECT_EQ(five.secondKeys, three.secondKeys);
+      EXPECT_EQ(five.options, three.options);
+      EXPECT_FALSE(five.start);
+    }
+  }
+  EXPECT_FALSE(demo::ParseDemo("tarvanel-demo 6\nscreen 800 600 0 1\nclock 1 0\n", &d, &error));
+  EXPECT_EQ(error.rfind("demo line 1:", 0), 0u) << error;
+}
+
 // A game from its start holds at most MostGameFrames frames, in a file as in
 // the recorder; a run from start-up has no such limit.
 TEST(DemoFile, AGameHoldsAtMostMostGameFramesInAFileAndInTheRecorder) {

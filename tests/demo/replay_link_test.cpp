@@ -174,7 +174,7 @@ TEST(ReplayLink, RefusesDamagedTruncatedOversizedAndHostileLinksWithOneLine) {
       {"a screen past the format's limits", encoded([](demo::Demo& d) { d.width = 9000; })},
       {"a clock past the format's limits",
        encoded([](demo::Demo& d) { d.seconds = int64_t{1} << 41; })},
-      {"an unknown version", encoded([](demo::Demo& d) { d.version = 5; })},
+      {"an unknown version", encoded([](demo::Demo& d) { d.version = demo::LatestVersion + 1; })},
       {"a version 1 demo holding a later key",
        PackedLink{1, "", "", {{16, 10}}, {{0, {uint64_t(KeyIndex("Tab"))}}}}.Link()},
       {"a version 2 demo holding the second pad",

@@ -201,7 +201,8 @@ TEST(GamepadGame, TheSecondPadPlaysTheSinglePlayerGameAndItsDemoPlaysBack) {
 
 // Two pads, two players: the first pad chooses the match from the More page
 // and plays the left jar, the second plays the right. The recorded demo keeps
-// the second pad's buttons apart (version 3), and plays back to the same match.
+// the second pad's buttons apart (version 3's bar, in version 5 for the
+// match's countdowns), and plays back to the same match.
 TEST(GamepadGame, TwoPadsPlayAMatchAndItsDemoPlaysBackWithoutThem) {
   TempFolder folder("tarvanel-two-pads");
   StartRecording("match.demo");
@@ -220,6 +221,9 @@ TEST(GamepadGame, TwoPadsPlayAMatchAndItsDemoPlaysBackWithoutThem) {
   one.Press(SDL_CONTROLLER_BUTTON_A);  // two players
   one.Press(SDL_CONTROLLER_BUTTON_A);  // start
   ASSERT_EQ(game.scene, SceneMatch);
+  // The round's countdown first: no key reaches a jar before it ends.
+  for (int i = 0; i < 2 * CountdownFrames && game.match.stage == MatchCountdown; ++i) RunFrames(1);
+  ASSERT_EQ(game.match.stage, MatchPlaying);
   RunFrames(2);
 
   Jar& left = game.match.sides[0].jar;
@@ -246,7 +250,8 @@ TEST(GamepadGame, TwoPadsPlayAMatchAndItsDemoPlaysBackWithoutThem) {
   const std::string recorded = EndAndPlayBack("match.demo");
   EXPECT_NE(recorded.find("\"match\""), std::string::npos);
   const std::string demo = ReadFile("match.demo");
-  EXPECT_EQ(demo.rfind("tarvanel-demo 3\n", 0), 0u);
+  // A recording with a match in it is of the version whose matches count down.
+  EXPECT_EQ(demo.rfind("tarvanel-demo 5\n", 0), 0u);
   EXPECT_NE(demo.find(" | Pad2A"), std::string::npos) << demo;
 }
 

@@ -94,6 +94,48 @@ TEST_F(MatchTest, OneLevelGivesOneJarOfGermsAndEveryLevelOneSequenceOfCapsules) 
 // waiting until its own capsule has locked and its falls have ended; they
 // drop into distinct columns before its next capsule, which stays the one it
 // would have been.
+// A match of this version's rules begins every round with a countdown of
+// three beats, in which the frames only count: keys held through it move and
+// drop nothing, and no frame of play runs. A match of an older demo's rules
+// begins at once.
+TEST_F(MatchTest, EveryRoundOfTheLatestRulesBeginsWithACountdownInWhichNothingMoves) {
+  match.latestRules = true;
+  Start(7);
+  uint8_t held[256] = {};
+  held[KeyLeft] = 0x80;
+  held[KeyDown] = 0x80;
+  held[KeySpace] = 0x80;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(match.stage, MatchCountdown);
+    const Capsule before[MatchSides] = {match.sides[0].jar.capsule, match.sides[1].jar.capsule};
+    const int64_t played = match.frames;
+    std::vector<int32_t> beats;
+    for (int frame = 0; frame < CountdownFrames; ++frame) {
+      const int32_t number = CountdownNumber(match);
+      if (beats.empty() || beats.back() != number)
+        beats.push_back(number);
+      Step(held, held);
+    }
+    EXPECT_EQ(beats, (std::vector<int32_t>{3, 2, 1}));
+    EXPECT_EQ(match.stage, MatchPlaying) << "play begins when the count is over";
+    EXPECT_EQ(CountdownNumber(match), 0);
+    EXPECT_EQ(match.frames, played) << "no frame of play ran";
+    for (int side = 0; side < MatchSides; ++side) {
+      EXPECT_EQ(match.sides[side].jar.capsule.y, before[side].y) << "nothing fell";
+      EXPECT_EQ(match.sides[side].jar.capsule.column, before[side].column) << "nothing moved";
+      EXPECT_EQ(match.sides[side].jar.capsule.horizontal, before[side].horizontal);
+    }
+    Step(held, held);
+    EXPECT_EQ(match.frames, played + 1);
+    EXPECT_GT(match.sides[0].jar.capsule.y, before[0].y) << "the first frame of play drops";
+    Next();
+  }
+  match = Match{};
+  Start(7);
+  EXPECT_EQ(match.stage, MatchPlaying) << "an older demo's match has no countdown";
+}
+
 TEST_F(MatchTest, AChainOfTwoRunsSendsTwoHalvesThatDropOnceTheOthersFallsEnd) {
   Start(99);
   Jar& left = match.sides[0].jar;
@@ -126,6 +168,9 @@ TEST_F(MatchTest, AChainOfTwoRunsSendsTwoHalvesThatDropOnceTheOthersFallsEnd) {
       std::multiset<int32_t>(match.sides[1].waiting.colours, match.sides[1].waiting.colours + 2),
       (std::multiset<int32_t>{Blue, Red}));
   EXPECT_EQ(match.sides[0].waiting.count, 0) << "a chain sends nothing back";
+  EXPECT_EQ(match.sides[0].lastSent, 2) << "the sender knows how many went";
+  EXPECT_EQ(match.sides[0].sentFrames, 0);
+  EXPECT_EQ(match.sides[1].lastSent, 0);
 
   // The right capsule has not locked yet: the halves wait.
   ASSERT_TRUE(right.capsuleActive);

@@ -2,7 +2,9 @@
 // One frame of a match: two jars side by side on the match's background, each
 // with its preview and the halves waiting above it, and between them the
 // rounds won and each player's score and germs; over them the pause, or the
-// end of a round or of the match.
+// end of a round or of the match. Where each of them goes is the placement's
+// (match_place.cpp): the 800 x 600 layout's, or the portrait's on a screen
+// held upright.
 #include <cstdio>
 #include <string>
 
@@ -18,57 +20,38 @@ constexpr uint32_t TitleYellow = 0xFFFFFF37;
 constexpr uint32_t LabelColour = 0xFAFFFFFF;
 constexpr uint32_t ValueColour = 0xFAFFFF37;
 
-// Each jar stands where the single-player jar stands, moved sideways by this
-// many layout units; its preview sits on the plate above it.
-constexpr float JarShift[MatchSides] = {-214.0f, 216.0f};
-constexpr float PreviewLeft[MatchSides] = {160.0f, 590.0f};  // layout units
-constexpr float PreviewTop = 6.0f;
-// Where the single-player screen puts its preview (DrawNextCapsule).
-constexpr float SinglePreviewLeft = 595.0f;
-constexpr float SinglePreviewTop = 170.0f;
-// The halves waiting above a jar: four on each side of its preview plate, at
-// half a cell's size.
-constexpr float WaitingFactor = 0.5f;
-constexpr float WaitingStep = 24.0f;  // layout units from one half to the next
-constexpr float WaitingTop = 10.0f;
-constexpr float WaitingLeft[MatchSides][2] = {{30.0f, 234.0f}, {460.0f, 664.0f}};
-
 const char* Word(::Word word) {
   return game.text.word[word];
 }
 
-JarView SideView(int side) {
-  return JarView{1.0f, JarShift[side] * game.scale.sx, 0.0f};
-}
-
-JarView PreviewView(int side) {
-  const ScreenScale& scale = game.scale;
-  return JarView{1.0f, (PreviewLeft[side] - SinglePreviewLeft) * scale.sx,
-                 (PreviewTop - SinglePreviewTop) * scale.sy};
-}
-
-void DrawWaitingHalves(int side, const WaitingHalves& waiting) {
+void DrawWaitingHalves(const MatchSidePlace& at, const WaitingHalves& waiting) {
   const ScreenScale& scale = game.scale;
   for (int32_t i = 0; i < waiting.count; ++i) {
-    const float left = WaitingLeft[side][i / 4] + WaitingStep * static_cast<float>(i % 4);
-    const JarView view{WaitingFactor, left * scale.sx - scale.boardLeft * WaitingFactor,
-                       WaitingTop * scale.sy - scale.boardTop * WaitingFactor};
+    const float left = at.waitingLeft[i / 4] + at.waitingStep * static_cast<float>(i % 4);
+    const JarView view{at.waitingFactor, left - scale.boardLeft * at.waitingFactor,
+                       at.waitingTop - scale.boardTop * at.waitingFactor};
     DrawFallingCell(CodeFor(waiting.colours[i], KindSingle), 0,
                     static_cast<int32_t>(scale.boardTop), view);
   }
 }
 
-void DrawSide(int side) {
+void DrawSide(const MatchPlace& place, int side) {
   const MatchSide& player = game.match.sides[side];
+  const MatchSidePlace& at = place.sides[side];
   const Jar& jar = player.jar;
-  const JarView view = SideView(side);
-  DrawNextCapsule(jar, PreviewView(side));
-  DrawWaitingHalves(side, player.waiting);
+  DrawNextCapsule(jar, at.preview);
+  DrawWaitingHalves(at, player.waiting);
   if (jar.capsuleActive)
-    DrawCapsule(jar, view);
+    DrawCapsule(jar, at.jar);
   else
-    DrawFallingLayer(jar, view);
-  DrawBoard(jar, view);
+    DrawFallingLayer(jar, at.jar);
+  DrawBoard(jar, at.jar);
+}
+
+// A text in its box, in whole pixels (truncated).
+void Write(const TextBox& box, const char* text, uint32_t argb) {
+  box.draw(text, static_cast<int>(box.left), static_cast<int>(box.top),
+           static_cast<int>(box.right), static_cast<int>(box.bottom), argb);
 }
 
 // A side's name; two computers are told apart by their numbers.
@@ -83,39 +66,39 @@ std::string SideName(int side) {
 
 // Words over the jars, on a shadow of their own so the pieces behind them
 // do not hide them.
-void OverJars(TextPrimitive draw, const char* text, float left, float top, float right,
-              float bottom) {
+void OverJars(const TextBox& box, const char* text) {
   constexpr uint32_t Shadow = 0xE0000000;
+  const float unit = game.scale.sx;  // the shadow's offset, two layout units
   for (const float x : {-2.0f, 2.0f}) {
-    for (const float y : {-2.0f, 2.0f})
-      DrawLayoutText(draw, text, left + x, top + y, right + x, bottom + y, Shadow);
+    for (const float y : {-2.0f, 2.0f}) {
+      // The layout's own truncation: each corner of the box moved, then cut to pixels.
+      const TextBox moved{box.left + x * unit, box.top + y * game.scale.sy, box.right + x * unit,
+                          box.bottom + y * game.scale.sy, box.draw};
+      Write(moved, text, Shadow);
+    }
   }
-  DrawLayoutText(draw, text, left, top, right, bottom, TitleYellow);
+  Write(box, text, TitleYellow);
 }
 
-void SmallText(const char* text, float left, float top, float right, float bottom, uint32_t argb) {
-  DrawLayoutText(DrawTextSmall, text, left, top, right, bottom, argb);
-}
-
-void DrawPanel() {
+void DrawPanel(const MatchPlace& place) {
   const Match& match = game.match;
-  SmallText(Word(WordRounds), 370, 74, 432, 106, LabelColour);
+  Write(place.roundsLabel, Word(WordRounds), LabelColour);
   char rounds[32];
   std::snprintf(rounds, sizeof rounds, "%d:%d", match.sides[0].roundsWon, match.sides[1].roundsWon);
-  DrawLayoutText(DrawTextLarge, rounds, 374, 110, 432, 170, ValueColour);
+  Write(place.rounds, rounds, ValueColour);
   for (int side = 0; side < MatchSides; ++side) {
     const Jar& jar = match.sides[side].jar;
-    const float top = side == 0 ? 212.0f : 402.0f;
-    SmallText(SideName(side).c_str(), 370, top, 432, top + 62, TitleYellow);
-    SmallText(game.text.entry[22], 370, top + 62, 432, top + 90, LabelColour);
-    SmallText(DecimalText(jar.score).text, 370, top + 83, 432, top + 111, ValueColour);
-    SmallText(game.text.entry[23], 370, top + 110, 432, top + 138, LabelColour);
-    SmallText(DecimalText(jar.germsLeft).text, 370, top + 131, 432, top + 162, ValueColour);
+    const MatchSidePlace& at = place.sides[side];
+    Write(at.name, SideName(side).c_str(), TitleYellow);
+    Write(at.scoreLabel, game.text.entry[22], LabelColour);
+    Write(at.score, DecimalText(jar.score).text, ValueColour);
+    Write(at.germsLabel, game.text.entry[23], LabelColour);
+    Write(at.germs, DecimalText(jar.germsLeft).text, ValueColour);
   }
 }
 
 // The words of a round's end or of the match's, across both jars.
-void DrawEnd() {
+void DrawEnd(const MatchPlace& place) {
   const Match& match = game.match;
   char line[TextEntryBytes * 2];
   if (match.stage == MatchOverStage) {
@@ -130,32 +113,43 @@ void DrawEnd() {
     std::snprintf(line, sizeof line, "%s %s",
                   SideName(match.lastRound == RoundToLeft ? 0 : 1).c_str(), Word(WordWinsRound));
   }
-  OverJars(DrawTextLarge, line, 60, 250, 760, 330);
+  OverJars(place.endLine, line);
   if (match.stage == MatchOverStage && !match.headless)
-    OverJars(DrawTextMedium, Word(WordMatchEndNote), 60, 340, 760, 400);
+    OverJars(place.endNote, Word(WordMatchEndNote));
 }
 
-void DrawPause() {
-  DrawLayoutText(DrawTextLarge, game.text.entry[18], 330, 240, 750, 300, TitleYellow);
-  DrawLayoutText(DrawTextLarge, game.text.entry[19], 270, 320, 750, 380,
-                 game.menuItem == 0 ? TitleYellow : White);
-  DrawLayoutText(DrawTextLarge, Word(WordLeaveMatch), 270, 380, 750, 440,
-                 game.menuItem == 1 ? TitleYellow : White);
+void DrawPause(const MatchPlace& place) {
+  Write(place.pauseTitle, game.text.entry[18], TitleYellow);
+  Write(place.pauseRows[0], game.text.entry[19], game.menuItem == 0 ? TitleYellow : White);
+  Write(place.pauseRows[1], Word(WordLeaveMatch), game.menuItem == 1 ? TitleYellow : White);
+}
+
+void DrawBackground(const MatchPlace& place) {
+  if (place.backgroundParts == 0) {
+    DrawLayoutBackground(TexMatchBack);
+    return;
+  }
+  for (int i = 0; i < place.backgroundParts; ++i) {
+    const BackgroundPart& part = place.background[i];
+    DrawBackgroundPart(TexMatchBack, part.left, part.top, part.right, part.bottom, part.toLeft,
+                       part.toTop, part.toRight, part.toBottom);
+  }
 }
 
 }  // namespace
 
 void DrawMatchScreen() {
-  if (!BeginFrame())
+  const MatchPlace place = PortraitWanted() ? PortraitMatchPlace() : LandscapeMatchPlace();
+  if (!BeginFrame(place.shape))
     return;
-  DrawLayoutBackground(TexMatchBack);
+  DrawBackground(place);
   if (game.paused) {
-    DrawPause();
+    DrawPause(place);
   } else {
-    for (int side = 0; side < MatchSides; ++side) DrawSide(side);
+    for (int side = 0; side < MatchSides; ++side) DrawSide(place, side);
     if (game.match.stage != MatchPlaying)
-      DrawEnd();
+      DrawEnd(place);
   }
-  DrawPanel();
+  DrawPanel(place);
   EndFrame();
 }

@@ -61,6 +61,9 @@ struct MatchPlace {
 // held upright (PortraitMatchWidth x PortraitMatchHeight units): the two jars
 // side by side across the whole width, the names and the rounds above them,
 // the score and the germs left large below them (match_place.cpp).
+// Portrait, in units (800 across): the names at 20..330 and 470..780 from the
+// top, the rounds between them, the preview plates at 126, the jars at 200 to
+// about 810 (each 400 wide, factor 1.08), the score and germs below them.
 MatchPlace LandscapeMatchPlace();
 MatchPlace PortraitMatchPlace();
 

@@ -36,14 +36,14 @@ constexpr float JarPartTop = 36.0f;
 constexpr float JarPartWidth = 370.0f;
 constexpr float JarPartBottom = 600.0f;
 constexpr float JarFactor = PortraitMatchWidth / 2 / JarPartWidth;
-constexpr float JarTop = 170.0f;  // portrait units
+constexpr float JarTop = 200.0f;  // portrait units
 constexpr float JarBottom = JarTop + (JarPartBottom - JarPartTop) * JarFactor;
 // The preview plates of the picture, larger, above the middle of each jar.
 constexpr float PlateLeft[2] = {145.0f, 575.0f};
 constexpr float PlateWidth = 80.0f;
 constexpr float PlateHeight = 36.0f;
 constexpr float PlateFactor = 1.3f;
-constexpr float PlateTop = 116.0f;
+constexpr float PlateTop = 126.0f;
 
 float Units(float units) {
   return static_cast<float>(PortraitPixels(units));
@@ -128,24 +128,24 @@ MatchPlace PortraitMatchPlace() {
     at.waitingFactor = 0.6f;
     at.waitingStep = Units(28.0f);
     // The names above the jars, beside the rounds in the middle.
-    at.name = side == 0 ? PortraitBox(20, 10, 330, 64, DrawTextLarge)
-                        : PortraitBox(470, 10, 780, 64, DrawTextLarge);
+    at.name = side == 0 ? PortraitBox(20, 24, 330, 84, DrawTextLarge)
+                        : PortraitBox(470, 24, 780, 84, DrawTextLarge);
     // The score and the germs left under each jar, large.
-    at.scoreLabel = PortraitBox(column + 30, JarBottom + 18, column + 170, JarBottom + 68,
+    at.scoreLabel = PortraitBox(column + 30, JarBottom + 40, column + 170, JarBottom + 90,
                                 DrawTextMedium);
-    at.score = PortraitBox(column + 170, JarBottom + 12, column + 380, JarBottom + 72,
+    at.score = PortraitBox(column + 170, JarBottom + 34, column + 380, JarBottom + 94,
                            DrawTextLarge);
-    at.germsLabel = PortraitBox(column + 30, JarBottom + 90, column + 170, JarBottom + 140,
+    at.germsLabel = PortraitBox(column + 30, JarBottom + 130, column + 170, JarBottom + 180,
                                 DrawTextMedium);
-    at.germs = PortraitBox(column + 170, JarBottom + 84, column + 380, JarBottom + 144,
+    at.germs = PortraitBox(column + 170, JarBottom + 124, column + 380, JarBottom + 184,
                            DrawTextLarge);
   }
-  place.roundsLabel = PortraitBox(340, 10, 460, 50, DrawTextMedium);
-  place.rounds = PortraitBox(352, 50, 460, 110, DrawTextLarge);
-  place.endLine = PortraitBox(40, 400, 760, 480, DrawTextLarge);
-  place.endNote = PortraitBox(40, 490, 760, 560, DrawTextMedium);
-  place.pauseTitle = PortraitBox(300, 380, 760, 440, DrawTextLarge);
-  place.pauseRows[0] = PortraitBox(240, 460, 760, 520, DrawTextLarge);
-  place.pauseRows[1] = PortraitBox(240, 530, 760, 590, DrawTextLarge);
+  place.roundsLabel = PortraitBox(340, 20, 460, 60, DrawTextMedium);
+  place.rounds = PortraitBox(352, 60, 460, 120, DrawTextLarge);
+  place.endLine = PortraitBox(40, 430, 760, 510, DrawTextLarge);
+  place.endNote = PortraitBox(40, 520, 760, 590, DrawTextMedium);
+  place.pauseTitle = PortraitBox(300, 410, 760, 470, DrawTextLarge);
+  place.pauseRows[0] = PortraitBox(240, 490, 760, 550, DrawTextLarge);
+  place.pauseRows[1] = PortraitBox(240, 560, 760, 620, DrawTextLarge);
   return place;
 }

@@ -64,7 +64,7 @@ enum class FrameShape {
 constexpr float PortraitGameWidth = 600.0f;
 constexpr float PortraitGameHeight = 1100.0f;
 constexpr float PortraitMatchWidth = 800.0f;
-constexpr float PortraitMatchHeight = 1000.0f;
+constexpr float PortraitMatchHeight = 1100.0f;
 // A length of a portrait layout in whole pixels (truncated).
 int PortraitPixels(float units);
 // Whether the game and the match draw their portrait layouts this frame.

@@ -40,6 +40,10 @@ EM_JS(void, AskPageLanguages, (char* buffer, int size), {
 EM_JS(int, AskPageUpright, (), {
   return Module.tarvanelUpright ? (Module.tarvanelUpright() ? 1 : 0) : 0;
 });
+EM_JS(void, TellPagePictureShape, (int width, int height), {
+  if (Module.tarvanelPictureShape)
+    Module.tarvanelPictureShape(width, height);
+});
 EM_JS(void, TellPageSaveAvailable, (int available), {
   if (Module.tarvanelSaveAvailable)
     Module.tarvanelSaveAvailable(available != 0);
@@ -120,8 +124,9 @@ void NameWindowClass(const char* /*className*/) {
 }
 
 void FollowBackBuffer(int width, int height) {
-  // The canvas's own pixels; the page lays it out at this shape.
+  // The canvas's own pixels, and the page lays the picture out at this shape.
   SDL_SetWindowSize(Get().window, width, height);
+  TellPagePictureShape(width, height);
 }
 
 }  // namespace sdl

@@ -181,8 +181,8 @@ void PortraitStatus(int row, int column, const char* label, int32_t value) {
   const float top = RowTop[row];
   PortraitText(DrawTextMedium, label, left, top, left + ValueOffset - 4.0f, top + 50.0f,
                LabelColour);
-  PortraitText(DrawTextMedium, DecimalText(value).text, left + ValueOffset, top,
-               left + ColumnWidth, top + 50.0f, ValueColour);
+  PortraitText(DrawTextMedium, DecimalText(value).text, left + ValueOffset, top, left + ColumnWidth,
+               top + 50.0f, ValueColour);
 }
 
 void DrawPortraitStatus() {
@@ -211,19 +211,22 @@ void DrawPortraitPause() {
   }
 }
 
-void DrawPortraitResults() {
-  TextureId texture = TexGameOver;
-  if (game.jar.levelCleared)
-    texture = TexLevComplete;
-  else if (!game.jar.gameOver)
-    return;
-  // The picture at half again its size, in the middle of the jar.
+// A results picture at half again its size, in the middle of the jar.
+void DrawPortraitResultPicture(TextureId texture) {
   const float s = game.scale.sy;
   constexpr float Side = 256.0f * 1.5f;
-  const float middle = JarTop + (JarPartBottom - JarPartTop) * JarFactor / 2;
+  constexpr float Middle = JarTop + (JarPartBottom - JarPartTop) * JarFactor / 2;
   const platform::Vec2 size{1.5f * s, 1.5f * s};
-  const platform::Vec2 at{(PortraitGameWidth - Side) / 2 * s, (middle - Side / 2) * s};
+  const platform::Vec2 at{(PortraitGameWidth - Side) / 2 * s, (Middle - Side / 2) * s};
   SpriteDraw(texture, 0, 0, 256, 256, &size, nullptr, 0.0f, &at, White);
+}
+
+void DrawPortraitResults() {
+  // Both when a cleared level was then lost, as in the 800 x 600 layout.
+  if (game.jar.gameOver)
+    DrawPortraitResultPicture(TexGameOver);
+  if (game.jar.levelCleared)
+    DrawPortraitResultPicture(TexLevComplete);
 }
 
 void DrawPortraitGameScreen() {

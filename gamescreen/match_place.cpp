@@ -95,20 +95,30 @@ MatchPlace PortraitMatchPlace() {
   place.shape = FrameShape::MatchPortrait;
   // The sky between the jars' tops stretched behind everything, then each jar
   // and its preview plate.
-  place.background[0] = BackgroundPart{372.0f, 0.0f, 428.0f, 30.0f, 0.0f, 0.0f,
-                                       Units(PortraitMatchWidth), Units(PortraitMatchHeight)};
+  place.background[0] = BackgroundPart{372.0f,
+                                       0.0f,
+                                       428.0f,
+                                       30.0f,
+                                       0.0f,
+                                       0.0f,
+                                       Units(PortraitMatchWidth),
+                                       Units(PortraitMatchHeight)};
   place.backgroundParts = 1;
   for (int side = 0; side < 2; ++side) {
     const float column = PortraitMatchWidth / 2 * static_cast<float>(side);  // the side's left edge
-    place.background[place.backgroundParts++] =
-        BackgroundPart{JarPartLeft[side], JarPartTop, JarPartLeft[side] + JarPartWidth,
-                       JarPartBottom, Units(column), Units(JarTop),
-                       Units(column + PortraitMatchWidth / 2), Units(JarBottom)};
-    const float plateLeft = column + (PortraitMatchWidth / 2 - PlateWidth * PlateFactor) / 2;
     place.background[place.backgroundParts++] = BackgroundPart{
-        PlateLeft[side], 0.0f, PlateLeft[side] + PlateWidth, PlateHeight, Units(plateLeft),
-        Units(PlateTop), Units(plateLeft + PlateWidth * PlateFactor),
-        Units(PlateTop + PlateHeight * PlateFactor)};
+        JarPartLeft[side], JarPartTop,    JarPartLeft[side] + JarPartWidth,       JarPartBottom,
+        Units(column),     Units(JarTop), Units(column + PortraitMatchWidth / 2), Units(JarBottom)};
+    const float plateLeft = column + (PortraitMatchWidth / 2 - PlateWidth * PlateFactor) / 2;
+    place.background[place.backgroundParts++] =
+        BackgroundPart{PlateLeft[side],
+                       0.0f,
+                       PlateLeft[side] + PlateWidth,
+                       PlateHeight,
+                       Units(plateLeft),
+                       Units(PlateTop),
+                       Units(plateLeft + PlateWidth * PlateFactor),
+                       Units(PlateTop + PlateHeight * PlateFactor)};
 
     MatchSidePlace& at = place.sides[side];
     // The single-player jar's pixels: layout x 238 is the jar's left edge,
@@ -119,9 +129,8 @@ MatchPlace PortraitMatchPlace() {
     // The preview 15 units right of the plate's edge and 6 down, as in the layout.
     const float previewLeft = plateLeft + (PreviewLeft[side] - PlateLeft[side]) * PlateFactor;
     const float previewTop = PlateTop + PreviewTop * PlateFactor;
-    at.preview =
-        JarView{PlateFactor, previewLeft * s - SinglePreviewLeft * scale.sx * PlateFactor,
-                previewTop * s - SinglePreviewTop * scale.sy * PlateFactor};
+    at.preview = JarView{PlateFactor, previewLeft * s - SinglePreviewLeft * scale.sx * PlateFactor,
+                         previewTop * s - SinglePreviewTop * scale.sy * PlateFactor};
     at.waitingLeft[0] = Units(column + 24.0f);
     at.waitingLeft[1] = Units(column + 264.0f);
     at.waitingTop = Units(PlateTop + 8.0f);
@@ -131,14 +140,14 @@ MatchPlace PortraitMatchPlace() {
     at.name = side == 0 ? PortraitBox(20, 24, 330, 84, DrawTextLarge)
                         : PortraitBox(470, 24, 780, 84, DrawTextLarge);
     // The score and the germs left under each jar, large.
-    at.scoreLabel = PortraitBox(column + 30, JarBottom + 40, column + 170, JarBottom + 90,
-                                DrawTextMedium);
-    at.score = PortraitBox(column + 170, JarBottom + 34, column + 380, JarBottom + 94,
-                           DrawTextLarge);
-    at.germsLabel = PortraitBox(column + 30, JarBottom + 130, column + 170, JarBottom + 180,
-                                DrawTextMedium);
-    at.germs = PortraitBox(column + 170, JarBottom + 124, column + 380, JarBottom + 184,
-                           DrawTextLarge);
+    at.scoreLabel =
+        PortraitBox(column + 30, JarBottom + 40, column + 170, JarBottom + 90, DrawTextMedium);
+    at.score =
+        PortraitBox(column + 170, JarBottom + 34, column + 380, JarBottom + 94, DrawTextLarge);
+    at.germsLabel =
+        PortraitBox(column + 30, JarBottom + 130, column + 170, JarBottom + 180, DrawTextMedium);
+    at.germs =
+        PortraitBox(column + 170, JarBottom + 124, column + 380, JarBottom + 184, DrawTextLarge);
   }
   place.roundsLabel = PortraitBox(340, 20, 460, 60, DrawTextMedium);
   place.rounds = PortraitBox(352, 60, 460, 120, DrawTextLarge);

@@ -50,8 +50,8 @@ void DrawSide(const MatchPlace& place, int side) {
 
 // A text in its box, in whole pixels (truncated).
 void Write(const TextBox& box, const char* text, uint32_t argb) {
-  box.draw(text, static_cast<int>(box.left), static_cast<int>(box.top),
-           static_cast<int>(box.right), static_cast<int>(box.bottom), argb);
+  box.draw(text, static_cast<int>(box.left), static_cast<int>(box.top), static_cast<int>(box.right),
+           static_cast<int>(box.bottom), argb);
 }
 
 // A side's name; two computers are told apart by their numbers.

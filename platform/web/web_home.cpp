@@ -37,9 +37,8 @@ EM_JS(void, AskPageLanguages, (char* buffer, int size), {
 });
 // Whether the page is held upright, so the game and the match take their
 // portrait layout (the page's decision: a touch screen taller than wide).
-EM_JS(int, AskPageUpright, (), {
-  return Module.tarvanelUpright ? (Module.tarvanelUpright() ? 1 : 0) : 0;
-});
+EM_JS(int, AskPageUpright, (),
+      { return Module.tarvanelUpright ? (Module.tarvanelUpright() ? 1 : 0) : 0; });
 EM_JS(void, TellPagePictureShape, (int width, int height), {
   if (Module.tarvanelPictureShape)
     Module.tarvanelPictureShape(width, height);

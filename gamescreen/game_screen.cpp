@@ -113,9 +113,9 @@ void DrawStatusTexts() {
 
 // The part of the background around the jar (its glass and frame), in layout
 // units, and where the portrait puts it: scaled to the full width, at the foot.
-constexpr float JarPartLeft = 206.0f;
+constexpr float JarPartLeft = 213.0f;
 constexpr float JarPartTop = 36.0f;
-constexpr float JarPartRight = 592.0f;
+constexpr float JarPartRight = 585.0f;
 constexpr float JarPartBottom = 600.0f;
 constexpr float JarFactor = PortraitGameWidth / (JarPartRight - JarPartLeft);
 constexpr float JarTop = PortraitGameHeight - (JarPartBottom - JarPartTop) * JarFactor;
@@ -123,14 +123,14 @@ constexpr float JarTop = PortraitGameHeight - (JarPartBottom - JarPartTop) * Jar
 constexpr float PanelLeft = 12.0f;
 constexpr float PanelTop = 14.0f;
 constexpr float PanelRight = 424.0f;
-constexpr float PanelBottom = 212.0f;
+constexpr float PanelBottom = 184.0f;
 constexpr float PreviewBoxLeft = 580.0f;  // layout units
 constexpr float PreviewBoxTop = 155.0f;
 constexpr float PreviewFactor = 1.6f;
 constexpr float PortraitPreviewLeft = 452.0f;  // portrait units
-constexpr float PortraitPreviewTop = 44.0f;
+constexpr float PortraitPreviewTop = 40.0f;
 // The status texts: three rows of two columns, each a label and its value.
-constexpr float RowTop[3] = {24.0f, 86.0f, 148.0f};
+constexpr float RowTop[3] = {20.0f, 74.0f, 128.0f};
 constexpr float ColumnLeft[2] = {30.0f, 232.0f};
 constexpr float ValueOffset = 108.0f;
 constexpr float ColumnWidth = 190.0f;
@@ -239,7 +239,7 @@ void DrawPortraitGameScreen() {
     DrawPortraitResults();
   } else {
     DrawJarInPlay(PortraitJarView(), PortraitPreviewView());
-    DrawFrameRate(PortraitPixels(PanelRight + 20.0f), PortraitPixels(150.0f));
+    DrawFrameRate(PortraitPixels(PanelRight + 20.0f), PortraitPixels(136.0f));
   }
   DrawPortraitStatus();
   EndFrame();

@@ -61,10 +61,10 @@ TEST_F(PortraitTest, TheGameFillsItsPortraitPictureAndOtherScreensTakeTheLayoutB
   EXPECT_EQ(fake::Get().rendererHeight, 1100);
   const std::vector<fake::SpriteCall> cells = Cells();
   ASSERT_EQ(cells.size(), 2u);
-  // A cell of the portrait jar is half again the layout's; the jar's eight
-  // columns span most of the width, its thirteen rows the lower part.
-  const float cell = 40.32f * 1.5f;
-  EXPECT_GE(cells[0].scale.x, 0.63f * 1.5f);
+  // A cell of the portrait jar is half again the layout's or more; the jar's
+  // eight columns span most of the width, its thirteen rows the lower part.
+  const float cell = 64.0f * cells[1].scale.x;
+  EXPECT_GE(cell, 40.32f * 1.5f);
   EXPECT_GE(cells[0].translation.x, 0.0f);
   EXPECT_LE(cells[0].translation.x, 60.0f);
   EXPECT_GE(cells[1].translation.x + cell, 540.0f);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // One complete frame of the running game: the background, then the pause menu,
 // the results picture or the jar in play, then the status texts. The falling
-// phase is shown as the frame left it (game.shownFalls).
+// phase is shown as the frame left it (game.shownFalls). On a screen held
+// upright the same frame is drawn in the portrait layout: the jar across the
+// whole width below the status panel and the preview.
 #include <cstdio>
 #include <string>
 
@@ -59,7 +61,8 @@ void DrawResultsLayer() {
     DrawResultPicture(TexLevComplete);
 }
 
-void DrawPlayLayer() {
+// The jar in play where `view` puts it, its preview where `preview` does.
+void DrawJarInPlay(const JarView& view, const JarView& preview) {
   const JarShown& falls = game.shownFalls;
   Jar jar = game.jar;
   if (falls.fallsRan) {
@@ -70,8 +73,7 @@ void DrawPlayLayer() {
     jar.nextLeftColour = falls.nextLeftColour;
     jar.nextRightColour = falls.nextRightColour;
   }
-  const JarView view{};  // the single-player jar where it always stood
-  DrawNextCapsule(jar, view);
+  DrawNextCapsule(jar, preview);
   if (falls.fallsRan || !jar.capsuleActive) {
     DrawFallingLayer(jar, view);
   } else {
@@ -79,12 +81,21 @@ void DrawPlayLayer() {
   }
   // Settled cells are drawn last so they cover the pieces passing over them.
   DrawBoard(jar, view);
-  DrawBigGerms(jar);
-  if (game.frameRateShown) {
-    // Fixed pixels in the corner, whatever the screen size.
-    const DecimalText fps(static_cast<int32_t>(game.framesPerSecond));
-    DrawTextMedium(fps.text, 10, 10, 500, 700, FrameCounterColour);
-  }
+}
+
+void DrawFrameRate(int left, int top) {
+  if (!game.frameRateShown)
+    return;
+  const DecimalText fps(static_cast<int32_t>(game.framesPerSecond));
+  DrawTextMedium(fps.text, left, top, left + 490, top + 690, FrameCounterColour);
+}
+
+void DrawPlayLayer() {
+  const JarView view{};  // the single-player jar where it always stood
+  DrawJarInPlay(view, view);
+  DrawBigGerms(game.jar);
+  // Fixed pixels in the corner, whatever the screen size.
+  DrawFrameRate(10, 10);
 }
 
 void DrawStatusTexts() {
@@ -124,9 +135,174 @@ void DrawReplayMark() {
     DrawLayoutText(DrawTextSmall, game.text.word[WordReplayMark], 650, 8, 792, 40, TitleYellow);
 }
 
+// ---- The portrait layout: 600 x 1100 units, the status panel and the
+// preview on top, the jar below across the whole width ----
+
+// The part of the background around the jar (its glass and frame), in layout
+// units, and where the portrait puts it: scaled to the full width, at the foot.
+constexpr float JarPartLeft = 213.0f;
+constexpr float JarPartTop = 36.0f;
+constexpr float JarPartRight = 585.0f;
+constexpr float JarPartBottom = 600.0f;
+constexpr float JarFactor = PortraitGameWidth / (JarPartRight - JarPartLeft);
+constexpr float JarTop = PortraitGameHeight - (JarPartBottom - JarPartTop) * JarFactor;
+// The status panel and the preview's box of the background, and where they go.
+constexpr float PanelLeft = 12.0f;
+constexpr float PanelTop = 14.0f;
+constexpr float PanelRight = 424.0f;
+constexpr float PanelBottom = 184.0f;
+constexpr float PreviewBoxLeft = 580.0f;  // layout units
+constexpr float PreviewBoxTop = 155.0f;
+constexpr float PreviewFactor = 1.6f;
+constexpr float PortraitPreviewLeft = 452.0f;  // portrait units
+constexpr float PortraitPreviewTop = 40.0f;
+// The status texts: three rows of two columns, each a label and its value.
+constexpr float RowTop[3] = {20.0f, 74.0f, 128.0f};
+constexpr float ColumnLeft[2] = {30.0f, 232.0f};
+constexpr float ValueOffset = 108.0f;
+constexpr float ColumnWidth = 190.0f;
+
+float Units(float units) {
+  return static_cast<float>(PortraitPixels(units));
+}
+
+// Where the portrait puts the single-player jar: the rules' pixels of the
+// 800 x 600 layout scaled about the back buffer's corner, then moved.
+JarView PortraitJarView() {
+  const ScreenScale& scale = game.scale;
+  return JarView{JarFactor, -JarPartLeft * scale.sx * JarFactor,
+                 (JarTop - JarPartTop * JarFactor) * scale.sy};
+}
+
+JarView PortraitPreviewView() {
+  const ScreenScale& scale = game.scale;
+  // The preview sits 15 units into its box in both layouts.
+  return JarView{
+      PreviewFactor,
+      (PortraitPreviewLeft + 15.0f * PreviewFactor) * scale.sy - 595.0f * scale.sx * PreviewFactor,
+      (PortraitPreviewTop + 15.0f * PreviewFactor) * scale.sy - 170.0f * scale.sy * PreviewFactor};
+}
+
+void PortraitText(TextPrimitive draw, const char* text, float left, float top, float right,
+                  float bottom, uint32_t argb) {
+  draw(text, PortraitPixels(left), PortraitPixels(top), PortraitPixels(right),
+       PortraitPixels(bottom), argb);
+}
+
+void DrawPortraitBackground() {
+  // The sky above the jar stretched behind everything, then the jar's part.
+  DrawBackgroundPart(TexBack, 230.0f, 0.0f, 570.0f, 34.0f, 0, 0, Units(PortraitGameWidth),
+                     Units(PortraitGameHeight));
+  DrawBackgroundPart(TexBack, JarPartLeft, JarPartTop, JarPartRight, JarPartBottom, 0,
+                     Units(JarTop), Units(PortraitGameWidth), Units(PortraitGameHeight));
+  DrawBackgroundPart(TexBack, 588.0f, 310.0f, 768.0f, 485.0f, Units(PanelLeft), Units(PanelTop),
+                     Units(PanelRight), Units(PanelBottom));
+  DrawBackgroundPart(TexBack, PreviewBoxLeft, PreviewBoxTop, 662.0f, 210.0f,
+                     Units(PortraitPreviewLeft), Units(PortraitPreviewTop),
+                     Units(PortraitPreviewLeft + 82.0f * PreviewFactor),
+                     Units(PortraitPreviewTop + 55.0f * PreviewFactor));
+}
+
+void PortraitStatus(int row, int column, const char* label, int32_t value) {
+  const float left = ColumnLeft[column];
+  const float top = RowTop[row];
+  PortraitText(DrawTextMedium, label, left, top, left + ValueOffset - 4.0f, top + 50.0f,
+               LabelColour);
+  PortraitText(DrawTextMedium, DecimalText(value).text, left + ValueOffset, top, left + ColumnWidth,
+               top + 50.0f, ValueColour);
+}
+
+void DrawPortraitStatus() {
+  PortraitStatus(0, 0, Text(26), game.jar.level);
+  PortraitStatus(0, 1, Text(24), game.jar.speed);
+  PortraitStatus(1, 0, Text(22), game.jar.score);
+  PortraitStatus(1, 1, Text(23), game.jar.germsLeft);
+  PortraitStatus(2, 0, Text(25), game.bestScore);
+}
+
+void DrawPortraitPause() {
+  constexpr float RowsTop = 540.0f;
+  constexpr float RowStep = 80.0f;
+  constexpr float RowsLeft = 120.0f;
+  PortraitText(DrawTextLarge, Text(18), RowsLeft + 40.0f, RowsTop - 110.0f, 560.0f, 600.0f,
+               TitleYellow);
+  // The main menu's bar, 64 texels drawn 320 x 51.2 units, under the chosen row.
+  const float s = game.scale.sy;
+  const platform::Vec2 size{5.0f * s, 0.8f * s};
+  const platform::Vec2 at{(RowsLeft - 30.0f) * s,
+                          (RowsTop + RowStep * static_cast<float>(game.menuItem)) * s};
+  SpriteDraw(TexSel, 0, 0, 64, 64, &size, nullptr, 0.0f, &at, White);
+  // The rows of the 800 x 600 layout's pause: a day's jar has no Save.
+  const int rows[] = {19, 20, 21};
+  const bool save = PauseOffersSave(game);
+  for (int row = 0, shown = 0; row < 3; ++row) {
+    if (rows[row] == 20 && !save)
+      continue;
+    const float top = RowsTop + RowStep * static_cast<float>(shown++);
+    PortraitText(DrawTextLarge, Text(rows[row]), RowsLeft, top, 580.0f, top + 70.0f, White);
+  }
+}
+
+// A results picture at half again its size, in the middle of the jar.
+void DrawPortraitResultPicture(TextureId texture) {
+  const float s = game.scale.sy;
+  constexpr float Side = 256.0f * 1.5f;
+  constexpr float Middle = JarTop + (JarPartBottom - JarPartTop) * JarFactor / 2;
+  const platform::Vec2 size{1.5f * s, 1.5f * s};
+  const platform::Vec2 at{(PortraitGameWidth - Side) / 2 * s, (Middle - Side / 2) * s};
+  SpriteDraw(texture, 0, 0, 256, 256, &size, nullptr, 0.0f, &at, White);
+}
+
+void DrawPortraitResults() {
+  // Both when a cleared level was then lost, as in the 800 x 600 layout.
+  if (game.jar.gameOver)
+    DrawPortraitResultPicture(TexGameOver);
+  if (game.jar.levelCleared)
+    DrawPortraitResultPicture(TexLevComplete);
+}
+
+// A day's jar's label and a replay's mark in the portrait layout: in the
+// status panel's free place, its third row's second column.
+void DrawPortraitMarks() {
+  const float left = ColumnLeft[1];
+  const float top = RowTop[2];
+  if (game.daily.playing) {
+    const std::string label = std::string(game.text.word[WordDailyJar]) +
+                              (game.daily.practice ? " · " + std::string(game.text.word[WordPracticeMark]) : "");
+    PortraitText(DrawTextSmall, label.c_str(), left, top, left + ColumnWidth, top + 25.0f, TitleYellow);
+    PortraitText(DrawTextSmall, DateText(game.daily.day).c_str(), left, top + 25.0f, left + ColumnWidth,
+                 top + 50.0f, LabelColour);
+  } else if (game.replaying) {
+    PortraitText(DrawTextSmall, game.text.word[WordReplayMark], left, top, left + ColumnWidth,
+                 top + 25.0f, TitleYellow);
+  }
+}
+
+void DrawPortraitGameScreen() {
+  if (!BeginFrame(FrameShape::GamePortrait))
+    return;
+  DrawPortraitBackground();
+  if (game.paused) {
+    DrawPortraitPause();
+  } else if (game.jar.levelEnded && !game.shownFalls.fallsRan) {
+    DrawPortraitResults();
+  } else {
+    DrawJarInPlay(PortraitJarView(), PortraitPreviewView());
+    DrawFrameRate(PortraitPixels(PanelRight + 20.0f), PortraitPixels(136.0f));
+  }
+  DrawPortraitStatus();
+  DrawPortraitMarks();
+  EndFrame();
+}
+
 }  // namespace
 
 void DrawGameScreen() {
+  // The same frame in the portrait layout, on a screen held upright.
+  if (PortraitWanted()) {
+    DrawPortraitGameScreen();
+    return;
+  }
   // A lost surface that cannot be rebuilt skips the whole frame, the falling
   // phase included, so the game waits for the screen.
   if (!BeginFrame())

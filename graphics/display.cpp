@@ -98,9 +98,28 @@ bool SurfaceReady() {
   return platform::RendererExists();
 }
 
-bool BeginFrame() {
+int PortraitPixels(float units) {
+  return static_cast<int>(units * game.scale.sy);
+}
+
+bool PortraitWanted() {
+  return platform::ScreenUpright();
+}
+
+bool BeginFrame(FrameShape shape) {
   if (!SurfaceReady())
     return false;
+  int width = static_cast<int>(game.scale.screenWidth);
+  int height = static_cast<int>(game.scale.screenHeight);
+  if (shape == FrameShape::GamePortrait) {
+    width = PortraitPixels(PortraitGameWidth);
+    height = PortraitPixels(PortraitGameHeight);
+  } else if (shape == FrameShape::MatchPortrait) {
+    width = PortraitPixels(PortraitMatchWidth);
+    height = PortraitPixels(PortraitMatchHeight);
+  }
+  // Nothing changes while the shape stays: the platform sees the same size.
+  platform::ResizeBackBuffer(width, height);
   platform::Clear(0xFF000000u);
   return true;
 }

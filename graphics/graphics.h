@@ -51,12 +51,32 @@ bool LoadStartupPictures();
 void LoadGameTextures();
 void DropLoadingPicture();
 
+// The back buffer's shapes. Every screen draws in the 800 x 600 layout; on a
+// screen held upright (platform::ScreenUpright) the game and the match draw
+// their portrait layouts instead, each in a back buffer of its own shape. A
+// portrait layout is measured in units of the 800 x 600 layout's height
+// (game.scale.sy pixels each), so its cells and letters are the layout's.
+enum class FrameShape {
+  Layout,         // 800 x 600 units, the screen's own size
+  GamePortrait,   // PortraitGameWidth x PortraitGameHeight units
+  MatchPortrait,  // PortraitMatchWidth x PortraitMatchHeight units
+};
+constexpr float PortraitGameWidth = 600.0f;
+constexpr float PortraitGameHeight = 1100.0f;
+constexpr float PortraitMatchWidth = 800.0f;
+constexpr float PortraitMatchHeight = 1100.0f;
+// A length of a portrait layout in whole pixels (truncated).
+int PortraitPixels(float units);
+// Whether the game and the match draw their portrait layouts this frame.
+bool PortraitWanted();
+
 // The frame pattern of every screen: BeginFrame returns false when nothing may
 // be drawn this frame (surface lost and not rebuilt, or no surface); otherwise it
-// has cleared the back buffer to opaque black, and EndFrame presents it.
+// has given the back buffer the frame's shape and cleared it to opaque black,
+// and EndFrame presents it.
 // Whether this frame can be drawn: a lost surface is rebuilt first, once.
 bool SurfaceReady();
-bool BeginFrame();
+bool BeginFrame(FrameShape shape = FrameShape::Layout);
 void EndFrame();
 
 // One sprite. scale, centre and translation may be null (1 x 1, origin, no move).
@@ -98,6 +118,10 @@ int ScaleY(float y);
 
 // A whole-screen background: its 1024 x 1024 texels stretched over 800 x 600 units.
 void DrawLayoutBackground(TextureId texture);
+// A part of a whole-screen background, given in layout units of the 800 x 600
+// layout it was drawn for, stretched over a rectangle of the back buffer's pixels.
+void DrawBackgroundPart(TextureId texture, float left, float top, float right, float bottom,
+                        float toLeft, float toTop, float toRight, float toBottom);
 // The highlight bar of the main page and the pause menu (sel.txe, 64 texels drawn
 // 320 x 51.2 units) behind row `row` of the rows that start at y 340, 50 units apart.
 void DrawHighlightBar(int32_t row);

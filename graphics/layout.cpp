@@ -15,6 +15,18 @@ void DrawLayoutBackground(TextureId texture) {
   SpriteDraw(texture, 0, 0, 1024, 1024, &size, nullptr, 0.0f, &at, NoTint);
 }
 
+void DrawBackgroundPart(TextureId texture, float left, float top, float right, float bottom,
+                        float toLeft, float toTop, float toRight, float toBottom) {
+  // 1024 texels a side stretched over 800 x 600 units.
+  constexpr float AcrossTexels = 1024.0f / 800.0f;
+  constexpr float DownTexels = 1024.0f / 600.0f;
+  const platform::Vec2 size{(toRight - toLeft) / ((right - left) * AcrossTexels),
+                            (toBottom - toTop) / ((bottom - top) * DownTexels)};
+  const platform::Vec2 at{toLeft, toTop};
+  SpriteDraw(texture, left * AcrossTexels, top * DownTexels, right * AcrossTexels,
+             bottom * DownTexels, &size, nullptr, 0.0f, &at, NoTint);
+}
+
 void DrawHighlightBar(int32_t row) {
   const platform::Vec2 size{5.0f * game.scale.sx, 0.8f * game.scale.sy};
   const platform::Vec2 at{240.0f * game.scale.sx,

@@ -213,6 +213,21 @@ void FileWritten(const char* path);
 // nothing reads it.
 void OfferState(std::string (*stateJson)());
 
+// ---- The screen held upright, and the player's save key ----
+
+// Whether the screen is held upright (taller than wide) in a home that lays the
+// game and the match out for it: the phone page held upright says so, and those
+// two scenes then draw their portrait layout. The desktop, Windows and a run
+// under test answer false: the 800 x 600 layout everywhere.
+bool ScreenUpright();
+// Gives the back buffer a new size in pixels; the pictures and fonts made on the
+// surface stay. The window keeps its size and the frame is scaled into it; the
+// page's canvas takes the new shape.
+void ResizeBackBuffer(int width, int height);
+// Whether the save key would save now (a single-player game of the player's
+// own in play): a home with controls of its own shows its Save only then.
+void SetSaveAvailable(bool available);
+
 // ---- Sharing ----
 
 // What became of a text handed to the system: copied to the clipboard, taken

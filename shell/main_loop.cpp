@@ -193,6 +193,11 @@ void RunFrame() {
   FollowGame(sceneBefore);
   UpdateMusic();  // after the handlers, so a pause or a level's end is heard in this frame
   OnlineStep(platform::Ticks());  // nothing at all while Online is off
+  // The save key keeps a single-player game of the player's own while it is in
+  // play: not at a level's end, not a replay's, which writes no file, nor
+  // today's jar, which counts as it was first played.
+  platform::SetSaveAvailable(game.scene == SceneGame && !game.jar.levelEnded && !game.replaying &&
+                             !game.daily.playing);
 }
 
 void BeginComputerMatch(uint32_t seed, const int32_t strength[2], bool headless) {

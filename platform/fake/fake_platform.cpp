@@ -223,6 +223,21 @@ bool CreateRenderer(int width, int height) {
   return true;
 }
 
+void ResizeBackBuffer(int width, int height) {
+  if (!state.rendererExists)
+    return;
+  state.rendererWidth = width;
+  state.rendererHeight = height;
+}
+
+bool ScreenUpright() {
+  return state.upright;
+}
+
+void SetSaveAvailable(bool available) {
+  state.saveAvailable = available;
+}
+
 void DestroyRenderer() {
   state.rendererExists = false;
   state.liveTextures.clear();

@@ -72,6 +72,8 @@ struct FakeState {
   bool rendererExists = false;
   int rendererWidth = 0, rendererHeight = 0;
   int renderersCreated = 0;
+  bool upright = false;            // the answer of ScreenUpright
+  bool saveAvailable = false;      // as the game last said (SetSaveAvailable)
   bool loseOnNextPresent = false;  // the next Present reports the surface lost
   bool canRebuild = true;          // answer of SurfaceCanBeRebuilt
   int clears = 0, presents = 0;

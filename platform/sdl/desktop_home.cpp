@@ -73,6 +73,10 @@ bool DisplayNamed() {
   return named("DISPLAY") || named("WAYLAND_DISPLAY");
 }
 
+void FollowBackBuffer(int /*width*/, int /*height*/) {
+  // The window keeps the size the player gave it; the frame is scaled into it.
+}
+
 void NameWindowClass(const char* className) {
   // Read by SDL's X11 and Wayland drivers from the environment.
   SetEnvironment("SDL_VIDEO_X11_WMCLASS", className);
@@ -83,6 +87,14 @@ void NameWindowClass(const char* className) {
 
 void FileWritten(const char* /*path*/) {
   // A renamed file in the player's folder is already where it lasts.
+}
+
+bool ScreenUpright() {
+  return false;  // a window of the 800 x 600 layout, whatever its shape
+}
+
+void SetSaveAvailable(bool /*available*/) {
+  // The keyboard's and the pad's save keys are always there.
 }
 
 void OfferState(std::string (* /*stateJson*/)()) {

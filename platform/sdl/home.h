@@ -29,6 +29,9 @@ bool DisplayNamed();
 // Names the class of the game's window, before video starts: X11's WM_CLASS and
 // Wayland's app id on the desktop, the registered window class on Windows.
 void NameWindowClass(const char* className);
+// The back buffer has taken a new size: the browser's canvas takes it too, so
+// the page shows the frame at its own shape; a desktop window keeps its size.
+void FollowBackBuffer(int width, int height);
 // Sets an environment variable the SDL libraries read (null unsets it): the
 // same on the desktop and in the browser (platform/posix/environment.cpp).
 void SetEnvironment(const char* name, const char* value);

@@ -220,6 +220,19 @@ bool CreateRenderer(int width, int height) {
   return true;
 }
 
+void ResizeBackBuffer(int width, int height) {
+  sdl::Machine& machine = Get();
+  if (machine.renderer == nullptr || width <= 0 || height <= 0 ||
+      (width == machine.backWidth && height == machine.backHeight))
+    return;
+  // The frame's texture had the old size; the next one is made at the new.
+  sdl::ReleaseFrameTarget();
+  machine.backWidth = width;
+  machine.backHeight = height;
+  sdl::FollowBackBuffer(width, height);
+  sdl::FitFrameToWindow();
+}
+
 void DestroyRenderer() {
   sdl::Machine& machine = Get();
   if (machine.renderer == nullptr)

@@ -35,6 +35,18 @@ EM_JS(void, AskPageLanguages, (char* buffer, int size), {
   const list = Module.tarvanelLanguages || navigator.languages || [];
   stringToUTF8(list.join(':'), buffer, size);
 });
+// Whether the page is held upright, so the game and the match take their
+// portrait layout (the page's decision: a touch screen taller than wide).
+EM_JS(int, AskPageUpright, (),
+      { return Module.tarvanelUpright ? (Module.tarvanelUpright() ? 1 : 0) : 0; });
+EM_JS(void, TellPagePictureShape, (int width, int height), {
+  if (Module.tarvanelPictureShape)
+    Module.tarvanelPictureShape(width, height);
+});
+EM_JS(void, TellPageSaveAvailable, (int available), {
+  if (Module.tarvanelSaveAvailable)
+    Module.tarvanelSaveAvailable(available != 0);
+});
 EM_JS(void, TellPageFileWritten, (const char* path), {
   if (Module.tarvanelFileWritten)
     Module.tarvanelFileWritten(UTF8ToString(path));
@@ -114,6 +126,12 @@ void NameWindowClass(const char* /*className*/) {
   // The page's canvas has no window class.
 }
 
+void FollowBackBuffer(int width, int height) {
+  // The canvas's own pixels, and the page lays the picture out at this shape.
+  SDL_SetWindowSize(Get().window, width, height);
+  TellPagePictureShape(width, height);
+}
+
 }  // namespace sdl
 
 namespace {
@@ -186,6 +204,19 @@ void RunFrames(bool (*frame)(), void (*ended)()) {
   SetPresentPacing(false);
   // Returns to the browser at once; the frames run from its display frames.
   emscripten_set_main_loop(BrowserFrame, 0, true);
+}
+
+bool ScreenUpright() {
+  return AskPageUpright() != 0;
+}
+
+void SetSaveAvailable(bool available) {
+  // Told the page only when it changes, not once a frame.
+  static int told = -1;
+  if (told == (available ? 1 : 0))
+    return;
+  told = available ? 1 : 0;
+  TellPageSaveAvailable(told);
 }
 
 void OfferState(std::string (*stateJson)()) {

@@ -53,6 +53,10 @@ bool DisplayNamed() {
   return true;  // a Windows session always has its desktop
 }
 
+void FollowBackBuffer(int /*width*/, int /*height*/) {
+  // The window keeps the size the player gave it; the frame is scaled into it.
+}
+
 void NameWindowClass(const char* className) {
   // The window class SDL registers for its windows, with the program's own
   // icons (resources 107 and 108) in place of the first one found.
@@ -73,6 +77,14 @@ void SetEnvironment(const char* name, const char* value) {
 
 void FileWritten(const char* /*path*/) {
   // A moved file in the player's folder is already where it lasts.
+}
+
+bool ScreenUpright() {
+  return false;  // a window of the 800 x 600 layout, whatever its shape
+}
+
+void SetSaveAvailable(bool /*available*/) {
+  // The keyboard's and the pad's save keys are always there.
 }
 
 void OfferState(std::string (* /*stateJson*/)()) {

@@ -460,3 +460,35 @@ TEST_F(StartUpTest, FailingSurfaceOrKeyboardEndsAtOnce) {
 }
 
 }  // namespace
+
+// A home with a Save control of its own shows it only where the save key
+// saves: a single-player game of the player's own in play, not at a level's
+// end, not a replay, nor today's jar, nor any other scene.
+TEST_F(FrameLoopTest, TheSaveKeyIsOfferedInTheSinglePlayersOwnGameAlone) {
+  struct Case {
+    const char* name;
+    int32_t scene;
+    bool levelEnded;
+    bool replaying;
+    bool daily;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"a game", SceneGame, false, false, false, true},
+      {"a level's end", SceneGame, true, false, false, false},
+      {"a replay", SceneGame, false, true, false, false},
+      {"today's jar", SceneGame, false, false, true, false},
+      {"the menus", SceneMenu, false, false, false, false},
+      {"a match", SceneMatch, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.scene = c.scene;
+    game.jar.levelEnded = c.levelEnded;
+    game.replaying = c.replaying;
+    game.daily.playing = c.daily;
+    fake::Get().saveAvailable = !c.offered;
+    RunFrame();
+    EXPECT_EQ(fake::Get().saveAvailable, c.offered);
+  }
+}

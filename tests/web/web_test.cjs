@@ -161,8 +161,8 @@ function measureLayout(page) {
 const jar = { left: 238, top: 22, right: 561, bottom: 588 };
 
 // The picture keeps its aspect, fills the side of the window that limits it, and
-// no button lies on the jar; on a touch screen all seven controls are there, each
-// at least 48 CSS pixels a side.
+// no button lies on the jar; on a touch screen the controls are there, each at
+// least 48 CSS pixels a side, and Save, which saves nothing outside a game, is not.
 async function checkLayout(page, name, touch) {
   const m = await measureLayout(page);
   const c = m.canvas;
@@ -180,8 +180,8 @@ async function checkLayout(page, name, touch) {
   const controls = m.buttons.filter((b) => b.control);
   if (touch) {
     const names = controls.map((b) => b.name).sort().join();
-    check(`${name}: the eight touch controls show`, names === 'Back,Drop,Left,More,OK,Right,Save,Turn',
-      names);
+    check(`${name}: the touch controls of the menus show, without Save`,
+      names === 'Back,Drop,Left,More,OK,Right,Turn', names);
     const small = controls.filter((b) => b.width < 48 || b.height < 48).map((b) => b.name);
     check(`${name}: every touch target is at least 48 px`, small.length === 0, small.join(', '));
   } else {

@@ -203,6 +203,7 @@
   // The controls show on a touch screen, or from the first touch, and step
   // aside while a keyboard or a pad plays.
   let touchMode = window.matchMedia('(pointer: coarse)').matches;
+  let saveAvailable = false;  // whether the game's save key would save now
   function setTouchMode(on) {
     if (on === touchMode) return;
     touchMode = on;
@@ -231,6 +232,19 @@
     element.style.height = Math.round(height) + 'px';
   }
 
+  // The picture's shape is the game's back buffer: 800 x 600, or on a screen
+  // held upright the portrait layouts of the game and the match (the game
+  // says, Module.tarvanelPictureShape).
+  window.tarvanelPicture = [800, 600];
+  const pictureAspect = () => window.tarvanelPicture[0] / window.tarvanelPicture[1];
+  // Held upright on a touch screen: the game and the match take their portrait
+  // layouts (the game asks, Module.tarvanelUpright), and every button sits at the foot.
+  const isUpright = () => touchMode && window.innerHeight > window.innerWidth;
+  const padBar = byId('pad-bar');
+  const control = (key) => controls.find((button) => button.dataset.key === key);
+  // The small buttons in the order the bar shows them, and the pad row each came from.
+  const barButtons = () => [control('Escape'), control('F5'), control('Tab'), ...toolButtons, control('Enter')];
+
   function layout() {
     document.body.classList.toggle('touch', touchMode);
     const inset = window.getComputedStyle(insets);
@@ -241,35 +255,70 @@
     const fullScreen = document.fullscreenElement !== null;
     const width = Math.max(1, window.innerWidth - left - right);
     const height = Math.max(1, window.innerHeight - top - bottom);
+    const upright = isUpright();
+    document.body.classList.toggle('upright', upright);
+    const aspect = pictureAspect();
     // Room a pad needs: a row of small buttons above a row of two big ones.
     const padMinWidth = 2 * bigMin + 3 * gap;
-    const padMinHeight = smallSide + bigMin + 3 * gap;
     let canvasWidth;
-    if (!touchMode) {
-      canvasWidth = Math.min(width, (height * 4) / 3);
-    } else if (width >= height) {
-      canvasWidth = Math.min(width - 2 * padMinWidth, (height * 4) / 3);
-    } else {
-      canvasWidth = Math.min(width, ((height - padMinHeight) * 4) / 3);
-    }
-    canvasWidth = Math.max(80, Math.floor(canvasWidth));
-    const canvasHeight = Math.floor((canvasWidth * 3) / 4);
-    const canvasLeft = left + (width - canvasWidth) / 2;
-    let canvasTop = top + (height - canvasHeight) / 2;
-    let padWidth = 0;
-    let padHeight = 0;
-    if (touchMode && width >= height) {
-      padWidth = (width - canvasWidth) / 2;
-      padHeight = height;
-      place(padLeft, left, top, padWidth, padHeight);
-      place(padRight, left + width - padWidth, top, padWidth, padHeight);
-    } else if (touchMode) {
+    let canvasHeight;
+    let canvasTop;
+    let big = bigMin;
+    if (upright) {
+      // The bar of small buttons, then the big ones along the foot; the
+      // picture fills the width and the height above them.
+      big = Math.max(bigMin, Math.min(bigMax, (width / 2 - 3 * gap) / 2));
+      const bigRow = big + 2 * gap;
+      const barHeight = smallSide + gap;
+      const controlsTop = top + height - bigRow - barHeight;
+      canvasWidth = Math.floor(Math.min(width, (controlsTop - top) * aspect));
+      canvasHeight = Math.floor(canvasWidth / aspect);
       canvasTop = top;
-      padWidth = width / 2;
-      padHeight = height - canvasHeight;
-      place(padLeft, left, top + canvasHeight, padWidth, padHeight);
-      place(padRight, left + padWidth, top + canvasHeight, padWidth, padHeight);
+      place(padBar, left, controlsTop, width, barHeight);
+      place(padLeft, left, top + height - bigRow, width / 2, bigRow);
+      place(padRight, left + width / 2, top + height - bigRow, width / 2, bigRow);
+      for (const button of barButtons()) padBar.appendChild(button);
+    } else {
+      if (!touchMode) {
+        canvasWidth = Math.min(width, height * aspect);
+      } else if (width >= height) {
+        canvasWidth = Math.min(width - 2 * padMinWidth, height * aspect);
+      } else {
+        // Upright without the game's own layout cannot happen; kept for a
+        // screen that is square enough to be either.
+        canvasWidth = Math.min(width, (height - smallSide - bigMin - 3 * gap) * aspect);
+      }
+      canvasWidth = Math.max(80, Math.floor(canvasWidth));
+      canvasHeight = Math.floor(canvasWidth / aspect);
+      canvasTop = top + (height - canvasHeight) / 2;
+      // The small buttons back in their pads' rows: Back and Save on the
+      // left, More, the page's own buttons and OK on the right.
+      const leftRow = padLeft.querySelector('.row');
+      const rightRow = padRight.querySelector('.row');
+      leftRow.appendChild(control('Escape'));
+      leftRow.appendChild(control('F5'));
+      rightRow.appendChild(control('Tab'));
+      if (touchMode) {
+        for (const button of toolButtons) rightRow.appendChild(button);
+      } else {
+        for (const button of toolButtons) tools.appendChild(button);
+      }
+      rightRow.appendChild(control('Enter'));
+      if (touchMode) {
+        const padWidth = width >= height ? (width - canvasWidth) / 2 : width / 2;
+        const padHeight = width >= height ? height : height - canvasHeight;
+        if (width >= height) {
+          place(padLeft, left, top, padWidth, padHeight);
+          place(padRight, left + width - padWidth, top, padWidth, padHeight);
+        } else {
+          canvasTop = top;
+          place(padLeft, left, top + canvasHeight, padWidth, padHeight);
+          place(padRight, left + padWidth, top + canvasHeight, padWidth, padHeight);
+        }
+        big = Math.max(bigMin, Math.min(bigMax, (padWidth - 3 * gap) / 2, padHeight - smallSide - 3 * gap));
+      }
     }
+    const canvasLeft = left + (width - canvasWidth) / 2;
     canvas.style.left = Math.round(canvasLeft) + 'px';
     canvas.style.top = Math.round(canvasTop) + 'px';
     canvas.style.width = canvasWidth + 'px';
@@ -278,19 +327,16 @@
     status.style.width = canvas.style.width;
     status.style.top = Math.round(canvasTop + canvasHeight) + 'px';
     if (touchMode) {
-      const big = Math.max(bigMin, Math.min(bigMax, (padWidth - 3 * gap) / 2, padHeight - smallSide - 3 * gap));
-      for (const control of document.querySelectorAll('.pad .big')) {
-        control.style.width = control.style.height = Math.floor(big) + 'px';
+      for (const bigControl of document.querySelectorAll('.pad .big')) {
+        bigControl.style.width = bigControl.style.height = Math.floor(big) + 'px';
       }
-      // The page's own buttons join the right pad's small row, before OK.
-      const row = padRight.querySelector('.row');
-      for (const button of toolButtons) row.insertBefore(button, row.lastElementChild);
     } else {
-      for (const button of toolButtons) tools.appendChild(button);
       tools.style.right = right + 6 + 'px';
       tools.style.top = top + 6 + 'px';
     }
     tools.hidden = touchMode || fullScreen;
+    // Save only where the save key would save (the game says, Module.tarvanelSaveAvailable).
+    control('F5').hidden = !saveAvailable;
   }
   layout();
   window.addEventListener('resize', layout);
@@ -326,8 +372,12 @@
   });
 
   let installPrompt = null;
+  const installed = () => window.matchMedia('(display-mode: standalone)').matches ||
+    window.matchMedia('(display-mode: fullscreen)').matches || navigator.standalone === true;
   window.addEventListener('beforeinstallprompt', (event) => {
     event.preventDefault();
+    // The browser offers it; an installed page started from its icon has no use for it.
+    if (installed() || byId('install')) return;
     installPrompt = event;
     const install = document.createElement('button');
     install.id = 'install';
@@ -340,6 +390,14 @@
       toolButtons.splice(toolButtons.indexOf(install), 1);
     });
     toolButtons.push(install);
+    layout();
+  });
+  window.addEventListener('appinstalled', () => {
+    const install = byId('install');
+    installPrompt = null;
+    if (install === null) return;
+    install.remove();
+    toolButtons.splice(toolButtons.indexOf(install), 1);
     layout();
   });
 
@@ -779,6 +837,20 @@
       }
       FS.chdir(gameFolder);
       status.textContent = demo !== null ? words.demo : '';
+    },
+    // Asked by the game each frame of the game and the match: held upright,
+    // they draw their portrait layouts.
+    tarvanelUpright: isUpright,
+    // Told by the game when its back buffer takes a new shape.
+    tarvanelPictureShape: function (width, height) {
+      window.tarvanelPicture = [width, height];
+      layout();
+    },
+    // Told by the game when its save key starts or stops saving anything.
+    tarvanelSaveAvailable: function (available) {
+      saveAvailable = available;
+      window.tarvanelSaveShown = available;
+      layout();
     },
     // Called by the game after it has written one of the player's files in full.
     tarvanelFileWritten: function (path) {

@@ -17,55 +17,60 @@ struct JarView {
   float shiftY = 0.0f;  // back-buffer pixels, after scaling
 };
 
-// A text's box in back-buffer pixels and the font it is written in.
-struct TextBox {
-  float left = 0.0f;
-  float top = 0.0f;
-  float right = 0.0f;
-  float bottom = 0.0f;
-  TextPrimitive draw = nullptr;
+// A rectangle of a frame's layout, in its units: the 800 x 600 layout's, or a
+// portrait layout's (units of the 800 x 600 layout's height).
+struct UnitBox {
+  float left, top, right, bottom;
 };
 
-// Where the match screen puts one player's things: the jar and its preview (as
-// views of the single-player jar's pixels), the halves waiting above the jar
-// (two groups of up to four), and the texts of the player's name, score and
-// germs left, each label in a box of its own beside its value.
-struct MatchSidePlace {
-  JarView jar;
-  JarView preview;
-  float waitingLeft[2] = {};  // pixels: the first half of each group
-  float waitingTop = 0.0f;
-  float waitingFactor = 0.5f;  // against a cell of the single-player jar
-  float waitingStep = 0.0f;    // pixels from one half to the next
-  TextBox name, scoreLabel, score, germsLabel, germs;
+// A part of the match's background picture (in units of the 800 x 600 layout
+// it was drawn for) and where a layout puts it (in that layout's units).
+struct PicturePart {
+  UnitBox from, to;
 };
-// Where the match screen puts everything: the back buffer's shape, the parts
-// of the match's background and where they go (layout units of the picture,
-// then pixels), both sides, the rounds, and the boxes of the pause and of a
-// round's or the match's end, which lie across both jars.
-struct BackgroundPart {
-  float left, top, right, bottom;          // layout units of the 800 x 600 picture
-  float toLeft, toTop, toRight, toBottom;  // back-buffer pixels
+constexpr int MostPictureParts = 6;
+
+// Where the match screen puts each of its parts, in the units of its frame's
+// layout. The jars are the single-player jar, scaled by `jarFactor` about the
+// layout's top-left corner and moved by `jarShift`; everything else is a box
+// of its own. The 800 x 600 layout draws the whole background picture; a
+// portrait layout draws the picture's parts where `parts` puts them.
+struct MatchPlacement {
+  FrameShape shape;
+  int partCount;  // 0: the whole picture over the whole layout
+  PicturePart parts[MostPictureParts];
+  float jarFactor;
+  float jarShift[2][2];
+  UnitBox jarArea[2];     // what the dimming covers
+  float previewAt[2][2];  // the preview's top-left corner
+  UnitBox name[2];
+  UnitBox marks[2];     // three round marks, side by side
+  UnitBox tray[2];      // the waiting halves, side by side
+  float trayStep;       // from one waiting half to the next
+  UnitBox trayNote[2];  // their count, or the halves just sent
+  UnitBox counts;       // the panel of the germs and the scores
+  UnitBox germsLabel;   // for both players' germs
+  UnitBox germs[2];
+  UnitBox scoreLabel;  // for both scores
+  UnitBox score[2];
+  UnitBox result[2];  // WIN, LOSE or DRAW over the jar
+  UnitBox countdown;
+  UnitBox panel;            // the pause's, a round's end's and the match's end's
+  float rowsLeft;           // where a panel's rows begin, on the highlight bar
+  float rowsTop;            // the panel's first row
+  float rowStep;            // from one row to the next
+  TextPrimitive nameText;   // the players' names
+  TextPrimitive scoreText;  // the scores
+  TextPrimitive panelText;  // a panel's heading and rows
+  TextPrimitive labelText;  // the counts' labels and the tray's note
 };
-constexpr int MatchBackgroundParts = 6;
-struct MatchPlace {
-  FrameShape shape = FrameShape::Layout;
-  BackgroundPart background[MatchBackgroundParts] = {};
-  int backgroundParts = 0;
-  MatchSidePlace sides[2];
-  TextBox roundsLabel, rounds;
-  TextBox endLine, endNote;
-  TextBox pauseTitle, pauseRows[2];
-};
-// The 800 x 600 layout's placement, and the portrait layout's of a screen
-// held upright (PortraitMatchWidth x PortraitMatchHeight units): the two jars
-// side by side across the whole width, the names and the rounds above them,
-// the score and the germs left large below them (match_place.cpp).
-// Portrait, in units (800 across): the names at 20..330 and 470..780 from the
-// top, the rounds between them, the preview plates at 126, the jars at 200 to
-// about 810 (each 400 wide, factor 1.08), the score and germs below them.
-MatchPlace LandscapeMatchPlace();
-MatchPlace PortraitMatchPlace();
+// The 800 x 600 layout's placement, or on a screen held upright the portrait
+// layout's (PortraitMatchWidth x PortraitMatchHeight units): the two jars side
+// by side across the whole width, each player's band above its jar, the germs
+// and the scores below them (match_screen.cpp).
+const MatchPlacement& ScreenPlacement();
+// Where a placement puts a side's jar, as a view of the single-player jar.
+JarView MatchJarView(const MatchPlacement& at, int side);
 
 void DrawGameScreen();
 void DrawMatchScreen();  // a match: two jars side by side (match_screen.cpp)

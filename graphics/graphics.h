@@ -96,6 +96,8 @@ void DrawTextSmall(const char* text, int left, int top, int right, int bottom, u
 // drawn from OpenPanel until ClosePanel (or the next OpenPanel) belong to it and
 // are laid out to stay inside it. Panels draw nothing themselves.
 void OpenPanel(const char* name, float left, float top, float right, float bottom);
+// The same for a panel given in back-buffer pixels (a portrait layout's).
+void OpenPixelPanel(const char* name, const platform::TextExtent& pixels);
 void ClosePanel();
 // The name of the open panel, "-" when none is.
 const char* OpenPanelName();

@@ -10,9 +10,13 @@ const TextWatcher* watching = nullptr;
 }  // namespace
 
 void OpenPanel(const char* name, float left, float top, float right, float bottom) {
+  OpenPixelPanel(name, {ScaleX(left), ScaleY(top), ScaleX(right), ScaleY(bottom)});
+}
+
+void OpenPixelPanel(const char* name, const platform::TextExtent& pixels) {
   openPanel = name;
   if (watching != nullptr && watching->panel != nullptr)
-    watching->panel(name, {ScaleX(left), ScaleY(top), ScaleX(right), ScaleY(bottom)});
+    watching->panel(name, pixels);
 }
 
 void ClosePanel() {

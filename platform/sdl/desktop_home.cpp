@@ -90,7 +90,14 @@ void FileWritten(const char* /*path*/) {
 }
 
 bool ScreenUpright() {
-  return false;  // a window of the 800 x 600 layout, whatever its shape
+  // A window of the 800 x 600 layout, whatever its shape; the tests of the
+  // portrait layouts (their texts' check, their screenshots) ask for them with
+  // TARVANEL_UPRIGHT=1.
+  static const bool upright = [] {
+    const char* value = std::getenv("TARVANEL_UPRIGHT");
+    return value != nullptr && std::string_view(value) == "1";
+  }();
+  return upright;
 }
 
 void SetSaveAvailable(bool /*available*/) {

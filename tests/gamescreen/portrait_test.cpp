@@ -20,8 +20,11 @@ bool Apart(const Box& a, const Box& b) {
   return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
 }
 
-Box BoxOf(const TextBox& box) {
-  return Box{box.left, box.top, box.right, box.bottom};
+// A box of a placement in back-buffer pixels, as the portrait converts its
+// units: one factor for both axes.
+Box BoxOf(const UnitBox& box) {
+  const float s = game.scale.sy;
+  return Box{box.left * s, box.top * s, box.right * s, box.bottom * s};
 }
 
 // Where a view puts the single-player jar's cells: its left, top, right and
@@ -130,10 +133,10 @@ TEST_F(PortraitTest, ThePortraitPauseBarLiesUnderTheChosenRow) {
 }
 
 TEST_F(PortraitTest, ThePortraitMatchPutsBothJarsSideBySideAcrossTheWidth) {
-  const MatchPlace place = PortraitMatchPlace();
+  const MatchPlacement& place = ScreenPlacement();
   EXPECT_EQ(place.shape, FrameShape::MatchPortrait);
-  const Box left = JarBox(place.sides[0].jar);
-  const Box right = JarBox(place.sides[1].jar);
+  const Box left = JarBox(MatchJarView(place, 0));
+  const Box right = JarBox(MatchJarView(place, 1));
   // Each jar in its own half, the two across most of the width, square cells.
   EXPECT_GE(left.left, 0.0f);
   EXPECT_LE(left.right, 400.0f);
@@ -142,22 +145,35 @@ TEST_F(PortraitTest, ThePortraitMatchPutsBothJarsSideBySideAcrossTheWidth) {
   EXPECT_GE((left.right - left.left) + (right.right - right.left), 0.8f * 800.0f);
   EXPECT_FLOAT_EQ(left.top, right.top);
   EXPECT_LE(left.bottom, PortraitMatchHeight);
-  // Every text box inside the picture, off the jars, and apart from the others.
-  std::vector<Box> boxes = {BoxOf(place.roundsLabel), BoxOf(place.rounds)};
-  for (const MatchSidePlace& side : place.sides) {
-    for (const TextBox* box :
-         {&side.name, &side.scoreLabel, &side.score, &side.germsLabel, &side.germs}) {
+  // Every box of the match in play inside the picture, off the jars, and
+  // apart from the others; each band's and the counts' inside their panel.
+  std::vector<Box> boxes = {BoxOf(place.germsLabel), BoxOf(place.scoreLabel)};
+  for (int side = 0; side < MatchSides; ++side) {
+    for (const UnitBox* box : {&place.name[side], &place.marks[side], &place.tray[side],
+                               &place.trayNote[side], &place.germs[side], &place.score[side]}) {
       boxes.push_back(BoxOf(*box));
     }
   }
   for (size_t i = 0; i < boxes.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_GE(boxes[i].left, 0.0f);
+    EXPECT_GE(boxes[i].top, 0.0f);
     EXPECT_LE(boxes[i].right, PortraitMatchWidth);
     EXPECT_LE(boxes[i].bottom, PortraitMatchHeight);
     EXPECT_TRUE(Apart(boxes[i], left));
     EXPECT_TRUE(Apart(boxes[i], right));
     for (size_t j = 0; j < i; ++j) EXPECT_TRUE(Apart(boxes[i], boxes[j])) << j;
+  }
+  // The highest eight halves a tray can hold stay in it.
+  for (const UnitBox& tray : place.tray) {
+    const float half = tray.bottom - tray.top;
+    EXPECT_LE(tray.left + place.trayStep * (MostWaitingHalves - 1) + half, tray.right);
+  }
+  // The panels over the jars lie inside the picture.
+  for (const UnitBox& box : {place.panel, place.countdown, place.result[0], place.result[1]}) {
+    EXPECT_GE(box.left, 0.0f);
+    EXPECT_LE(box.right, PortraitMatchWidth);
+    EXPECT_LE(box.bottom, PortraitMatchHeight);
   }
 }
 
@@ -174,8 +190,9 @@ TEST_F(PortraitTest, TheMatchScreenDrawsItsPortraitUprightAndItsLayoutSideways) 
     DrawMatchScreen();
     EXPECT_EQ(fake::Get().rendererWidth, 800);
     EXPECT_EQ(fake::Get().rendererHeight, upright ? 1100 : 600);
-    const MatchPlace place = upright ? PortraitMatchPlace() : LandscapeMatchPlace();
-    const Box right = JarBox(place.sides[1].jar);
+    const MatchPlacement& place = ScreenPlacement();
+    EXPECT_EQ(place.shape, upright ? FrameShape::MatchPortrait : FrameShape::Layout);
+    const Box right = JarBox(MatchJarView(place, 1));
     // The cell drawn last of the right jar's board sits in its bottom right corner.
     float cellRight = 0.0f;
     float cellBottom = 0.0f;

@@ -261,20 +261,37 @@ void DrawPortraitResults() {
     DrawPortraitResultPicture(TexLevComplete);
 }
 
-// A day's jar's label and a replay's mark in the portrait layout: in the
-// status panel's free place, its third row's second column.
+// A day's jar's label and a replay's mark in the portrait layout. The day's
+// jar and its date read as one line across the status panel's free place
+// (its third row's second column) and on under the preview; "practice", or a
+// replay's mark, stands in the top right corner above the preview, where the
+// 800 x 600 layout puts the replay's mark.
 void DrawPortraitMarks() {
-  const float left = ColumnLeft[1];
-  const float top = RowTop[2];
+  constexpr float LineHeight = 35.0f;  // the small font's cell
+  constexpr float DailyTop = RowTop[2];
+  constexpr float DateLeft = PortraitPreviewLeft - 12.0f;
+  constexpr float MarkLeft = PortraitPreviewLeft - 4.0f;
+  constexpr float MarkTop = 2.0f;
+  const char* mark = game.daily.playing && game.daily.practice ? game.text.word[WordPracticeMark]
+                     : game.replaying                          ? game.text.word[WordReplayMark]
+                                                               : nullptr;
   if (game.daily.playing) {
-    const std::string label = std::string(game.text.word[WordDailyJar]) +
-                              (game.daily.practice ? " · " + std::string(game.text.word[WordPracticeMark]) : "");
-    PortraitText(DrawTextSmall, label.c_str(), left, top, left + ColumnWidth, top + 25.0f, TitleYellow);
-    PortraitText(DrawTextSmall, DateText(game.daily.day).c_str(), left, top + 25.0f, left + ColumnWidth,
-                 top + 50.0f, LabelColour);
-  } else if (game.replaying) {
-    PortraitText(DrawTextSmall, game.text.word[WordReplayMark], left, top, left + ColumnWidth,
-                 top + 25.0f, TitleYellow);
+    OpenPixelPanel("daily",
+                   {PortraitPixels(ColumnLeft[1] - 4.0f), PortraitPixels(DailyTop - 4.0f),
+                    PortraitPixels(PortraitGameWidth - 2.0f), PortraitPixels(PanelBottom + 2.0f)});
+    PortraitText(DrawTextSmall, game.text.word[WordDailyJar], ColumnLeft[1], DailyTop,
+                 ColumnLeft[1] + ColumnWidth, DailyTop + LineHeight, TitleYellow);
+    PortraitText(DrawTextSmall, DateText(game.daily.day).c_str(), DateLeft, DailyTop + 8.0f,
+                 PortraitGameWidth - 4.0f, DailyTop + 8.0f + LineHeight, LabelColour);
+    ClosePanel();
+  }
+  if (mark != nullptr) {
+    OpenPixelPanel("mark",
+                   {PortraitPixels(MarkLeft - 4.0f), 0, PortraitPixels(PortraitGameWidth - 2.0f),
+                    PortraitPixels(PortraitPreviewTop)});
+    PortraitText(DrawTextSmall, mark, MarkLeft, MarkTop, PortraitGameWidth - 4.0f,
+                 MarkTop + LineHeight, TitleYellow);
+    ClosePanel();
   }
 }
 

@@ -63,6 +63,7 @@ struct MatchPlacement {
   TextPrimitive scoreText;  // the scores
   TextPrimitive panelText;  // a panel's heading and rows
   TextPrimitive labelText;  // the counts' labels and the tray's note
+  bool countsBesidePanels;  // the counts stay while a panel is shown (else it covers them)
 };
 // The 800 x 600 layout's placement, or on a screen held upright the portrait
 // layout's (PortraitMatchWidth x PortraitMatchHeight units): the two jars side

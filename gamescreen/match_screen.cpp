@@ -71,6 +71,7 @@ constexpr MatchPlacement Wide = {
     .scoreText = DrawTextMedium,
     .panelText = DrawTextMedium,
     .labelText = DrawTextSmall,
+    .countsBesidePanels = false,
 };
 
 // ---- The portrait layout: 800 x 1100 units ----
@@ -114,9 +115,9 @@ constexpr MatchPlacement MakePortrait() {
     at.jarArea[side] = {column, JarTop, column + Half, JarBottom};
     // The band: the name, the round marks with the tray's note beside them,
     // and the tray.
-    at.name[side] = {column + 24, 10, column + 384, 66};
-    at.marks[side] = {column + 24, 76, column + 196, 124};
-    at.trayNote[side] = {column + 212, 78, column + 384, 124};
+    at.name[side] = {column + 24, 14, column + 388, 62};
+    at.marks[side] = {column + 24, 76, column + 176, 120};
+    at.trayNote[side] = {column + 188, 78, column + 388, 124};
     at.tray[side] = {column + 24, 134, column + 384, 176};
     // WIN or LOSE over the top of the jar.
     at.result[side] = {column + 40, 250, column + Half - 40, 320};
@@ -138,10 +139,11 @@ constexpr MatchPlacement MakePortrait() {
   at.rowsLeft = 200.0f;
   at.rowsTop = 500.0f;
   at.rowStep = 64.0f;
-  at.nameText = DrawTextLarge;
+  at.nameText = DrawTextMedium;  // "Computer 1 · Medium" across half the width
   at.scoreText = DrawTextLarge;
   at.panelText = DrawTextLarge;
   at.labelText = DrawTextMedium;
+  at.countsBesidePanels = true;
   return at;
 }
 constexpr MatchPlacement Upright = MakePortrait();
@@ -459,14 +461,15 @@ void DrawMatchScreen() {
     DrawSide(at, side);
     DrawSideBand(at, side);
   }
+  const bool ended = match.stage == MatchRoundOver || match.stage == MatchOverStage;
+  if (at.countsBesidePanels || (!game.paused && !ended))
+    DrawCounts(at);
   if (game.paused) {
     DrawPause(at);
-  } else if (match.stage == MatchRoundOver || match.stage == MatchOverStage) {
+  } else if (ended) {
     DrawEnd(at);
-  } else {
-    DrawCounts(at);
-    if (match.stage == MatchCountdown)
-      DrawCountdown(at);
+  } else if (match.stage == MatchCountdown) {
+    DrawCountdown(at);
   }
   EndFrame();
 }

@@ -497,10 +497,20 @@ TEST_F(DailyTest, TheResultPageTellsTheResultAndLeadsToShareWatchAndBack) {
     EXPECT_EQ(kept->cleared, c.end == End::Cleared);
     EXPECT_EQ(kept->score, 1200);
 
-    // The bar moves down the rows: Share, Watch, Back.
+    // The bar moves down the rows, Share, Watch, Back, by as much as the rows
+    // stand apart.
+    const auto rowTop = [](::Word row) {
+      for (const fake::TextCall& call : Texts()) {
+        if (call.text == WordOf(row))
+          return call.top;
+      }
+      return -1;
+    };
     const int shareTop = BarTop();
+    const int rowsApart = rowTop(WordWatch) - rowTop(WordShare);
+    EXPECT_GT(rowsApart, 0);
     Press(KeyDown);
-    EXPECT_EQ(BarTop(), shareTop + 50);
+    EXPECT_EQ(BarTop(), shareTop + rowsApart);
     // Watch: the game again (its jar was changed behind its back here, so it
     // ends elsewhere), and this page after it.
     Press(KeyReturn);

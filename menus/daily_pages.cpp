@@ -250,9 +250,11 @@ void DrawReplayPage() {
   DrawPageLine(Filled(WordText(WordLinkClaims), "result", ResultText(ReplayClaimed())), top,
                MediumFont);
   top += MediumFont.height + 10.0f;
+  // The verdict may take two lines (German's does), clear of the note.
   const bool verified = ReplayVerified();
-  DrawPageLine(WordText(verified ? WordVerified : WordNotVerified), top, LargeFont,
-               verified ? PageYellow : VerdictRed, PageColumnLeft);
+  DrawPageBlock(WordText(verified ? WordVerified : WordNotVerified), PageColumnLeft, top,
+                PageTextRight, top + 2.0f * LargeFont.height, LargeFont,
+                verified ? PageYellow : VerdictRed);
   DrawPageNote(WordText(WordReplayNote));
   EndPage();
 }

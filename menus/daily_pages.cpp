@@ -24,14 +24,11 @@
 namespace {
 
 constexpr uint32_t VerdictRed = 0xFFFF5050;
-// The heading of today's jar's pages ends here; beyond it, in its line, the
-// practice mark and the date.
-constexpr float DayHeadingRight = 420.0f;
-constexpr float PracticeMarkLeft = 430.0f;
-constexpr float DateLeft = 610.0f;
-// The result page's lines take the panel's left, its rows the right.
-constexpr float ResultRight = 410.0f;
-constexpr float ResultRowsLeft = 420.0f;
+// Today's jar's pages stand in two columns parted here: the heading and the
+// result's lines at the left; the practice mark, the date (at the line's end)
+// and the result page's rows at the right.
+constexpr float DayColumn = 420.0f;
+constexpr float DateLeft = PageTextRight - 155.0f;
 
 // The rows of the daily result page and of the last game's page.
 enum DailyRow : int32_t { DailyShare, DailyWatch, DailyBack, DailyRows };
@@ -88,9 +85,9 @@ const char* SharedNote() {
 // A page of today's jar: the heading, with the date at the line's end and,
 // for a practice game, its mark between them. EndPage closes it.
 void BeginDayPage(int32_t day, bool practice) {
-  BeginPage(WordText(WordDailyJar), DayHeadingRight);
+  BeginPage(WordText(WordDailyJar), DayColumn);
   if (practice)
-    DrawHeadingAside(WordText(WordPracticeMark), PracticeMarkLeft, DateLeft - 10.0f, MediumFont);
+    DrawHeadingAside(WordText(WordPracticeMark), DayColumn + 10.0f, DateLeft - 10.0f, MediumFont);
   DrawHeadingAside(DateText(day), DateLeft, PageTextRight, MediumFont, PageWhite);
 }
 
@@ -204,7 +201,7 @@ void DrawDailyPage() {
   const Word said = result.cleared ? WordResultCleared : WordResultNotCleared;
   float top = PageBodyTop;
   const auto line = [&top](const std::string& text, const PageFont& font, uint32_t argb) {
-    DrawPageBlock(text, PageColumnLeft, top, ResultRight, top + font.height, font, argb);
+    DrawPageBlock(text, PageColumnLeft, top, DayColumn - 10.0f, top + font.height, font, argb);
     top += font.height;
   };
   line(WordText(said), MediumFont, result.cleared ? PageYellow : PageWhite);
@@ -217,8 +214,8 @@ void DrawDailyPage() {
   // The next small line is kept for the day's place among its players, once a
   // server tells it.
   RowColumn column;
-  column.barLeft = ResultRowsLeft;
-  column.labelLeft = ResultRowsLeft + 25.0f;
+  column.barLeft = DayColumn;
+  column.labelLeft = DayColumn + 25.0f;
   column.bottom = column.top + MediumFont.height * static_cast<float>(DailyRows);
   DrawPageRows({PageRow(WordText(WordShare)), PageRow(WordText(WordWatch)),
                 PageRow(WordText(WordBackToMenu))},

@@ -91,6 +91,13 @@ void DailyPagesHandler();  // the pages DailyPage .. DailyStartPage
 void DrawDailyPages();
 // The More page's line on today: its result (or that it waits) and the streak.
 std::string TodayLine();
+// The day's ranking in the menus (online_pages.cpp): the More page's line on
+// today's result with the server (empty while Online is off or nothing was
+// sent today), and the Options page's name row, typed a letter at a time.
+std::string OnlineLine();
+void StartTypingName();
+void TypeName();
+std::string NameShown();
 // A result in words ("cleared in 2:31, 12300 points").
 std::string ResultText(const GameResult& result);
 // What is shared: the date (for a day's jar, else day < 0) and whether it was

@@ -40,6 +40,8 @@ enum OptionRow : int32_t {
   RowPace,
   RowMotion,
   RowMusicTrack,
+  RowOnline,
+  RowName,
   OptionRows
 };
 
@@ -92,6 +94,9 @@ void ChangeOption(int32_t step) {
     case RowMusicTrack:  // off, the three tracks, each in turn, stopping at the ends
       options.musicTrack = std::clamp(options.musicTrack + step, 0, MusicChoices - 1);
       break;
+    case RowOnline:  // only the player turns it on
+      game.online.on = step > 0;
+      break;
     default:
       return;
   }
@@ -138,7 +143,16 @@ void MorePageHandler() {
 
 void PlayerOptionsHandler() {
   PollKeyboard();
-  if (MenuKeyActs(IsKeyDown(KeyEscape))) {
+  if (game.typingName) {
+    TypeName();
+    // The key that ended the typing acts on the page only once let go.
+    if (!game.typingName)
+      MenuKeyActs(true);
+    return;
+  }
+  if (MenuKeyActs(IsKeyDown(KeyReturn) && game.moreItem == RowName)) {
+    StartTypingName();
+  } else if (MenuKeyActs(IsKeyDown(KeyEscape))) {
     OpenPage(MorePage);
   } else if (MenuKeyActs(IsKeyDown(KeyReturn) && game.moreItem == RowKeys)) {
     OpenPage(KeysPage);
@@ -171,8 +185,9 @@ void DrawMorePage() {
   column.barRight = TodayLeft - 20.0f;
   column.right = column.barRight;
   DrawPageRows(rows, game.moreItem, column);
-  DrawPageBlock(TodayLine(), TodayLeft, column.top + 3.0f, PageTextRight, column.bottom, SmallFont,
-                PageYellow);
+  const std::string online = OnlineLine();
+  DrawPageBlock(online.empty() ? TodayLine() : TodayLine() + "  " + online, TodayLeft,
+                column.top + 3.0f, PageTextRight, column.bottom, SmallFont, PageYellow);
   DrawPageNote(WordText(WordMoreNote));
   EndPage();
 }
@@ -234,6 +249,10 @@ std::string OptionValue(int32_t row) {
       return Arrows(std::to_string(options.pace) + " %");
     case RowMotion:
       return Arrows(WordText(options.reducedMotion ? WordMotionReduced : WordMotionFull));
+    case RowOnline:
+      return Arrows(WordText(game.online.on ? WordOnlineOn : WordOnlineOff));
+    case RowName:
+      return NameShown();
     case RowMusicTrack:
       if (options.musicTrack == MusicOff)
         return Arrows(WordText(WordMusicOff));
@@ -249,10 +268,10 @@ std::string OptionValue(int32_t row) {
 // the page's keys beside it.
 void DrawOptionsPage() {
   BeginPage(WordText(WordOptions), NoteLeft - 10.0f);
-  DrawHeadingAside(WordText(WordOptionsNote), NoteLeft);
-  constexpr Word RowWords[OptionRows] = {WordLanguage,      WordKeys, WordMusicVolume,
-                                         WordEffectsVolume, WordPace, WordMotion,
-                                         WordMusicTrack};
+  DrawHeadingAside(WordText(game.typingName ? WordNameTyping : WordOptionsNote), NoteLeft);
+  constexpr Word RowWords[OptionRows] = {WordLanguage,      WordKeys,   WordMusicVolume,
+                                         WordEffectsVolume, WordPace,   WordMotion,
+                                         WordMusicTrack,    WordOnline, WordPlayerName};
   std::vector<PageRow> rows;
   for (int32_t row = 0; row < OptionRows; ++row)
     rows.emplace_back(WordText(RowWords[row]), OptionValue(row));

@@ -28,6 +28,7 @@ enum MoreRow : int32_t {
   MoreAgainstComputer,
   MoreDaily,
   MoreLastGame,
+  MoreRanking,
   MoreRows
 };
 
@@ -122,6 +123,9 @@ void ChooseMoreRow() {
         OpenPage(LastGamePage);
       }
       break;
+    case MoreRanking:
+      OpenRankingPage();
+      break;
     default:
       break;
   }
@@ -168,13 +172,15 @@ void PlayerOptionsHandler() {
   ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyRight, KeyLeft, KeyDown, KeyUp});
 }
 
-// The More page: its five rows in the main page's manner, beside them the
+// The More page: its six rows in the main page's manner, beside them the
 // line on today's jar (today's result, or that the day's jar waits, and the
-// days played in a row), the page's keys at the foot.
+// days played in a row), the page's keys beside its heading.
 void DrawMorePage() {
-  BeginPage(WordText(WordMoreTitle));
-  constexpr Word RowWords[MoreRows] = {WordOptions, WordTwoPlayers, WordAgainstComputer,
-                                       WordDailyJar, WordLastGame};
+  // Six rows fill the panel: the page's keys stand beside its heading.
+  BeginPage(WordText(WordMoreTitle), NoteLeft - 10.0f);
+  DrawHeadingAside(WordText(WordMoreNote), NoteLeft);
+  constexpr Word RowWords[MoreRows] = {WordOptions,  WordTwoPlayers, WordAgainstComputer,
+                                       WordDailyJar, WordLastGame,   WordRanking};
   std::vector<PageRow> rows;
   for (Word word : RowWords) rows.emplace_back(WordText(word));
   RowColumn column;
@@ -188,7 +194,6 @@ void DrawMorePage() {
   const std::string online = OnlineLine();
   DrawPageBlock(online.empty() ? TodayLine() : TodayLine() + "  " + online, TodayLeft,
                 column.top + 3.0f, PageTextRight, column.bottom, SmallFont, PageYellow);
-  DrawPageNote(WordText(WordMoreNote));
   EndPage();
 }
 
@@ -305,6 +310,9 @@ void MorePagesHandler() {
     case DailyStartPage:
       DailyPagesHandler();
       break;
+    case RankingPage:
+      RankingPageHandler();
+      break;
     default:
       break;
   }
@@ -314,6 +322,9 @@ bool DrawMorePages() {
   switch (game.menuPage) {
     case MorePage:
       DrawMorePage();
+      return true;
+    case RankingPage:
+      DrawRankingPage();
       return true;
     case OptionsPage:
       DrawOptionsPage();

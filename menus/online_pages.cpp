@@ -6,11 +6,14 @@
 #include <iterator>
 #include <string>
 
+#include "input/input.h"
 #include "menus/menus.h"
+#include "menus/page_layout.h"
 #include "menus/words.h"
 #include "online/online.h"
 #include "persistence/persistence.h"
 #include "play/play.h"
+#include "rules/daily.h"
 #include "state/game_state.h"
 
 namespace {
@@ -119,4 +122,51 @@ std::string NameShown() {
   if (game.typingName)
     return game.typedName + "_";
   return game.online.name.empty() ? game.text.word[WordNameNone] : game.online.name;
+}
+
+void OpenRankingPage() {
+  game.menuPage = RankingPage;
+  game.moreItem = 0;
+  AskForRanking(Today());
+}
+
+void RankingPageHandler() {
+  PollKeyboard();
+  if (MenuKeyActs(IsKeyDown(KeyEscape) || IsKeyDown(KeyReturn))) {
+    game.menuPage = MorePage;
+    game.moreItem = 5;  // its row
+  }
+  ReleaseGateUnlessDown({KeyEscape, KeyReturn});
+}
+
+// The day's first places (as many as the panel holds), then the player's own
+// place once the server has it, or why there is none to show.
+void DrawRankingPage() {
+  const int32_t today = Today();
+  BeginPage(game.text.word[WordRanking], 560.0f);
+  DrawHeadingAside(DateText(today), 600.0f);
+  constexpr int32_t Shown = 5;
+  const Ranking& ranking = onlineClient.ranking;
+  float top = PageBodyTop;
+  if (ranking.day == today && !ranking.rows.empty()) {
+    for (size_t row = 0; row < ranking.rows.size() && row < Shown; ++row) {
+      const RankingRow& line = ranking.rows[row];
+      const std::string result = ResultText({line.cleared, line.timeMs, line.score});
+      DrawPageLine(
+          FillWord(FillWord(FillWord(game.text.word[WordRankingRow], "place", Ordinal(line.place)),
+                            "name", line.name),
+                   "result", result),
+          top, SmallFont, PageWhite, PageColumnLeft);
+      top += SmallFont.height;
+    }
+  } else {
+    DrawPageBlock(game.text.word[game.online.on ? WordRankingNone : WordRankingOff], PageColumnLeft,
+                  top, PageTextRight, top + 2.0f * SmallFont.height, SmallFont);
+    top += 2.0f * SmallFont.height;
+  }
+  const std::string own = OnlineLine();
+  if (!own.empty())
+    DrawPageLine(own, PageNoteTop - SmallFont.height, SmallFont, PageYellow, PageColumnLeft);
+  DrawPageNote(game.text.word[WordRankingNote]);
+  EndPage();
 }

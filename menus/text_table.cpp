@@ -168,6 +168,11 @@ constexpr WordEntry WordEntries[WordCount] = {
     {"online_waiting", "Today: waiting to be sent"},
     {"online_checking", "Today: being checked"},
     {"online_refused", "Today: not counted: {reason}"},
+    {"ranking", "Today's ranking"},
+    {"ranking_row", "{place} {name}: {result}"},
+    {"ranking_none", "No result of the day has been checked yet."},
+    {"ranking_off", "Online is off: the Options page turns it on."},
+    {"ranking_note", "Escape goes back."},
 };
 
 std::string_view Trim(std::string_view text) {

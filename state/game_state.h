@@ -170,6 +170,11 @@ enum Word : int32_t {
   WordOnlineWaiting,   // the day's result not yet with the server
   WordOnlineChecking,  // the server replays it
   WordOnlineRefused,   // {reason} filled in
+  WordRanking,         // the More page's row, and the heading of its page
+  WordRankingRow,      // {place}, {name} and {result} filled in
+  WordRankingNone,     // no result of the day verified yet
+  WordRankingOff,      // Online is off
+  WordRankingNote,
   WordCount
 };
 

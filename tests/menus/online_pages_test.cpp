@@ -6,6 +6,7 @@
 #include "menus/menus.h"
 #include "online/online.h"
 #include "persistence/player_files.h"
+#include "platform/fake/fake_platform.h"
 #include "rules/daily.h"
 #include "state/game_state.h"
 #include "tests/menus/menu_fixture.h"
@@ -125,6 +126,41 @@ TEST_F(OnlinePagesTest, TheMorePageTellsWhereTodaysResultStands) {
   game.online.on = true;
   submission.day = Today() - 1;
   EXPECT_FALSE(Shows("not counted"));
+}
+
+TEST_F(OnlinePagesTest, TheRankingPageShowsTheDaysFirstPlacesAndThePlayersOwn) {
+  SetWord(WordRankingRow, "{place} {name}: {result}");
+  SetWord(WordOrdinals, "th st nd rd");
+  SetWord(WordOnlinePlace, "Today: {place} of {of}");
+  SetWord(WordRankingOff, "Online is off");
+  game.menuPage = MorePage;
+  game.moreItem = 5;
+  Press({KeyReturn});
+  ASSERT_EQ(game.menuPage, RankingPage);
+  EXPECT_TRUE(Shows("Online is off"));
+  OnlineStep(1000);
+  EXPECT_TRUE(fake::Get().requests.empty()) << "nothing asked while Online is off";
+
+  game.online = {true, "http://127.0.0.1:8080", "Cy"};
+  onlineClient.loaded = true;
+  const std::string ranking = "GET http://127.0.0.1:8080/api/ranking/" + DateText(Today());
+  fake::Get().serverAnswers[ranking] = {
+      platform::RequestState::Answered, 200,
+      R"({"day": ")" + DateText(Today()) + R"(", "of": 3, "results": [
+        {"place": 1, "name": "Ada", "cleared": true, "time_ms": 61000, "score": 900, "link": "g/1"},
+        {"place": 2, "name": "Bo", "cleared": false, "time_ms": 30000, "score": 100, "link": "g/2"},
+        {"place": 3, "name": "Cy", "cleared": false, "time_ms": 20000, "score": 50, "link": "g/3"}]})"};
+  onlineClient.submission = {Today(), "1.link", "Cy", Standing::Verified, "3", 3, 3, ""};
+  Press({KeyEscape});
+  Press({KeyReturn});
+  OnlineStep(2000);
+  ASSERT_EQ(fake::Get().requests.size(), 1u);
+  EXPECT_EQ(fake::Get().requests[0].method + " " + fake::Get().requests[0].address, ranking);
+  OnlineStep(2016);
+  for (const char* text : {"1st Ada", "2nd Bo", "3rd Cy", "Today: 3rd of 3"})
+    EXPECT_TRUE(Shows(text)) << text;
+  Press({KeyEscape});
+  EXPECT_EQ(game.menuPage, MorePage);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 // Escape back.
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "graphics/graphics.h"
@@ -36,18 +35,6 @@ enum LastGameRow : int32_t { LastWatch, LastShare, LastGameRows };
 
 const char* WordText(Word word) {
   return game.text.word[word];
-}
-
-// A word with its {name} filled in.
-std::string Filled(std::string text, std::string_view name, const std::string& value) {
-  std::string mark(1, '{');
-  mark += name;
-  mark += '}';
-  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
-    text.replace(at, mark.size(), value);
-    at += value.size();
-  }
-  return text;
 }
 
 // Minutes and seconds, the seconds cut toward zero.
@@ -175,9 +162,10 @@ void DrawDailyStartPage() {
   const int32_t day = game.daily.day;
   BeginDayPage(day, false);
   float top = PageBodyTop;
-  DrawPageLine(Filled(Filled(WordText(WordDailyLevel), "level", std::to_string(DailyLevel(day))),
-                      "speed", std::to_string(DailySpeed)),
-               top, MediumFont, PageWhite, PageColumnLeft);
+  DrawPageLine(
+      FillWord(FillWord(WordText(WordDailyLevel), "level", std::to_string(DailyLevel(day))),
+               "speed", std::to_string(DailySpeed)),
+      top, MediumFont, PageWhite, PageColumnLeft);
   top += MediumFont.height + 2.0f;
   // Two lines of small words at the most.
   DrawPageBlock(WordText(WordDailyCounts), PageColumnLeft, top, PageTextRight,
@@ -206,11 +194,11 @@ void DrawDailyPage() {
   };
   line(WordText(said), MediumFont, result.cleared ? PageYellow : PageWhite);
   top += 2.0f;
-  line(Filled(WordText(WordResultTime), "time", TimeText(result.timeMs)), SmallFont, PageWhite);
-  line(Filled(WordText(WordResultScore), "score", std::to_string(result.score)), SmallFont,
+  line(FillWord(WordText(WordResultTime), "time", TimeText(result.timeMs)), SmallFont, PageWhite);
+  line(FillWord(WordText(WordResultScore), "score", std::to_string(result.score)), SmallFont,
        PageWhite);
-  line(Filled(WordText(WordStreak), "days", std::to_string(DailyStreak(game.daily.day))), SmallFont,
-       PageWhite);
+  line(FillWord(WordText(WordStreak), "days", std::to_string(DailyStreak(game.daily.day))),
+       SmallFont, PageWhite);
   // The next small line is kept for the day's place among its players, once a
   // server tells it.
   RowColumn column;
@@ -241,10 +229,10 @@ void DrawLastGamePage() {
 void DrawReplayPage() {
   BeginPage(WordText(WordWatch));
   float top = PageBodyTop;
-  DrawPageLine(Filled(WordText(WordReplayReached), "result", ResultText(ReplayReached())), top,
+  DrawPageLine(FillWord(WordText(WordReplayReached), "result", ResultText(ReplayReached())), top,
                MediumFont);
   top += MediumFont.height + 4.0f;
-  DrawPageLine(Filled(WordText(WordLinkClaims), "result", ResultText(ReplayClaimed())), top,
+  DrawPageLine(FillWord(WordText(WordLinkClaims), "result", ResultText(ReplayClaimed())), top,
                MediumFont);
   top += MediumFont.height + 10.0f;
   // The verdict may take two lines (German's does), clear of the note.
@@ -316,8 +304,8 @@ void DrawDailyPages() {
 
 std::string ResultText(const GameResult& result) {
   const Word word = result.cleared ? WordCleared : WordNotCleared;
-  return Filled(Filled(WordText(word), "time", TimeText(result.timeMs)), "score",
-                std::to_string(result.score));
+  return FillWord(FillWord(WordText(word), "time", TimeText(result.timeMs)), "score",
+                  std::to_string(result.score));
 }
 
 std::string TodayLine() {
@@ -325,17 +313,17 @@ std::string TodayLine() {
   const DailyResult* result = DailyResultOf(today);
   const std::string first =
       result == nullptr ? WordText(WordTodayWaiting)
-                        : Filled(WordText(WordToday), "result",
-                                 ResultText({result->cleared, result->timeMs, result->score}));
-  return first + "  " + Filled(WordText(WordStreak), "days", std::to_string(DailyStreak(today)));
+                        : FillWord(WordText(WordToday), "result",
+                                   ResultText({result->cleared, result->timeMs, result->score}));
+  return first + "  " + FillWord(WordText(WordStreak), "days", std::to_string(DailyStreak(today)));
 }
 
 std::string ShareText(int32_t day, const GameResult& result, const std::string& link,
                       bool practice) {
   const Word daily = practice ? WordSharePractice : WordShareDaily;
-  std::string text = day >= 0 ? Filled(Filled(WordText(daily), "date", DateText(day)), "result",
-                                       ResultText(result))
-                              : Filled(WordText(WordShareGame), "result", ResultText(result));
+  std::string text = day >= 0 ? FillWord(FillWord(WordText(daily), "date", DateText(day)), "result",
+                                         ResultText(result))
+                              : FillWord(WordText(WordShareGame), "result", ResultText(result));
   if (!link.empty())
     text += '\n' + LinkPage() + link;
   return text;

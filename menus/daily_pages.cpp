@@ -13,6 +13,7 @@
 #include "menus/menus.h"
 #include "menus/page_layout.h"
 #include "menus/words.h"
+#include "online/online.h"
 #include "persistence/persistence.h"
 #include "platform/platform.h"
 #include "rules/daily.h"
@@ -51,8 +52,15 @@ int32_t Wrapped(int32_t row, int32_t step, int32_t rows) {
 }
 
 void Share(int32_t day, bool practice, const GameResult& result, const std::string& link) {
-  game.shareResult = platform::ShareText(ShareText(day, result, link, practice));
-  game.sharedLink = !link.empty();
+  // The day's game the ranking verified goes by its short link, which its
+  // server keeps; any other by its whole replay link.
+  const Submission& sent = onlineClient.submission;
+  const std::string shortLink = !practice && day >= 0 && day == sent.day ? ShortLink(sent) : "";
+  const std::string text = shortLink.empty()
+                               ? ShareText(day, result, link, practice)
+                               : ShareText(day, result, "", practice) + '\n' + shortLink;
+  game.shareResult = platform::ShareText(text);
+  game.sharedLink = !link.empty() || !shortLink.empty();
   game.daily.shared = true;
 }
 

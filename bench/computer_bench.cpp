@@ -14,6 +14,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/computer_alone.h"
 #include "computer/computer.h"
 #include "computer/jar_view.h"
 #include "rules/rules.h"
@@ -35,30 +36,15 @@ std::vector<VisibleJar> PositionsFromPlay() {
   at.framesPerSecond = 60.0f;
   for (int level : {5, 10, 15}) {
     for (uint32_t seed = 1; seed <= 3; ++seed) {
-      Jar jar;
-      jar.fixedChance = true;
-      SeedRandom(jar, seed);
-      jar.level = level;
-      jar.speed = 1;
-      NewGame(jar, at);
-      ComputerPlayer player = StartComputer(ComputerHard, seed);
-      bool keyGate = false;
-      uint32_t gateFrames = 0;
-      uint8_t keys[256];
+      AloneJar alone = StartAloneJar(ComputerHard, level, seed, seed, at);
+      const Jar& jar = alone.jar;
       int32_t lastY = 1 << 30;
       for (int frame = 0; frame < FramesPerJar && !jar.levelEnded && jar.germsLeft > 0; ++frame) {
         const VisibleJar view = ViewOfJar(jar);
         if (view.capsuleActive && view.y < lastY)
           positions.push_back(view);
         lastY = view.capsuleActive ? view.y : 1 << 30;
-        ComputerKeys(player, view, keys);
-        gateFrames += 1;
-        TickKeyGate(keyGate, gateFrames, at.framesPerSecond);
-        JarEvents events;
-        JarInput(jar, keys, keyGate, gateFrames, at, events);
-        UpdateJar(jar, at, events);
-        if (!jar.capsuleActive && !jar.levelEnded)
-          FallStep(jar, at, events);
+        PlayAloneFrame(alone, view, at);
       }
     }
   }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/computer_alone.h"
 #include "computer/computer.h"
 #include "computer/jar_view.h"
 #include "rules/rules.h"
@@ -35,30 +36,16 @@ struct Minute {
 Minute PlayJar(ComputerStrength strength, int32_t level, uint32_t seed) {
   JarContext at;
   at.framesPerSecond = static_cast<float>(FramesPerSecond);
-  Jar jar;
-  jar.fixedChance = true;
-  SeedRandom(jar, seed);
-  jar.level = level;
-  jar.speed = 1;
-  NewGame(jar, at);
+  AloneJar alone = StartAloneJar(strength, level, seed, seed * 7919u + 1u, at);
+  const Jar& jar = alone.jar;
+  const ComputerPlayer& player = alone.player;
   const int32_t germs = jar.germsLeft;
-  ComputerPlayer player = StartComputer(strength, seed * 7919u + 1u);
-  bool keyGate = false;
-  uint32_t gateFrames = 0;
-  uint8_t keys[256];
   Minute minute;
   // A capsule locked when the next one appears at the top: its y drops back
   // (the lock and the next spawn may come in one frame).
   int32_t lastY = jar.capsule.y;
   for (int frame = 0; frame < MostFrames; ++frame) {
-    ComputerKeys(player, ViewOfJar(jar), keys);
-    gateFrames += 1;
-    TickKeyGate(keyGate, gateFrames, at.framesPerSecond);
-    JarEvents events;
-    JarInput(jar, keys, keyGate, gateFrames, at, events);
-    UpdateJar(jar, at, events);
-    if (!jar.capsuleActive && !jar.levelEnded)
-      FallStep(jar, at, events);
+    PlayAloneFrame(alone, ViewOfJar(jar), at);
     const bool next = jar.capsuleActive && jar.capsule.y < lastY;
     if (jar.capsuleActive)
       lastY = jar.capsule.y;

@@ -5,7 +5,6 @@
 // Escape back.
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "graphics/graphics.h"
@@ -14,6 +13,7 @@
 #include "menus/menus.h"
 #include "menus/page_layout.h"
 #include "menus/words.h"
+#include "online/online.h"
 #include "persistence/persistence.h"
 #include "platform/platform.h"
 #include "rules/daily.h"
@@ -23,12 +23,12 @@
 
 namespace {
 
-constexpr uint32_t White = 0xFFFFFFFF;
-constexpr uint32_t NoteYellow = 0xFFFFFF37;
 constexpr uint32_t VerdictRed = 0xFFFF5050;
-// The panel's texts under its heading begin here, clear of the background's
-// germ and capsule at the panel's left.
-constexpr float Body = 170;
+// Today's jar's pages stand in two columns parted here: the heading and the
+// result's lines at the left; the practice mark, the date (at the line's end)
+// and the result page's rows at the right.
+constexpr float DayColumn = 420.0f;
+constexpr float DateLeft = PageTextRight - 155.0f;
 
 // The rows of the daily result page and of the last game's page.
 enum DailyRow : int32_t { DailyShare, DailyWatch, DailyBack, DailyRows };
@@ -36,18 +36,6 @@ enum LastGameRow : int32_t { LastWatch, LastShare, LastGameRows };
 
 const char* WordText(Word word) {
   return game.text.word[word];
-}
-
-// A word with its {name} filled in.
-std::string Filled(std::string text, std::string_view name, const std::string& value) {
-  std::string mark(1, '{');
-  mark += name;
-  mark += '}';
-  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
-    text.replace(at, mark.size(), value);
-    at += value.size();
-  }
-  return text;
 }
 
 // Minutes and seconds, the seconds cut toward zero.
@@ -64,8 +52,15 @@ int32_t Wrapped(int32_t row, int32_t step, int32_t rows) {
 }
 
 void Share(int32_t day, bool practice, const GameResult& result, const std::string& link) {
-  game.shareResult = platform::ShareText(ShareText(day, result, link, practice));
-  game.sharedLink = !link.empty();
+  // The day's game the ranking verified goes by its short link, which its
+  // server keeps; any other by its whole replay link.
+  const Submission& sent = onlineClient.submission;
+  const std::string shortLink = !practice && day >= 0 && day == sent.day ? ShortLink(sent) : "";
+  const std::string text = shortLink.empty()
+                               ? ShareText(day, result, link, practice)
+                               : ShareText(day, result, "", practice) + '\n' + shortLink;
+  game.shareResult = platform::ShareText(text);
+  game.sharedLink = !link.empty() || !shortLink.empty();
   game.daily.shared = true;
 }
 
@@ -82,52 +77,13 @@ const char* SharedNote() {
   return WordText(WordShareFailed);
 }
 
-void Words(TextPrimitive draw, const std::string& text, float left, float top, float right,
-           float bottom, uint32_t argb = White) {
-  DrawLayoutText(draw, text.c_str(), left, top, right, bottom, argb);
-}
-
-// The main menu's highlight bar (sel.txe, 51.2 units high) behind a row of
-// `width` units whose top left is at (left, top).
-void HighlightBar(float left, float top, float width) {
-  const platform::Vec2 size{width / 64.0f * game.scale.sx, 0.8f * game.scale.sy};
-  const platform::Vec2 at{left * game.scale.sx, top * game.scale.sy};
-  SpriteDraw(TexSel, 0, 0, 64, 64, &size, nullptr, 0.0f, &at, White);
-}
-
-// Rows of medium words 50 units apart from `top`, the chosen one on the bar.
-void DrawRows(const Word* words, int32_t rows, float left, float top, float right) {
-  for (int32_t row = 0; row < rows; ++row) {
-    const float rowTop = top + 50.0f * static_cast<float>(row);
-    if (row == game.moreItem)
-      HighlightBar(left, rowTop, right - left);
-    Words(DrawTextMedium, WordText(words[row]), left + 25, rowTop + 5, right, rowTop + 47);
-  }
-}
-
-// A page in the main menu's style: its background with the title and the
-// germs above, and below them the panel, whose first line is the heading. The
-// page's texts follow, in the panel; ClosePanel ends it. The heading ends at
-// `right`, where the line may go on.
-void OpenPage(const char* heading, float right = 770) {
-  DrawLayoutBackground(TexMenuBack);
-  OpenPanel("page", 20, 292, 780, 600);
-  Words(DrawTextLarge, heading, 40, 298, right, 348, NoteYellow);
-}
-
 // A page of today's jar: the heading, with the date at the line's end and,
-// for a practice game, its mark between them.
-void OpenDayPage(int32_t day, bool practice) {
-  OpenPage(WordText(WordDailyJar), 420);
+// for a practice game, its mark between them. EndPage closes it.
+void BeginDayPage(int32_t day, bool practice) {
+  BeginPage(WordText(WordDailyJar), DayColumn);
   if (practice)
-    Words(DrawTextMedium, WordText(WordPracticeMark), 430, 306, 600, 346, NoteYellow);
-  Words(DrawTextMedium, DateText(day), 610, 306, 770, 346);
-}
-
-// The foot of a page: what became of the text it shared, if it shared one.
-void DrawSharedNote() {
-  if (game.daily.shared)
-    Words(DrawTextSmall, SharedNote(), Body, 560, 770, 596, NoteYellow);
+    DrawHeadingAside(WordText(WordPracticeMark), DayColumn + 10.0f, DateLeft - 10.0f, MediumFont);
+  DrawHeadingAside(DateText(day), DateLeft, PageTextRight, MediumFont, PageWhite);
 }
 
 // A result as a line of its own begins with a capital.
@@ -212,41 +168,57 @@ void ReplayPageHandler() {
 // that starts it.
 void DrawDailyStartPage() {
   const int32_t day = game.daily.day;
-  OpenDayPage(day, false);
-  Words(DrawTextMedium,
-        Filled(Filled(WordText(WordDailyLevel), "level", std::to_string(DailyLevel(day))), "speed",
-               std::to_string(DailySpeed)),
-        Body, 356, 770, 396);
-  Words(DrawTextSmall, WordText(WordDailyCounts), Body, 400, 770, 470, NoteYellow);
-  Words(DrawTextSmall, WordText(WordDailySameJar), Body, 470, 770, 505);
-  HighlightBar(Body, 508, 320);
-  Words(DrawTextLarge, WordText(WordDailyPlay), Body + 25, 508, Body + 320, 558);
-  Words(DrawTextSmall, WithPlayersKeys(WordText(WordDailyStartNote)), Body, 562, 770, 598,
-        NoteYellow);
-  ClosePanel();
+  BeginDayPage(day, false);
+  float top = PageBodyTop;
+  DrawPageLine(
+      FillWord(FillWord(WordText(WordDailyLevel), "level", std::to_string(DailyLevel(day))),
+               "speed", std::to_string(DailySpeed)),
+      top, MediumFont, PageWhite, PageColumnLeft);
+  top += MediumFont.height + 2.0f;
+  // Two lines of small words at the most.
+  DrawPageBlock(WordText(WordDailyCounts), PageColumnLeft, top, PageTextRight,
+                top + 2.0f * SmallFont.height, SmallFont, PageYellow);
+  top += 2.0f * SmallFont.height;
+  DrawPageLine(WordText(WordDailySameJar), top, SmallFont, PageWhite, PageColumnLeft);
+  RowColumn play;
+  play.top = top + SmallFont.height + 3.0f;
+  play.font = LargeFont;
+  play.bottom = play.top + LargeFont.height;
+  DrawPageRows({PageRow(WordText(WordDailyPlay))}, 0, play);
+  DrawPageNote(WithPlayersKeys(WordText(WordDailyStartNote)));
+  EndPage();
 }
 
 // The day's game's end: its result, time and points, the days played in a
 // row, then Share, Watch and Back beside them.
 void DrawDailyPage() {
   const GameResult& result = game.result;
-  OpenDayPage(game.daily.day, game.daily.practice);
+  BeginDayPage(game.daily.day, game.daily.practice);
   const Word said = result.cleared ? WordResultCleared : WordResultNotCleared;
-  Words(DrawTextMedium, WordText(said), Body, 356, 410, 396, result.cleared ? NoteYellow : White);
-  const std::string time = Filled(WordText(WordResultTime), "time", TimeText(result.timeMs));
-  Words(DrawTextSmall, time, Body, 400, 410, 435);
-  const std::string points =
-      Filled(WordText(WordResultScore), "score", std::to_string(result.score));
-  Words(DrawTextSmall, points, Body, 435, 410, 470);
-  const std::string streak =
-      Filled(WordText(WordStreak), "days", std::to_string(DailyStreak(game.daily.day)));
-  Words(DrawTextSmall, streak, Body, 470, 410, 505);
-  // 505 .. 540 is kept for the day's place among its players, once a server
-  // tells it.
-  constexpr Word Rows[DailyRows] = {WordShare, WordWatch, WordBackToMenu};
-  DrawRows(Rows, DailyRows, 420, 356, 770);
-  DrawSharedNote();
-  ClosePanel();
+  float top = PageBodyTop;
+  const auto line = [&top](const std::string& text, const PageFont& font, uint32_t argb) {
+    DrawPageBlock(text, PageColumnLeft, top, DayColumn - 10.0f, top + font.height, font, argb);
+    top += font.height;
+  };
+  line(WordText(said), MediumFont, result.cleared ? PageYellow : PageWhite);
+  top += 2.0f;
+  line(FillWord(WordText(WordResultTime), "time", TimeText(result.timeMs)), SmallFont, PageWhite);
+  line(FillWord(WordText(WordResultScore), "score", std::to_string(result.score)), SmallFont,
+       PageWhite);
+  line(FillWord(WordText(WordStreak), "days", std::to_string(DailyStreak(game.daily.day))),
+       SmallFont, PageWhite);
+  // The next small line is kept for the day's place among its players, once a
+  // server tells it.
+  RowColumn column;
+  column.barLeft = DayColumn;
+  column.labelLeft = DayColumn + 25.0f;
+  column.bottom = column.top + MediumFont.height * static_cast<float>(DailyRows);
+  DrawPageRows({PageRow(WordText(WordShare)), PageRow(WordText(WordWatch)),
+                PageRow(WordText(WordBackToMenu))},
+               game.moreItem, column);
+  if (game.daily.shared)
+    DrawPageNote(SharedNote());
+  EndPage();
 }
 
 void DrawLastGamePage() {
@@ -263,16 +235,21 @@ void DrawLastGamePage() {
 }
 
 void DrawReplayPage() {
-  OpenPage(WordText(WordWatch));
-  Words(DrawTextMedium, Filled(WordText(WordReplayReached), "result", ResultText(ReplayReached())),
-        40, 356, 770, 396);
-  Words(DrawTextMedium, Filled(WordText(WordLinkClaims), "result", ResultText(ReplayClaimed())), 40,
-        400, 770, 440);
+  BeginPage(WordText(WordWatch));
+  float top = PageBodyTop;
+  DrawPageLine(FillWord(WordText(WordReplayReached), "result", ResultText(ReplayReached())), top,
+               MediumFont);
+  top += MediumFont.height + 4.0f;
+  DrawPageLine(FillWord(WordText(WordLinkClaims), "result", ResultText(ReplayClaimed())), top,
+               MediumFont);
+  top += MediumFont.height + 10.0f;
+  // The verdict may take two lines (German's does), clear of the note.
   const bool verified = ReplayVerified();
-  Words(DrawTextLarge, WordText(verified ? WordVerified : WordNotVerified), Body, 450, 770, 500,
-        verified ? NoteYellow : VerdictRed);
-  Words(DrawTextSmall, WordText(WordReplayNote), Body, 560, 770, 596, NoteYellow);
-  ClosePanel();
+  DrawPageBlock(WordText(verified ? WordVerified : WordNotVerified), PageColumnLeft, top,
+                PageTextRight, top + 2.0f * LargeFont.height, LargeFont,
+                verified ? PageYellow : VerdictRed);
+  DrawPageNote(WordText(WordReplayNote));
+  EndPage();
 }
 
 }  // namespace
@@ -335,8 +312,8 @@ void DrawDailyPages() {
 
 std::string ResultText(const GameResult& result) {
   const Word word = result.cleared ? WordCleared : WordNotCleared;
-  return Filled(Filled(WordText(word), "time", TimeText(result.timeMs)), "score",
-                std::to_string(result.score));
+  return FillWord(FillWord(WordText(word), "time", TimeText(result.timeMs)), "score",
+                  std::to_string(result.score));
 }
 
 std::string TodayLine() {
@@ -344,17 +321,17 @@ std::string TodayLine() {
   const DailyResult* result = DailyResultOf(today);
   const std::string first =
       result == nullptr ? WordText(WordTodayWaiting)
-                        : Filled(WordText(WordToday), "result",
-                                 ResultText({result->cleared, result->timeMs, result->score}));
-  return first + "  " + Filled(WordText(WordStreak), "days", std::to_string(DailyStreak(today)));
+                        : FillWord(WordText(WordToday), "result",
+                                   ResultText({result->cleared, result->timeMs, result->score}));
+  return first + "  " + FillWord(WordText(WordStreak), "days", std::to_string(DailyStreak(today)));
 }
 
 std::string ShareText(int32_t day, const GameResult& result, const std::string& link,
                       bool practice) {
   const Word daily = practice ? WordSharePractice : WordShareDaily;
-  std::string text = day >= 0 ? Filled(Filled(WordText(daily), "date", DateText(day)), "result",
-                                       ResultText(result))
-                              : Filled(WordText(WordShareGame), "result", ResultText(result));
+  std::string text = day >= 0 ? FillWord(FillWord(WordText(daily), "date", DateText(day)), "result",
+                                         ResultText(result))
+                              : FillWord(WordText(WordShareGame), "result", ResultText(result));
   if (!link.empty())
     text += '\n' + LinkPage() + link;
   return text;

@@ -12,6 +12,7 @@
 #include "menus/game_start.h"
 #include "menus/menus.h"
 #include "menus/words.h"
+#include "online/online.h"
 #include "persistence/persistence.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
@@ -149,8 +150,12 @@ void FollowFrame(int32_t sceneBefore) {
     NoteResult(game, platform::Ticks());
     NoteDaily();
   }
-  if (!replay.on)
+  if (!replay.on) {
     FinishLastGame();
+    // The day's first game goes to the day's ranking (once Online is on).
+    if (game.daily.playing && !game.daily.practice && !game.replaying)
+      SubmitDailyResult(game.daily.day, LastGameLink());
+  }
   // Only a day's jar draws from a fixed seed; the next game draws as always.
   game.jar.fixedChance = false;
   game.daily.playing = game.daily.playing && game.menuPage == DailyPage;

@@ -29,6 +29,7 @@ enum MenuPage : int32_t {
   LastGamePage = 8,     // the last game: watch it again, share it
   ReplayPage = 9,       // a replay's end: the result it reached beside the one claimed
   DailyStartPage = 10,  // before the day's first game: that it counts
+  RankingPage = 11,     // today's ranking: its first places and the player's own
 };
 static_assert(DailyStartPage < MenuPages,
               "a game's start names every page a game can be chosen on");
@@ -91,6 +92,17 @@ void DailyPagesHandler();  // the pages DailyPage .. DailyStartPage
 void DrawDailyPages();
 // The More page's line on today: its result (or that it waits) and the streak.
 std::string TodayLine();
+// The day's ranking in the menus (online_pages.cpp): the More page's line on
+// today's result with the server (empty while Online is off or nothing was
+// sent today), and the Options page's name row, typed a letter at a time.
+std::string OnlineLine();
+void StartTypingName();
+void TypeName();
+std::string NameShown();
+// The ranking's page: asks for today's ranking, then shows the last one seen.
+void OpenRankingPage();
+void RankingPageHandler();
+void DrawRankingPage();
 // A result in words ("cleared in 2:31, 12300 points").
 std::string ResultText(const GameResult& result);
 // What is shared: the date (for a day's jar, else day < 0) and whether it was

@@ -28,6 +28,7 @@ enum MoreRow : int32_t {
   MoreAgainstComputer,
   MoreDaily,
   MoreLastGame,
+  MoreRanking,
   MoreRows
 };
 
@@ -40,6 +41,8 @@ enum OptionRow : int32_t {
   RowPace,
   RowMotion,
   RowMusicTrack,
+  RowOnline,
+  RowName,
   OptionRows
 };
 
@@ -92,6 +95,9 @@ void ChangeOption(int32_t step) {
     case RowMusicTrack:  // off, the three tracks, each in turn, stopping at the ends
       options.musicTrack = std::clamp(options.musicTrack + step, 0, MusicChoices - 1);
       break;
+    case RowOnline:  // only the player turns it on
+      game.online.on = step > 0;
+      break;
     default:
       return;
   }
@@ -117,6 +123,9 @@ void ChooseMoreRow() {
         OpenPage(LastGamePage);
       }
       break;
+    case MoreRanking:
+      OpenRankingPage();
+      break;
     default:
       break;
   }
@@ -138,7 +147,16 @@ void MorePageHandler() {
 
 void PlayerOptionsHandler() {
   PollKeyboard();
-  if (MenuKeyActs(IsKeyDown(KeyEscape))) {
+  if (game.typingName) {
+    TypeName();
+    // The key that ended the typing acts on the page only once let go.
+    if (!game.typingName)
+      MenuKeyActs(true);
+    return;
+  }
+  if (MenuKeyActs(IsKeyDown(KeyReturn) && game.moreItem == RowName)) {
+    StartTypingName();
+  } else if (MenuKeyActs(IsKeyDown(KeyEscape))) {
     OpenPage(MorePage);
   } else if (MenuKeyActs(IsKeyDown(KeyReturn) && game.moreItem == RowKeys)) {
     OpenPage(KeysPage);
@@ -154,13 +172,15 @@ void PlayerOptionsHandler() {
   ReleaseGateUnlessDown({KeyEscape, KeyReturn, KeyRight, KeyLeft, KeyDown, KeyUp});
 }
 
-// The More page: its five rows in the main page's manner, beside them the
+// The More page: its six rows in the main page's manner, beside them the
 // line on today's jar (today's result, or that the day's jar waits, and the
-// days played in a row), the page's keys at the foot.
+// days played in a row), the page's keys beside its heading.
 void DrawMorePage() {
-  BeginPage(WordText(WordMoreTitle));
-  constexpr Word RowWords[MoreRows] = {WordOptions, WordTwoPlayers, WordAgainstComputer,
-                                       WordDailyJar, WordLastGame};
+  // Six rows fill the panel: the page's keys stand beside its heading.
+  BeginPage(WordText(WordMoreTitle), NoteLeft - 10.0f);
+  DrawHeadingAside(WordText(WordMoreNote), NoteLeft);
+  constexpr Word RowWords[MoreRows] = {WordOptions,  WordTwoPlayers, WordAgainstComputer,
+                                       WordDailyJar, WordLastGame,   WordRanking};
   std::vector<PageRow> rows;
   for (Word word : RowWords) rows.emplace_back(WordText(word));
   RowColumn column;
@@ -171,9 +191,9 @@ void DrawMorePage() {
   column.barRight = TodayLeft - 20.0f;
   column.right = column.barRight;
   DrawPageRows(rows, game.moreItem, column);
-  DrawPageBlock(TodayLine(), TodayLeft, column.top + 3.0f, PageTextRight, column.bottom, SmallFont,
-                PageYellow);
-  DrawPageNote(WordText(WordMoreNote));
+  const std::string online = OnlineLine();
+  DrawPageBlock(online.empty() ? TodayLine() : TodayLine() + "  " + online, TodayLeft,
+                column.top + 3.0f, PageTextRight, column.bottom, SmallFont, PageYellow);
   EndPage();
 }
 
@@ -234,6 +254,10 @@ std::string OptionValue(int32_t row) {
       return Arrows(std::to_string(options.pace) + " %");
     case RowMotion:
       return Arrows(WordText(options.reducedMotion ? WordMotionReduced : WordMotionFull));
+    case RowOnline:
+      return Arrows(WordText(game.online.on ? WordOnlineOn : WordOnlineOff));
+    case RowName:
+      return NameShown();
     case RowMusicTrack:
       if (options.musicTrack == MusicOff)
         return Arrows(WordText(WordMusicOff));
@@ -249,10 +273,10 @@ std::string OptionValue(int32_t row) {
 // the page's keys beside it.
 void DrawOptionsPage() {
   BeginPage(WordText(WordOptions), NoteLeft - 10.0f);
-  DrawHeadingAside(WordText(WordOptionsNote), NoteLeft);
-  constexpr Word RowWords[OptionRows] = {WordLanguage,      WordKeys, WordMusicVolume,
-                                         WordEffectsVolume, WordPace, WordMotion,
-                                         WordMusicTrack};
+  DrawHeadingAside(WordText(game.typingName ? WordNameTyping : WordOptionsNote), NoteLeft);
+  constexpr Word RowWords[OptionRows] = {WordLanguage,      WordKeys,   WordMusicVolume,
+                                         WordEffectsVolume, WordPace,   WordMotion,
+                                         WordMusicTrack,    WordOnline, WordPlayerName};
   std::vector<PageRow> rows;
   for (int32_t row = 0; row < OptionRows; ++row)
     rows.emplace_back(WordText(RowWords[row]), OptionValue(row));
@@ -286,6 +310,9 @@ void MorePagesHandler() {
     case DailyStartPage:
       DailyPagesHandler();
       break;
+    case RankingPage:
+      RankingPageHandler();
+      break;
     default:
       break;
   }
@@ -295,6 +322,9 @@ bool DrawMorePages() {
   switch (game.menuPage) {
     case MorePage:
       DrawMorePage();
+      return true;
+    case RankingPage:
+      DrawRankingPage();
       return true;
     case OptionsPage:
       DrawOptionsPage();

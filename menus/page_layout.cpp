@@ -58,9 +58,9 @@ void DrawPageNote(const std::string& note) {
   Text(SmallFont, note, PageColumnLeft, PageNoteTop, PageTextRight, PageYellow);
 }
 
-void DrawHeadingAside(const std::string& text, float left, float right) {
-  Text(SmallFont, text, left, PageTop + 6.0f + LargeFont.height - SmallFont.height - 4.0f, right,
-       PageYellow);
+void DrawHeadingAside(const std::string& text, float left, float right, const PageFont& font,
+                      uint32_t argb) {
+  Text(font, text, left, PageTop + 6.0f + LargeFont.height - font.height - 4.0f, right, argb);
 }
 
 void DrawRowBar(float left, float top, float right, float bottom) {

@@ -56,10 +56,12 @@ void DrawPageBlock(const std::string& text, float left, float top, float right, 
                    const PageFont& font, uint32_t argb = PageWhite);
 // The page's note (small, yellow) on the panel's last line.
 void DrawPageNote(const std::string& note);
-// A small yellow text in the heading's line, from `left` to `right`, its foot
-// level with the heading's: the note of a page whose foot is taken and whose
-// heading is short, or the heads of a page's columns.
-void DrawHeadingAside(const std::string& text, float left, float right = PageTextRight);
+// A text in the heading's line, from `left` to `right`, its foot level with
+// the heading's: small and yellow, the note of a page whose foot is taken and
+// whose heading is short, or the heads of a page's columns; in another font or
+// colour, what the heading is of, such as a day's date at the line's end.
+void DrawHeadingAside(const std::string& text, float left, float right = PageTextRight,
+                      const PageFont& font = SmallFont, uint32_t argb = PageYellow);
 
 // The main page's highlight bar stretched over a rectangle: its ends keep the
 // main page's proportions and fade out as they do there, its middle stretches.

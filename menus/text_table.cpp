@@ -157,6 +157,22 @@ constexpr WordEntry WordEntries[WordCount] = {
     {"not_verified", "Not verified: they differ."},
     {"replay_note", "Escape goes back."},
     {"replay_mark", "Replay"},
+    {"online", "Online"},
+    {"online_off", "Off"},
+    {"online_on", "On"},
+    {"player_name", "Name"},
+    {"name_none", "none yet"},
+    {"name_typing", "Type a name, Return keeps it"},
+    {"online_place", "Today: {place} of {of}"},
+    {"ordinals", "th st nd rd"},
+    {"online_waiting", "Today: waiting to be sent"},
+    {"online_checking", "Today: being checked"},
+    {"online_refused", "Today: not counted: {reason}"},
+    {"ranking", "Today's ranking"},
+    {"ranking_row", "{place} {name}: {result}"},
+    {"ranking_none", "No result of the day has been checked yet."},
+    {"ranking_off", "Online is off: the Options page turns it on."},
+    {"ranking_note", "Escape goes back."},
 };
 
 std::string_view Trim(std::string_view text) {
@@ -335,4 +351,13 @@ void ReadTextTable() {
         WithPlayersKeys(words.Value("info" + std::to_string(line + 1), BuiltInInformation[line]));
   }
   CopyText(game.text.information, InformationBytes, information);
+}
+
+std::string FillWord(std::string text, std::string_view name, const std::string& value) {
+  const std::string mark = "{" + std::string(name) + "}";
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+    text.replace(at, mark.size(), value);
+    at += value.size();
+  }
+  return text;
 }

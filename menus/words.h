@@ -17,6 +17,9 @@ void ReadTextTable();
 // the list that names one of the game's languages or C; English when none does.
 int32_t LanguageOfLocales(const std::vector<std::string>& locales);
 
+// A word with each {name} in it filled in with `value`.
+std::string FillWord(std::string text, std::string_view name, const std::string& value);
+
 // The names the screens show for keys (key_names.cpp): a key of the keyboard or
 // a pad button; a set of a pad's buttons joined by '/'; and a text whose
 // {left}, {pad.turn} ... (every action, and {pad.move} for the pad's way to

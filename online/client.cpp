@@ -129,11 +129,13 @@ void SubmitDailyResult(int32_t day, const std::string& link) {
   onlineClient.submission.link = link;
   onlineClient.submission.name = game.online.name;
   onlineClient.submission.standing = Standing::Waiting;
+  onlineClient.askNow = true;
   KeepSubmission();
 }
 
 void AskForRanking(int32_t day) {
   onlineClient.rankingWanted = day;
+  onlineClient.askNow = true;
 }
 
 void OnlineStep(uint32_t tick) {
@@ -147,9 +149,11 @@ void OnlineStep(uint32_t tick) {
       TakeAnswer(answer, tick);
     return;
   }
-  if (!Reached(tick, onlineClient.nextTry) || ServerAddress().empty())
+  if ((!onlineClient.askNow && !Reached(tick, onlineClient.nextTry)) || ServerAddress().empty())
     return;
+  onlineClient.askNow = false;
   Submission& submission = onlineClient.submission;
+  bool asked = true;
   if (submission.standing == Standing::Waiting && PlayerNameHolds(submission.name)) {
     const std::string key = PlayerKey();
     if (!key.empty())
@@ -159,8 +163,11 @@ void OnlineStep(uint32_t tick) {
     Ask(Asking::Standing, "GET", "/api/results/" + submission.id, "");
   } else if (onlineClient.rankingWanted >= 0) {
     Ask(Asking::Ranking, "GET", "/api/ranking/" + DateText(onlineClient.rankingWanted), "");
+  } else {
+    asked = false;  // nothing to ask: the next thing asked goes at once
   }
-  if (onlineClient.request == 0)
+  // A request that could not even be sent is tried again a minute later.
+  if (asked && onlineClient.request == 0)
     onlineClient.nextTry = tick + RetryMs;
 }
 

@@ -60,6 +60,7 @@ struct OnlineClient {
   Asking asking = Asking::Nothing;
   platform::Request request = 0;
   uint32_t nextTry = 0;        // tick before which nothing more is asked
+  bool askNow = false;         // something new to ask: it goes without waiting for nextTry
   int32_t rankingWanted = -1;  // a day whose ranking was asked for
 };
 extern OnlineClient onlineClient;

@@ -159,6 +159,22 @@ enum Word : int32_t {
   WordNotVerified,
   WordReplayNote,
   WordReplayMark,  // shown on the game screen while a replay plays
+  WordOnline,      // the Options page's row, and its two values
+  WordOnlineOff,
+  WordOnlineOn,
+  WordPlayerName,  // the Options page's row of the ranking's name
+  WordNameNone,
+  WordNameTyping,      // the note while a name is typed
+  WordOnlinePlace,     // {place} and {of} filled in
+  WordOrdinals,        // the endings of a place: "th st nd rd", or "." alone
+  WordOnlineWaiting,   // the day's result not yet with the server
+  WordOnlineChecking,  // the server replays it
+  WordOnlineRefused,   // {reason} filled in
+  WordRanking,         // the More page's row, and the heading of its page
+  WordRankingRow,      // {place}, {name} and {result} filled in
+  WordRankingNone,     // no result of the day verified yet
+  WordRankingOff,      // Online is off
+  WordRankingNote,
   WordCount
 };
 
@@ -209,11 +225,13 @@ struct GameState : PlayState {
   bool gameTexturesLoaded = false;  // the title sequence ended and loaded the game textures
 
   // --- Menus and screens ---
-  int32_t titleStep = 0;   // 0 logo in, 1 logo held/out, 2 loading in, 3 held, 4 done
-  float titleFade = 0.0f;  // alpha of the title picture, 0..255 scale
-  float titleHold = 0.0f;  // frames a title picture has been fully shown
-  int32_t menuPage = 0;    // 0 main, 1 new-game options, 2 information, MorePage..
-  int32_t moreItem = 0;    // highlighted row of the More, Options and Keys pages
+  int32_t titleStep = 0;    // 0 logo in, 1 logo held/out, 2 loading in, 3 held, 4 done
+  float titleFade = 0.0f;   // alpha of the title picture, 0..255 scale
+  float titleHold = 0.0f;   // frames a title picture has been fully shown
+  int32_t menuPage = 0;     // 0 main, 1 new-game options, 2 information, MorePage..
+  bool typingName = false;  // the Options page's name row takes letters
+  std::string typedName;    // the name as typed so far
+  int32_t moreItem = 0;     // highlighted row of the More, Options and Keys pages
   int32_t keysColumn =
       0;                  // the Keys page: 0 and 1 the keyboard and the pad, 2..5 a match's players
   int32_t takingKey = 0;  // the Keys page: 0, or taking its row's new key (keys_page.cpp)

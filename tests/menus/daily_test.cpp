@@ -14,6 +14,7 @@
 #include "menus/last_game.h"
 #include "menus/menus.h"
 #include "menus/words.h"
+#include "online/online.h"
 #include "persistence/persistence.h"
 #include "platform/platform.h"
 #include "platform/run_control.h"
@@ -497,10 +498,20 @@ TEST_F(DailyTest, TheResultPageTellsTheResultAndLeadsToShareWatchAndBack) {
     EXPECT_EQ(kept->cleared, c.end == End::Cleared);
     EXPECT_EQ(kept->score, 1200);
 
-    // The bar moves down the rows: Share, Watch, Back.
+    // The bar moves down the rows, Share, Watch, Back, by as much as the rows
+    // stand apart.
+    const auto rowTop = [](::Word row) {
+      for (const fake::TextCall& call : Texts()) {
+        if (call.text == WordOf(row))
+          return call.top;
+      }
+      return -1;
+    };
     const int shareTop = BarTop();
+    const int rowsApart = rowTop(WordWatch) - rowTop(WordShare);
+    EXPECT_GT(rowsApart, 0);
     Press(KeyDown);
-    EXPECT_EQ(BarTop(), shareTop + 50);
+    EXPECT_EQ(BarTop(), shareTop + rowsApart);
     // Watch: the game again (its jar was changed behind its back here, so it
     // ends elsewhere), and this page after it.
     Press(KeyReturn);
@@ -516,6 +527,31 @@ TEST_F(DailyTest, TheResultPageTellsTheResultAndLeadsToShareWatchAndBack) {
     EXPECT_EQ(game.jar.score, 0);
     EXPECT_FALSE(game.daily.playing);
   }
+}
+
+// The day's game the ranking has verified is shared by its short link; a
+// practice game, or one not verified, by its whole replay link.
+TEST_F(DailyTest, AVerifiedDaysGameIsSharedByItsShortLink) {
+  StartTodaysJar();
+  Frames(30);
+  LoseTheGame();
+  Press(KeyReturn);
+  ASSERT_EQ(game.menuPage, DailyPage);
+  game.online = {true, "http://127.0.0.1:8080", "Ada"};
+  onlineClient = OnlineClient{};
+  onlineClient.loaded = true;
+  onlineClient.submission = {
+      game.daily.day, LastGameLink(), "Ada", Standing::Pending, "7", 0, 0, ""};
+  Press(KeyReturn);  // share while the server still checks it
+  ASSERT_EQ(fake::Get().shared.size(), 1u);
+  EXPECT_NE(fake::Get().shared[0].find(LinkPage() + LastGameLink()), std::string::npos);
+  onlineClient.submission.standing = Standing::Verified;
+  Press(KeyReturn);  // and once it counts
+  ASSERT_EQ(fake::Get().shared.size(), 2u);
+  const std::string& text = fake::Get().shared[1];
+  EXPECT_EQ(text.substr(text.find('\n') + 1), "http://127.0.0.1:8080/g/7");
+  EXPECT_EQ(text.find(LastGameLink()), std::string::npos);
+  onlineClient = OnlineClient{};
 }
 
 // Mended: the clipboard got a bare "#1.eNp...", which no chat opens, and the

@@ -17,6 +17,7 @@
 #include "demo/demo_file.h"
 #include "menus/menus.h"
 #include "menus/words.h"
+#include "rules/daily.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {
@@ -114,6 +115,34 @@ std::vector<PageCase> PageCases() {
          return std::vector<std::string>{one + game.text.entry[8], one + game.text.entry[9],
                                          two + game.text.entry[8], two + game.text.entry[9],
                                          Word(WordStrength),       Word(WordStartMatch)};
+       }},
+      // Today's jar's pages: the heading's line holds the date (and on the
+      // result page of a practice game, its mark) beside the heading.
+      {"DailyStart",
+       [] {
+         game.menuPage = DailyStartPage;
+         game.daily.day = DayOfDate("2026-12-28");
+       },
+       [] { return std::vector<std::string>{Word(WordDailyPlay)}; }},
+      {"DailyResult",
+       [] {
+         game.menuPage = DailyPage;
+         game.moreItem = 0;
+         game.daily.day = DayOfDate("2026-12-28");
+         game.daily.practice = true;
+         game.daily.shared = true;
+         game.result = {true, 754000, 123400};
+       },
+       [] {
+         return std::vector<std::string>{Word(WordShare), Word(WordWatch), Word(WordBackToMenu)};
+       }},
+      {"LastGame",
+       [] {
+         game.menuPage = LastGamePage;
+         game.moreItem = 0;
+       },
+       [] {
+         return std::vector<std::string>{Word(WordWatch), Word(WordShare)};
        }},
   };
 }

@@ -105,6 +105,16 @@ TEST_F(OnlineTest, AResultWaitsForAServerThatIsDownAndGoesWithinAMinute) {
   EXPECT_EQ(onlineClient.submission.id, "7");
 }
 
+TEST_F(OnlineTest, ANewResultGoesAtOnceAfterAWhileWithNothingToSend) {
+  fake::Get().serverAnswers[Results] = Json(202, R"({"id": 7})");
+  Run(10);  // the menus, then a game: nothing to send meanwhile
+  EXPECT_TRUE(fake::Get().requests.empty());
+  SubmitDailyResult(day, "1.link");
+  OnlineStep(tick += 16);
+  ASSERT_EQ(fake::Get().requests.size(), 1u);
+  EXPECT_EQ(fake::Get().requests[0].method + " " + fake::Get().requests[0].address, Results);
+}
+
 TEST_F(OnlineTest, TheDaysFirstGameIsTheOneSent) {
   SubmitDailyResult(day, "1.first");
   SubmitDailyResult(day, "1.second");

@@ -72,8 +72,7 @@ async function rankingHolds(timeoutMs) {
     page.on('console', (message) => {
       if (message.type() === 'error') console.log('page: ' + message.text());
     });
-    const site = 'http://127.0.0.1:' + pages.address().port + '/';
-    await page.goto(site + '?server=' + encodeURIComponent(serverUrl));
+    await page.goto('http://127.0.0.1:' + pages.address().port + '/?server=' + encodeURIComponent(serverUrl));
 
     const steps = [
       ['the main menu', 's.scene === 1 && s.menuPage === 0', [], 30000],

@@ -687,8 +687,8 @@ async function main() {
       check(`the pause menu leaves ${name}`, await untilState(page, 's.scene === 1 && s.menuPage === 3'));
     };
     await backPauses('the match against the computer');
-    // From the More page's third row down to its second (of five), "Two players".
-    for (const label of ['Drop', 'Drop', 'Drop', 'Drop', 'OK', 'OK']) await fingers.tap(label);
+    // From the More page's third row down to its second (of six), "Two players".
+    for (const label of ['Drop', 'Drop', 'Drop', 'Drop', 'Drop', 'OK', 'OK']) await fingers.tap(label);
     check('OK, OK starts a match of two', await untilState(page, matchInPlay + ' && s.match.right.computer === 0'));
     await backPauses('the match of two');
     check('no console error on the phone', problems.length === 0, problems.join('; '));

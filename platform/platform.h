@@ -271,8 +271,9 @@ bool AllowedWebAddress(const std::string& address);
 
 // ---- The system's values ----
 
-// The value of an environment variable, empty when it is not set (always empty
-// in the browser, which has none).
+// The value of an environment variable, empty when it is not set. The browser
+// has none: there the page answers TARVANEL_SERVER (its ?server= address) and
+// nothing else.
 std::string EnvironmentValue(const char* name);
 // Fills `bytes` from the system's source of secure random numbers. False when
 // it has none to give.

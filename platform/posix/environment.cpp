@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The environment on a POSIX system (the desktop and the browser's Emscripten),
 // where SDL reads its settings with getenv, and the system's random numbers.
+// The values the game asks for are each home's own (environment_value.cpp on
+// the desktop; the browser, which has no environment, asks the page).
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 
 #include "platform/platform.h"
 #include "platform/sdl/home.h"
@@ -23,11 +24,6 @@ void SetEnvironment(const char* name, const char* value) {
 }  // namespace platform::sdl
 
 namespace platform {
-
-std::string EnvironmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
 
 bool SecureRandomBytes(uint8_t* bytes, size_t count) {
   // getentropy gives at most 256 bytes a call: the kernel's random source on

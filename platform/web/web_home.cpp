@@ -3,7 +3,7 @@
 // the frames run once per display frame of the browser, the bold face comes with
 // the page's packed data, the browser draws with WebGL, and a file the game has
 // written is handed to the page, which keeps it in the browser's storage. The
-// player's languages are the page's.
+// player's languages and the ranking server's address are the page's.
 // The page (page/tarvanel-page.js) provides the Module.tarvanel* functions.
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -34,6 +35,13 @@ EM_JS(void, TellPageEnded, (), {
 EM_JS(void, AskPageLanguages, (char* buffer, int size), {
   const list = Module.tarvanelLanguages || navigator.languages || [];
   stringToUTF8(list.join(':'), buffer, size);
+});
+// The ranking server's address the page was opened with (its ?server=,
+// Module.tarvanelServer) into buffer; empty when there is none or it does not
+// fit, since a cut address would name another server.
+EM_JS(void, AskPageServer, (char* buffer, int size), {
+  const address = Module.tarvanelServer || '';
+  stringToUTF8(lengthBytesUTF8(address) < size ? address : '', buffer, size);
 });
 // Whether the page is held upright, so the game and the match take their
 // portrait layout (the page's decision: a touch screen taller than wide).
@@ -236,6 +244,16 @@ ShareResult ShareText(const std::string& text) {
 
 void FileWritten(const char* path) {
   TellPageFileWritten(path);
+}
+
+// The browser has no environment: the page's address of the ranking server
+// stands for TARVANEL_SERVER, and nothing else has a value.
+std::string EnvironmentValue(const char* name) {
+  if (std::string_view(name) != "TARVANEL_SERVER")
+    return {};
+  char address[1024] = {};
+  AskPageServer(address, sizeof address);
+  return address;
 }
 
 std::vector<std::string> SystemLocales() {

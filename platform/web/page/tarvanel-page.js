@@ -804,6 +804,9 @@
     // The languages the game's Automatic follows: the page's own first (?lang=),
     // then the browser's; the game picks its word table from them.
     tarvanelLanguages: (asked !== null ? [asked] : []).concat(navigator.languages || []),
+    // The ranking server the page was opened with (?server=URL), which the game
+    // takes as the desktop takes TARVANEL_SERVER; the game checks the address.
+    tarvanelServer: params.get('server') || '',
     preRun: [function () {
       const FS = Module.FS;
       if (demo !== null) {

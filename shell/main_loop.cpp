@@ -106,7 +106,7 @@ SceneHandlers GameSceneHandlers() {
 SceneHandlers sceneHandlers = GameHandlers;
 
 // The rooms below ask for the end through AskToEnd; the shell ends the run.
-const bool endOfRunSet = (endOfRun = Shutdown, true);
+const bool EndOfRunSet = (endOfRun = Shutdown, true);
 
 bool StartUp() {
   TidyLeftoverSaves();

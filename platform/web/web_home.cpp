@@ -21,10 +21,12 @@
 #include "platform/sdl/window.h"
 
 // The page's functions (page/tarvanel-page.js), each called only if the page has it.
+// NOLINTNEXTLINE(readability-identifier-naming): a name the page and Emscripten know.
 EM_JS(void, TellPageFirstFrame, (), {
   if (Module.tarvanelFirstFrame)
     Module.tarvanelFirstFrame();
 });
+// NOLINTNEXTLINE(readability-identifier-naming): a name the page and Emscripten know.
 EM_JS(void, TellPageEnded, (), {
   if (Module.tarvanelEnded)
     Module.tarvanelEnded();
@@ -32,6 +34,7 @@ EM_JS(void, TellPageEnded, (), {
 // The languages the page hands the game (Module.tarvanelLanguages), else the
 // browser's own, joined by colons into buffer, as much as fits (the preferred
 // come first).
+// NOLINTNEXTLINE(readability-identifier-naming): a name the page and Emscripten know.
 EM_JS(void, AskPageLanguages, (char* buffer, int size), {
   const list = Module.tarvanelLanguages || navigator.languages || [];
   stringToUTF8(list.join(':'), buffer, size);
@@ -39,22 +42,27 @@ EM_JS(void, AskPageLanguages, (char* buffer, int size), {
 // The ranking server's address the page was opened with (its ?server=,
 // Module.tarvanelServer) into buffer; empty when there is none or it does not
 // fit, since a cut address would name another server.
+// NOLINTNEXTLINE(readability-identifier-naming): a name the page and Emscripten know.
 EM_JS(void, AskPageServer, (char* buffer, int size), {
   const address = Module.tarvanelServer || '';
   stringToUTF8(lengthBytesUTF8(address) < size ? address : '', buffer, size);
 });
 // Whether the page is held upright, so the game and the match take their
 // portrait layout (the page's decision: a touch screen taller than wide).
+// NOLINTNEXTLINE(readability-identifier-naming): a name the page and Emscripten know.
 EM_JS(int, AskPageUpright, (),
       { return Module.tarvanelUpright ? (Module.tarvanelUpright() ? 1 : 0) : 0; });
+// NOLINTNEXTLINE(readability-identifier-naming): a name the page and Emscripten know.
 EM_JS(void, TellPagePictureShape, (int width, int height), {
   if (Module.tarvanelPictureShape)
     Module.tarvanelPictureShape(width, height);
 });
+// NOLINTNEXTLINE(readability-identifier-naming): a name the page and Emscripten know.
 EM_JS(void, TellPageSaveAvailable, (int available), {
   if (Module.tarvanelSaveAvailable)
     Module.tarvanelSaveAvailable(available != 0);
 });
+// NOLINTNEXTLINE(readability-identifier-naming): a name the page and Emscripten know.
 EM_JS(void, TellPageFileWritten, (const char* path), {
   if (Module.tarvanelFileWritten)
     Module.tarvanelFileWritten(UTF8ToString(path));
@@ -65,6 +73,7 @@ EM_JS(void, TellPageFileWritten, (const char* path), {
 // ShareResult does: 0 copied, 1 shared, 2 not handed over). The share sheet
 // and the clipboard answer later: what the game is told is that the text went
 // to one of them, and a refusal after that is only logged.
+// NOLINTNEXTLINE(readability-identifier-naming): a name the page and Emscripten know.
 EM_JS(int, ShareWithPage, (const char* text), {
   var words = UTF8ToString(text);
   var refused = function(error) {
@@ -88,6 +97,7 @@ EM_JS(int, ShareWithPage, (const char* text), {
 namespace {
 std::string (*offeredState)() = nullptr;
 }  // namespace
+// NOLINTNEXTLINE(readability-identifier-naming): a name the page and Emscripten know.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvanel_state() {
   static std::string text;
   text = offeredState != nullptr ? offeredState() : std::string();
@@ -96,6 +106,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvanel_state() {
 
 // The page's touch controls hold the game's actions through this, not through
 // keys, so they do what they show whatever keys the player chose.
+// NOLINTNEXTLINE(readability-identifier-naming): a name the page and Emscripten know.
 extern "C" EMSCRIPTEN_KEEPALIVE void tarvanel_touch(int action, int down) {
   platform::sdl::HoldTouchControl(action, down != 0);
 }
@@ -147,7 +158,7 @@ namespace {
 // Emscripten's C library starts with a umask of 0777, under which every file the
 // game writes would have no permissions at all and could not even be read back
 // by the game; the player's files are made as on a desktop instead.
-[[maybe_unused]] const mode_t startMask = umask(022);
+[[maybe_unused]] const mode_t StartMask = umask(022);
 
 bool (*loopFrame)() = nullptr;
 void (*loopEnded)() = nullptr;

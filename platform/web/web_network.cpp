@@ -17,6 +17,7 @@ platform::Request nextRequest = 1;
 // not answered in time is aborted.
 // (Written without arrows and strict equality, which the C++ formatter would
 // take apart.)
+// NOLINTNEXTLINE(readability-identifier-naming): a name the page and Emscripten know.
 EM_JS(void, FetchForGame,
       (int request, const char* method, const char* address, const char* body, int timeoutMs), {
         var init = {
@@ -53,6 +54,7 @@ EM_JS(void, FetchForGame,
 // Room for an answer's body of `size` bytes and its terminating zero, which the
 // page writes before it calls tarvanel_network_answer; null when the request is
 // no longer wanted or the body is over the limit.
+// NOLINTNEXTLINE(readability-identifier-naming): a name the page and Emscripten know.
 extern "C" EMSCRIPTEN_KEEPALIVE char* tarvanel_network_buffer(int request, int size) {
   auto found = requests.find(request);
   if (found == requests.end() || size < 0 || static_cast<size_t>(size) > platform::AnswerBodyLimit)
@@ -62,6 +64,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* tarvanel_network_buffer(int request, int s
 }
 
 // The page's fetch has ended: `status` is the answer's, 0 when it failed.
+// NOLINTNEXTLINE(readability-identifier-naming): a name the page and Emscripten know.
 extern "C" EMSCRIPTEN_KEEPALIVE void tarvanel_network_answer(int request, int status) {
   auto found = requests.find(request);
   if (found == requests.end())
